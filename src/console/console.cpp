@@ -1,0 +1,91 @@
+#include "console/console.hpp"
+
+#include "console/answer_reading.hpp"
+#include "console/failure.hpp"
+#include "console/line_editor.hpp"
+
+namespace travo {
+
+void Console::write_char(unsigned char c) {
+  screen_.write_char(c);
+  terminal_.wrote(c);
+}
+
+void Console::line_end() {
+  screen_.line_end();
+  terminal_.wrote_line_end();
+}
+
+void Console::clear_screen() {
+  screen_.clear();
+  terminal_.cleared();
+}
+
+void Console::set_colour(int foreground, int background) {
+  if (foreground < 0 || foreground > 31 || background < 0 || background > 15) throw Failure{5};
+  screen_.set_colours(foreground, background);
+}
+
+void Console::set_colour(int foreground, int background, int border) {
+  if (border < 0 || border > 15) throw Failure{5};
+  set_colour(foreground, background);
+  screen_.set_border(border);
+}
+
+void Console::write_raw(std::string_view text) {
+  for (char c : text) write_char(static_cast<unsigned char>(c));
+}
+
+std::string Console::prompt_and_edit(std::string_view prompt, QuestionMark question_mark) {
+  write_raw(prompt);
+  if (question_mark == QuestionMark::yes) write_raw("? ");
+  LineEditor editor(screen_, terminal_);
+  std::string line = editor.edit();
+  // The transcript shows the answer as typed, then the line end that Enter gives.
+  for (char c : line) terminal_.wrote(static_cast<unsigned char>(c));
+  line_end();
+  return line;
+}
+
+void Console::refuse_answer(std::string_view failure_text) {
+  line_end();
+  if (!failure_text.empty()) {
+    write_raw(failure_text);
+    line_end();
+  }
+  write_raw("Redo from start");
+  line_end();
+}
+
+std::string Console::ask_text(std::string_view prompt, QuestionMark question_mark) {
+  for (;;) {
+    std::string line = prompt_and_edit(prompt, question_mark);
+    if (auto answer = read_text_answer(line)) return *answer;
+    refuse_answer("");
+  }
+}
+
+single Console::ask_number(std::string_view prompt, QuestionMark question_mark) {
+  for (;;) {
+    std::string line = prompt_and_edit(prompt, question_mark);
+    try {
+      if (auto answer = read_number_answer(line)) return *answer;
+      refuse_answer("");
+    } catch (const Failure& failure) {
+      refuse_answer(failure.text.empty() ? standard_text(failure.code) : failure.text);
+    }
+  }
+}
+
+Key Console::next_key() {
+  terminal_.present(screen_);
+  return terminal_.read_key();
+}
+
+void Console::wait_key() {
+  for (;;) {
+    if (next_key().is_character()) return;
+  }
+}
+
+}  // namespace travo

@@ -1,0 +1,63 @@
+#pragma once
+// The console: the 80 by 25 screen and the keyboard, with the operations every dialogue is
+// written in. Output changes the screen model; the terminal shows it whenever a key is awaited.
+
+#include <string>
+#include <string_view>
+
+#include "console/numbers.hpp"
+#include "console/output_target.hpp"
+#include "console/screen.hpp"
+#include "console/terminal.hpp"
+
+namespace travo {
+
+enum class QuestionMark { no, yes };
+
+class Console : public OutputTarget {
+ public:
+  explicit Console(Terminal& terminal) : terminal_(terminal) {}
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  Terminal& terminal() { return terminal_; }
+
+  // The screen as an output target: 80 columns, the pending column counting as full.
+  int line_width() const override { return screen_columns; }
+  int columns_used() const override { return screen_.column() - 1; }
+  void write_char(unsigned char c) override;
+  void line_end() override;
+
+  void clear_screen();
+  // Raises failure 5 for a foreground above 31, a background or border above 15.
+  void set_colour(int foreground, int background);
+  void set_colour(int foreground, int background, int border);
+
+  void put_text(std::string_view text) { travo::put_text(*this, text); }
+  void put_line(std::string_view text) { travo::put_line(*this, text); }
+  void put_number(single x) { travo::put_number(*this, x); }
+  void put_number_line(single x) { travo::put_number_line(*this, x); }
+  void put_spaces(int n) { travo::put_spaces(*this, n); }
+  void put_using(std::string_view picture, single x) { travo::put_using(*this, picture, x); }
+
+  std::string ask_text(std::string_view prompt, QuestionMark question_mark);
+  single ask_number(std::string_view prompt, QuestionMark question_mark);
+  // Waits for a key that gives a character code; nothing is shown.
+  void wait_key();
+  // The next key of any kind, with the screen presented first.
+  Key next_key();
+
+ private:
+  // Writes characters at the cursor without the fit rule (prompts, "? ").
+  void write_raw(std::string_view text);
+  // One prompt and the typed line, up to the line end after Enter.
+  std::string prompt_and_edit(std::string_view prompt, QuestionMark question_mark);
+  void refuse_answer(std::string_view failure_text);
+
+  Terminal& terminal_;
+  Screen screen_;
+};
+
+}  // namespace travo

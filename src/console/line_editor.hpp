@@ -1,0 +1,51 @@
+#pragma once
+// The line editor in which every answer is typed: overwrite and insert mode, the cursor keys,
+// the word moves, and the 255-character limit. The answer is drawn on the screen from where the
+// prompt left the cursor and redrawn after every change.
+
+#include <string>
+
+#include "console/keys.hpp"
+#include "console/screen.hpp"
+#include "console/terminal.hpp"
+
+namespace travo {
+
+inline constexpr std::size_t max_answer_length = 255;
+
+class LineEditor {
+ public:
+  LineEditor(Screen& screen, Terminal& terminal);
+
+  // Edits until Enter and returns the whole text; leaves the screen cursor where the editing
+  // cursor stood. Throws BreakRequested after writing "*Break*" for Ctrl+C or Ctrl+Break.
+  std::string edit();
+
+  // One key; returns true when it was Enter. Exposed for tests and the fuzzer.
+  bool take(Key key);
+  const std::string& text() const { return text_; }
+  std::size_t position() const { return position_; }
+  bool insert_mode() const { return insert_; }
+
+ private:
+  void enter_character(unsigned char c);
+  void take_control_code(unsigned char c, bool& done);
+  void break_off();
+  void redraw();
+  void place_cursor();
+  // The screen row and column of the answer's character k, scrolling the text window when the
+  // answer runs past row 24.
+  void cell_of(std::size_t k, int& row, int& column);
+
+  Screen& screen_;
+  Terminal& terminal_;
+  std::string text_;
+  std::size_t position_ = 0;
+  bool insert_ = false;
+  // Where the answer begins: the offset of its first cell counted from row 1, column 1.
+  int start_offset_;
+  // How many cells the last drawing covered, so that removed characters are blanked.
+  std::size_t drawn_ = 0;
+};
+
+}  // namespace travo

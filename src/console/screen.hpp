@@ -1,0 +1,92 @@
+#pragma once
+// The model of the PC's 80 by 25 colour text screen: cells of a character byte (code page 437)
+// and an attribute byte, the cursor with its pending column, the colours and the border. Every
+// output operation changes this model only; a Terminal shows it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace travo {
+
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_columns = 80;
+inline constexpr int text_window_rows = 24;  // rows 1 to 24 scroll; row 25 is left alone
+inline constexpr int pending_column = 81;
+
+struct Cell {
+  unsigned char ch = ' ';
+  // The PC attribute byte: colour in bits 0-3, background in bits 4-6, blink in bit 7.
+  unsigned char attribute = 0x07;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+constexpr unsigned char attribute_of(int foreground, int background) {
+  return static_cast<unsigned char>((foreground % 16) | ((background % 8) << 4) |
+                                    (foreground >= 16 ? 0x80 : 0));
+}
+constexpr int colour_of(unsigned char attribute) { return attribute & 0x0F; }
+constexpr int background_of(unsigned char attribute) { return (attribute >> 4) & 0x07; }
+constexpr bool blinks(unsigned char attribute) { return (attribute & 0x80) != 0; }
+
+class Screen {
+ public:
+  Screen();
+
+  // Algorithm 1: a printable character at the cursor; the pending column moves to the next row
+  // first.
+  void write_char(unsigned char c);
+  // Algorithm 2: column 1 of the next row, scrolling rows 1 to 24 from row 24.
+  void line_end();
+  // All 25 rows blank in the current colours, cursor home.
+  void clear();
+  void set_colours(int foreground, int background) {
+    foreground_ = foreground;
+    background_ = background;
+  }
+  void set_border(int border) { border_ = border; }
+
+  // A cell written directly, for the line editor's redraw of an answer; no cursor movement.
+  void put_cell(int row, int column, unsigned char c);
+  void set_cursor(int row, int column) {
+    row_ = row;
+    column_ = column;
+  }
+  // One line of the text window scrolled away, for the line editor when the answer runs past
+  // row 24.
+  void scroll_up();
+
+  const Cell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  int row() const { return row_; }
+  int column() const { return column_; }
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  int border() const { return border_; }
+  unsigned char current_attribute() const { return attribute_of(foreground_, background_); }
+
+  bool insert_cursor() const { return insert_cursor_; }
+  void set_insert_cursor(bool on) { insert_cursor_ = on; }
+  bool cursor_visible() const { return cursor_visible_; }
+  void set_cursor_visible(bool on) { cursor_visible_ = on; }
+
+  // The 80 character bytes of a row, blanks included.
+  std::string row_bytes(int row) const;
+  // The row as code page 437 bytes with trailing blanks removed.
+  std::string row_text(int row) const;
+
+  // Counts every change, so that a terminal can tell whether anything needs presenting.
+  std::uint64_t generation() const { return generation_; }
+
+ private:
+  std::array<std::array<Cell, screen_columns>, screen_rows> cells_{};
+  int row_ = 1;
+  int column_ = 1;
+  int foreground_ = 7;
+  int background_ = 0;
+  int border_ = 0;
+  bool insert_cursor_ = false;
+  bool cursor_visible_ = true;
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace travo

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace travo {
+
+// Only "a" to "z" change; every other byte, code page 437 letters included, stays as it is.
+std::string upper_case(std::string_view text);
+
+}  // namespace travo

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace travo {
+
+struct Session;
+
+void show_portfolio_report(Session& session);
+
+}  // namespace travo

@@ -1,0 +1,166 @@
+#include "shell/failure_trap.hpp"
+
+#include "shell/session.hpp"
+
+namespace travo {
+
+namespace {
+
+std::string text_of(const Failure& failure) {
+  return failure.text.empty() ? standard_text(failure.code) : failure.text;
+}
+
+Resume not_held_for_year(Console& console) {
+  console.put_line("");
+  console.put_line("               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED");
+  console.put_line("");
+  console.put_line("                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU");
+  console.wait_key();
+  return Resume::main_menu;
+}
+
+Resume bad_file_name(Console& console) {
+  console.put_line("");
+  console.put_line("                      YOU HAVE SELECTED A BAD FILE NAME");
+  console.put_line("");
+  console.put_line("               PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY");
+  console.put_line("");
+  console.wait_key();
+  return Resume::ask_data_dir;
+}
+
+Resume path_not_found(Console& console) {
+  console.put_line("");
+  console.put_line("                      YOU HAVE SELECTED A BAD FILE NAME");
+  console.put_line("");
+  console.put_line("             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY");
+  console.wait_key();
+  return Resume::ask_data_dir;
+}
+
+// A save that the disk refused keeps the register: the user is sent to give another drive and
+// directory instead of losing the run.
+Resume save_refused(Console& console, const Failure& failure) {
+  console.put_line("");
+  console.put_line(text_of(failure));
+  console.put_line("");
+  console.put_line("             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY");
+  console.wait_key();
+  return Resume::ask_data_dir;
+}
+
+// A year file that cannot be read whole changes nothing; back to the menu.
+Resume load_refused(Console& console, const Failure& failure) {
+  console.put_line("");
+  console.put_line(text_of(failure));
+  console.put_line("");
+  console.put_line("                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU");
+  console.wait_key();
+  return Resume::main_menu;
+}
+
+// A printer that cannot be reached abandons the report, not the run.
+Resume printer_unusable(Console& console, const Failure& failure) {
+  console.put_line("");
+  console.put_line(text_of(failure));
+  console.put_line("");
+  console.put_line("PRESS ANY KEY TO CONTINUE");
+  console.wait_key();
+  return Resume::main_menu;
+}
+
+bool printer_may_come_back(int code) { return code == 25 || code == 24 || code == 27; }
+
+Resume handle(Session& session, const Failure& failure) {
+  Console& console = session.console;
+  switch (failure.code) {
+    case 53:
+      if (failure.origin == FailureOrigin::year_file_load || failure.origin == FailureOrigin::general)
+        return not_held_for_year(console);
+      break;
+    case 64:
+      return bad_file_name(console);
+    case 76:
+      return path_not_found(console);
+    default:
+      break;
+  }
+  switch (failure.origin) {
+    case FailureOrigin::year_file_save:
+      return save_refused(console, failure);
+    case FailureOrigin::year_file_load:
+      return load_refused(console, failure);
+    case FailureOrigin::printer:
+      if (!printer_may_come_back(failure.code)) return printer_unusable(console, failure);
+      break;
+    case FailureOrigin::general:
+      break;
+  }
+  standard_failure_report(session, failure);
+}
+
+}  // namespace
+
+Resume failure_trap(Session& session, const Failure& failure) {
+  if (session.trap != TrapState::armed) standard_failure_report(session, failure);
+  session.trap = TrapState::handling;
+  Resume resume = Resume::main_menu;
+  try {
+    resume = handle(session, failure);
+  } catch (const Failure& second) {
+    standard_failure_report(session, second);
+  }
+  session.trap = TrapState::armed;
+  return resume;
+}
+
+void standard_failure_report(Session& session, const Failure& failure) {
+  Console& console = session.console;
+  console.line_end();
+  console.put_text(text_of(failure));
+  // Where the failure arose: the module alone; line and address mean nothing on this host.
+  console.put_text(" in module TRAVO   ");
+  console.line_end();
+  end_after_report(session);
+}
+
+void end_after_report(Session& session) {
+  Console& console = session.console;
+  Terminal& terminal = console.terminal();
+  if (terminal.is_console()) {
+    console.line_end();
+    console.put_text("Hit any key to return to system");
+    terminal.present(console.screen());
+    terminal.pause_briefly();
+    terminal.discard_waiting_keys();
+    try {
+      console.next_key();
+    } catch (const InputExhausted&) {
+    }
+    console.line_end();
+    terminal.present(console.screen());
+  }
+  try {
+    session.printer.close_all_files();
+  } catch (const Failure&) {
+  }
+  throw ProgramExit{0};
+}
+
+void printer_step(Session& session, const std::function<void()>& step) {
+  for (;;) {
+    try {
+      step();
+      return;
+    } catch (const Failure& failure) {
+      if (failure.origin != FailureOrigin::printer || !printer_may_come_back(failure.code)) throw;
+      Console& console = session.console;
+      if (failure.code != 25) console.put_line(text_of(failure));
+      console.put_text("TURN PRINTER ON, THEN ");
+      console.put_line("PRESS ANY KEY TO CONTINUE");
+      console.wait_key();
+    }
+  }
+}
+
+}  // namespace travo

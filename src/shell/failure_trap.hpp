@@ -1,0 +1,28 @@
+#pragma once
+// The one handler of failures: it shows the message of a handled code and says where the run
+// resumes, or ends the run with the standard failure report.
+
+#include <functional>
+
+#include "console/failure.hpp"
+
+namespace travo {
+
+struct Session;
+
+enum class Resume { ask_data_dir, main_menu };
+
+// Handles a failure raised while the trap is armed. Returns where the run resumes, or throws
+// ProgramExit after the standard failure report.
+Resume failure_trap(Session& session, const Failure& failure);
+
+// The report for a failure nobody handles; ends the run (throws ProgramExit with status 0).
+[[noreturn]] void standard_failure_report(Session& session, const Failure& failure);
+// Its closing steps alone, as Ctrl+C ends the run after "*Break*".
+[[noreturn]] void end_after_report(Session& session);
+
+// Runs one printer output step; a printer that is off line, not ready or out of paper gets its
+// message, a key, and the step again from its beginning, as often as it fails.
+void printer_step(Session& session, const std::function<void()>& step);
+
+}  // namespace travo

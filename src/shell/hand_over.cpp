@@ -1,0 +1,32 @@
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/failure.hpp"
+#include "shell/session.hpp"
+#include "shell/start_up.hpp"
+
+namespace travo {
+
+namespace {
+
+int start_in_place(const std::string& host_path) {
+  char* const argv[] = {const_cast<char*>(host_path.c_str()), nullptr};
+  execv(host_path.c_str(), argv);
+  return errno;
+}
+
+}  // namespace
+
+void hand_over(Session& session) {
+  // The base program is checked before anything is given up, so that a missing one leaves this
+  // program intact.
+  const std::string program = session.files.find_program(session.state.data_dir + "\\QVBASE");
+  session.printer.close_all_files();
+  session.console.terminal().restore();
+  const int error = session.start_program ? session.start_program(program) : start_in_place(program);
+  if (error == ENOMEM || error == E2BIG) throw ProgramExit{8};
+  throw Failure{error == EACCES ? 75 : 53};
+}
+
+}  // namespace travo

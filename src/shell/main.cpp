@@ -1,0 +1,53 @@
+// travo: the register of shares bought and sold in one financial year.
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "console/host_terminal.hpp"
+#include "shell/session.hpp"
+#include "shell/start_up.hpp"
+
+namespace {
+
+void print_usage(std::FILE* out) {
+  std::fputs(
+      "Usage: travo [--help | --version]\n"
+      "Keeps the register of shares bought and sold during one financial year for the\n"
+      "portfolios R, P and RP, works out index allowances, indexed costs and capital gains,\n"
+      "saves and loads one year file per financial year, and shows and prints the portfolio\n"
+      "changes report. It runs in an 80x25 text screen of its own; see travo(1).\n"
+      "\n"
+      "Settings (environment):\n"
+      "  TRAVO_DRIVE_A .. TRAVO_DRIVE_Z  host directory that stands for that drive\n"
+      "                                  (default: the working directory)\n"
+      "  TRAVO_PRINTER                   where printed output goes: a device such as\n"
+      "                                  /dev/usb/lp0, |command for a spooler, or a file\n"
+      "                                  (default: LPT1.PRN in the working directory)\n",
+      out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+      print_usage(stdout);
+      return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::printf("travo %s\n", TRAVO_VERSION);
+      return 0;
+    }
+    std::fprintf(stderr, "travo: unknown argument '%s' (see travo --help)\n", argv[1]);
+    return 2;
+  }
+  std::unique_ptr<travo::Terminal> terminal = travo::make_host_terminal();
+  int status = 0;
+  {
+    travo::Session session(*terminal, travo::Settings::from_environment());
+    status = travo::start_up(session);
+  }
+  terminal->restore();
+  return status;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace travo {
+
+struct Session;
+
+// The whole run: banner, title, data directory, menu. Returns the exit status.
+int start_up(Session& session);
+void show_banner(Session& session);
+// The data-directory prompt, the default portfolio names, then the menu until L.
+void ask_data_dir(Session& session);
+// The menu loop; returns when the user leaves with L.
+void main_menu(Session& session);
+// Menu choice B: the base program in place of this one. Returns only by a failure.
+void hand_over(Session& session);
+
+}  // namespace travo
