@@ -39,6 +39,7 @@ void Console::write_raw(std::string_view text) {
 std::string Console::prompt_and_edit(std::string_view prompt, QuestionMark question_mark) {
   write_raw(prompt);
   if (question_mark == QuestionMark::yes) write_raw("? ");
+  terminal_.input_started(screen_);
   LineEditor editor(screen_, terminal_);
   std::string line = editor.edit();
   // The transcript shows the answer as typed, then the line end that Enter gives.
@@ -83,6 +84,7 @@ Key Console::next_key() {
 }
 
 void Console::wait_key() {
+  terminal_.input_started(screen_);
   for (;;) {
     if (next_key().is_character()) return;
   }

@@ -22,11 +22,12 @@ ScriptedTerminal& ScriptedTerminal::press(Key key) {
 
 void ScriptedTerminal::present(const Screen& screen) { last_ = &screen; }
 
+void ScriptedTerminal::input_started(const Screen& screen) {
+  if (observer_) observer_(screen);
+  if (keep_screens_) screens_.push_back(screen);
+}
+
 Key ScriptedTerminal::read_key() {
-  if (last_ != nullptr) {
-    if (observer_) observer_(*last_);
-    if (keep_screens_) screens_.push_back(*last_);
-  }
   if (keys_.empty()) throw InputExhausted{};
   Key key = keys_.front();
   keys_.pop_front();

@@ -28,15 +28,16 @@ class ScriptedTerminal : public Terminal {
   void discard_waiting_keys() override { ++discards_; }
   void bell() override { ++bells_; }
   bool is_console() const override { return console_; }
+  void input_started(const Screen& screen) override;
 
   void set_console(bool console) { console_ = console; }
-  // Called with the screen each time the program waits for a key.
+  // Called with the screen each time an input operation begins (an answer or a wait for a key).
   void on_wait(std::function<void(const Screen&)> observer) { observer_ = std::move(observer); }
 
   int bells() const { return bells_; }
   int discards() const { return discards_; }
   std::size_t keys_left() const { return keys_.size(); }
-  // The screens at every wait for a key, in order (only when keep_screens(true)).
+  // The screens at the start of every input operation, in order (only when keep_screens(true)).
   void keep_screens(bool keep) { keep_screens_ = keep; }
   const std::vector<Screen>& screens() const { return screens_; }
   const Screen* last_presented() const { return last_; }

@@ -32,6 +32,9 @@ class Terminal {
   virtual void wrote(unsigned char) {}
   virtual void wrote_line_end() {}
   virtual void cleared() {}
+
+  // An input operation (an answer, a wait for a key) begins, with its prompt on the screen.
+  virtual void input_started(const Screen&) {}
 };
 
 }  // namespace travo

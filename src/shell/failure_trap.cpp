@@ -133,6 +133,7 @@ void end_after_report(Session& session) {
     terminal.present(console.screen());
     terminal.pause_briefly();
     terminal.discard_waiting_keys();
+    terminal.input_started(console.screen());
     try {
       console.next_key();
     } catch (const InputExhausted&) {

@@ -81,8 +81,8 @@ struct DialogueSession {
 
   const Screen& screen() const { return session.console.screen(); }
   std::string row(int r) const { return screen().row_text(r); }
-  // The screen as it was at the n-th wait for a key (0 is the first); negative counts back from
-  // the last.
+  // The screen as it was when the n-th input operation began (an answer or a wait for a key;
+  // 0 is the first); negative counts back from the last.
   const Screen& screen_at_wait(int n) const {
     const auto& screens = terminal.screens();
     return n >= 0 ? screens.at(static_cast<std::size_t>(n))

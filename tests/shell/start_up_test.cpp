@@ -1,0 +1,158 @@
+// Start-up, the banner, the title screen, the data directory and the menu, on a scripted
+// terminal.
+
+#include <gtest/gtest.h>
+
+#include "shell/start_up.hpp"
+#include "support/dialogue.hpp"
+
+namespace travo {
+namespace {
+
+using testing::DialogueSession;
+
+const std::string banner = " T H I S  I S  A  T A V E N  P R O G R A M ";
+
+int run_start_up(DialogueSession& d) { return start_up(d.session); }
+
+TEST(StartUp, BannerRowsColoursAndBorder) {
+  DialogueSession d;
+  d.terminal.type("\n");
+  run_start_up(d);
+  const Screen& s = d.screen_at_wait(0);
+  ASSERT_EQ(banner.size(), 43u);
+  for (int r : {1, 10, 14, 23}) EXPECT_EQ(s.row_text(r), "") << r;
+  for (int r : {11, 12, 13}) EXPECT_EQ(s.row_bytes(r).substr(0, 63), std::string(20, ' ') + banner) << r;
+  EXPECT_EQ(s.row_text(24), "PRESS ENTER");
+  EXPECT_EQ(s.row(), 24);
+  EXPECT_EQ(s.column(), 13);
+  // Solid blue bars around a blinking yellow band; the blanks before them stay white on black.
+  for (int c = 21; c <= 63; ++c) {
+    EXPECT_EQ(s.cell(11, c).attribute, attribute_of(1, 1));
+    EXPECT_EQ(s.cell(12, c).attribute, attribute_of(30, 1));
+    EXPECT_EQ(s.cell(13, c).attribute, attribute_of(1, 1));
+  }
+  EXPECT_TRUE(blinks(s.cell(12, 30).attribute));
+  EXPECT_EQ(s.cell(12, 20).attribute, attribute_of(7, 0));
+  EXPECT_EQ(s.border(), 8);
+}
+
+TEST(StartUp, TitleScreenAndDataDirectoryPrompt) {
+  DialogueSession d;
+  d.terminal.type("\n");
+  run_start_up(d);
+  const Screen& s = d.screen_at_wait(1);
+  const std::vector<std::string> expected = {
+      "", "", "", "", "",
+      std::string(21, ' ') + "BOUGHT AND SOLD PORTFOLIO ITEMS",
+      "",
+      "THERE ARE THREE SECTIONS 'R' 'P' AND 'RP' TO THE PORTFOLIO INITIALLY ENTER",
+      "",
+      "NAMES, LATER AMEND IF NECESSARY. IT YOU DO NOT WISH TO AMEND PRESS RETURN.",
+      "",
+      "SAVE BEFORE YOU LEAVE 'TRAVO' IF CHANGES HAVE BEEN MADE.",
+      "", "",
+      "           WHICH DRIVE AND DIRECTORY ARE YOU USING ?",
+  };
+  for (std::size_t r = 0; r < expected.size(); ++r)
+    EXPECT_EQ(s.row_text(static_cast<int>(r + 1)), expected[r]) << "row " << r + 1;
+  EXPECT_EQ(s.row(), 15);
+  EXPECT_EQ(s.column(), 54);
+  for (int c = 22; c <= 53; ++c) EXPECT_EQ(s.cell(6, c).attribute, attribute_of(14, 1)) << c;
+  EXPECT_EQ(s.cell(6, 21).attribute, attribute_of(7, 0));
+  EXPECT_EQ(s.cell(6, 54).attribute, attribute_of(7, 0));
+}
+
+const std::vector<std::string> menu_rows = {
+    "",
+    "",
+    std::string(27, ' ') + "ITEMS BOUGHT AND SOLD",
+    "",
+    std::string(36, ' ') + "MENU",
+    "",
+    "                        CHOOSE ONE OF THE ITEMS BELOW",
+    "",
+    "",
+    "       TO LOAD B & S DATA...........N   TO SAVE DATA ON DISK.........S",
+    "",
+    "       TO ADD B & S DATA............A   TO PRINT B & S DETAILS.......P",
+    "",
+    "       TO AMEND THE RECORDS.........C   TO READ B & S DETAILS........V",
+    "",
+    "       TO DELETE AN ITEM............D   TO INSERT TRANSACTION........I",
+    "",
+    "       TO READ THE B & S LIST.......R   TO RETURN TO QV BASE.........B",
+    "",
+    "               TO LEAVE PROGRAM........................L",
+    "",
+    std::string(37, ' ') + "?",
+    "",
+    "",
+    "",
+};
+
+void expect_menu(const Screen& s) {
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.row_text(r), menu_rows[static_cast<std::size_t>(r - 1)]) << "row " << r;
+  EXPECT_EQ(s.row(), 22);
+  EXPECT_EQ(s.column(), 40);
+  for (int c = 28; c <= 49; ++c) EXPECT_EQ(s.cell(3, c).attribute, attribute_of(14, 1)) << c;
+  EXPECT_EQ(s.cell(3, 27).attribute, attribute_of(7, 0));
+}
+
+TEST(StartUp, MenuScreenAndLeaving) {
+  DialogueSession d;
+  d.terminal.type("\na:\nL\n");
+  EXPECT_EQ(run_start_up(d), 0);
+  expect_menu(d.screen_at_wait(2));
+  EXPECT_EQ(d.session.state.data_dir, "A:");
+  EXPECT_EQ(d.session.state.portfolio_name_r, "R");
+  EXPECT_EQ(d.session.state.portfolio_name_p, "P");
+  EXPECT_EQ(d.session.state.portfolio_name_rp, "RP");
+  EXPECT_EQ(d.terminal.keys_left(), 0u);
+  // L clears the screen before the end.
+  EXPECT_EQ(testing::screen_text(d.screen()), "");
+}
+
+TEST(StartUp, OtherAnswersRedrawTheMenu) {
+  DialogueSession d;
+  d.terminal.type("\n\n\nX\nNS\nLL\nl\n");
+  EXPECT_EQ(run_start_up(d), 0);
+  // The banner, the title, then one menu for each of the five answers.
+  ASSERT_EQ(d.terminal.screens().size(), 7u);
+  for (int i = 2; i < 7; ++i) expect_menu(d.screen_at_wait(i));
+  EXPECT_EQ(d.session.menu_choice, "L");
+}
+
+TEST(StartUp, ExistingNamesKeepTheirValues) {
+  DialogueSession d;
+  d.session.state.portfolio_name_p = "SMITH";
+  d.terminal.type("C:\\SHARES\nL\n");
+  d.session.trap = TrapState::armed;
+  ask_data_dir(d.session);
+  EXPECT_EQ(d.session.state.portfolio_name_p, "SMITH");
+  EXPECT_EQ(d.session.state.portfolio_name_r, "R");
+  EXPECT_EQ(d.session.state.data_dir, "C:\\SHARES");
+}
+
+TEST(StartUp, CtrlCEndsTheRunWithBreak) {
+  DialogueSession d;
+  d.terminal.type("\nAB\x03" "Z");
+  EXPECT_EQ(run_start_up(d), 0);
+  const Screen& s = d.screen();
+  EXPECT_EQ(s.row_text(15), "           WHICH DRIVE AND DIRECTORY ARE YOU USING ? AB*Break*");
+  EXPECT_EQ(s.row_text(16), "Hit any key to return to system");
+  EXPECT_EQ(d.terminal.keys_left(), 0u);
+}
+
+TEST(StartUp, BreakWithRedirectedInputEndsWithoutWaiting) {
+  DialogueSession d;
+  d.terminal.set_console(false);
+  d.terminal.type("\nAB\x03" "Z");
+  EXPECT_EQ(run_start_up(d), 0);
+  EXPECT_EQ(d.terminal.keys_left(), 1u);
+  EXPECT_EQ(d.screen().row_text(15), "           WHICH DRIVE AND DIRECTORY ARE YOU USING ? AB*Break*");
+  EXPECT_EQ(d.screen().row_text(16), "");
+}
+
+}  // namespace
+}  // namespace travo
