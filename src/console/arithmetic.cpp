@@ -15,14 +15,14 @@ constexpr int overflow = 6;
 constexpr int division_by_zero = 11;
 
 constexpr single largest_single = std::numeric_limits<single>::max();
-// Halfway between the largest single and the next power of two. The largest single has an odd
-// last digit, so a value here already rounds away from it.
+// Halfway between the largest single and the next power of two. The largest single's
+// significand is odd, so this tie already rounds away from it.
 constexpr extended first_too_large = 0x1.ffffffp127L;
 
 }  // namespace
 
 // A result below the smallest single rounds as the hardware rounds it: gradually through the
-// subnormal singles, to 0 once it is below half of the smallest of them. Neither is a failure.
+// subnormal singles, and to 0 from half of the smallest of them down. Neither is a failure.
 single store_single(extended x) {
   if (std::isnan(x) || std::fabs(x) >= first_too_large) throw Failure{overflow};
   // Just above the largest single but nearer to it than to the next power of two.
