@@ -1,10 +1,155 @@
 #include "editing/add_transactions.hpp"
 
+#include <string>
+
+#include "console/numbers.hpp"
+#include "console/upper_case.hpp"
+#include "editing/figures_failure.hpp"
+#include "register/indexation.hpp"
 #include "shell/session.hpp"
+#include "yearfile/save_year_file.hpp"
 
 namespace travo {
 
-// Not yet built: returns to the menu.
-void add_transactions(Session&) {}
+namespace {
+
+constexpr std::size_t longest_firm = 16;
+
+// The answer to "HOW MANY TRANSACTIONS " as a count: the nearest whole number, halves to even.
+// A count below 1 adds nothing (a negative one would take transactions off the register at
+// the end of the batch), and one too large to count is as much too many as any above 90.
+int batch_size_of(single answer) {
+  if (answer <= 0) return 0;
+  const int count = whole_number(answer < 32767.0f ? answer : 32767.0f);
+  return count < 1 ? 0 : count;
+}
+
+// The register has 90 slots; a batch that would need more is turned away before any of it is
+// asked for.
+void refuse_batch(Console& console, int room) {
+  console.put_line("");
+  console.put_text("THE REGISTER HOLDS 90 TRANSACTIONS: ONLY");
+  console.put_number(static_cast<single>(room));
+  console.put_line("MORE CAN BE ADDED");
+  console.ask_text("PRESS ENTER ", QuestionMark::no);
+}
+
+// One transaction screen for slot i. False when the transaction is to be asked again from its
+// heading: the name was too long, or its figures could not be worked out.
+bool enter_transaction(Session& session, int i) {
+  Console& console = session.console;
+  Transaction& transaction = session.transactions.slot(i);
+  WorkingValues values;
+
+  console.clear_screen();
+  console.put_text("THIS IS TRANSACTION  ");
+  console.put_number_line(static_cast<single>(i));
+  values.event_no_value = static_cast<single>(i);
+  transaction.event_no = number_text(values.event_no_value);
+
+  transaction.ref_no = console.ask_text("COMPANY REFERENCE NUMBER ", QuestionMark::yes);
+  transaction.firm = console.ask_text("NAME OF FIRM ", QuestionMark::yes);
+  if (transaction.firm.size() > longest_firm) {
+    console.put_text("LENGTH OF NAME TOO LONG BY ");
+    console.put_number(static_cast<single>(transaction.firm.size() - longest_firm));
+    console.put_line(" LETTERS");
+    // Despite its words, a line read ended by Enter.
+    console.ask_text("PRESS ANY KEY AND RE-ENTER DETAILS OF FIRM ", QuestionMark::no);
+    console.ask_text("PRESS ENTER ", QuestionMark::no);
+    return false;
+  }
+
+  // The quantity is asked before the date, although the record holds the date first.
+  transaction.shares = console.ask_text("QTY SHARES BOUGHT/SOLD ", QuestionMark::yes);
+  transaction.trans_date = console.ask_text("DATE OF TRANSACTION ", QuestionMark::yes);
+  transaction.trans_rpi = console.ask_text("TRANSACTION RPI", QuestionMark::yes);
+  if (transaction.trans_rpi.empty()) transaction.trans_rpi = "1";
+  if (!figures_worked_out(console, [&] {
+        values.trans_rpi_value = store_single(text_value(transaction.trans_rpi));
+      })) {
+    return false;
+  }
+
+  transaction.value = console.ask_text("VALUE OF TRANSACTION", QuestionMark::yes);
+  transaction.orig_cost = console.ask_text("ORIGINAL COST", QuestionMark::yes);
+  transaction.orig_date = console.ask_text("DATE OF ORIGINAL COST", QuestionMark::yes);
+  transaction.orig_rpi = console.ask_text("ORIGINAL RPI ", QuestionMark::yes);
+  if (transaction.orig_rpi.empty()) transaction.orig_rpi = transaction.trans_rpi;
+  if (!figures_worked_out(console, [&] {
+        values.orig_rpi_value = store_single(text_value(transaction.orig_rpi));
+        values.index_allowance = index_allowance_of(values.trans_rpi_value, values.orig_rpi_value);
+      })) {
+    return false;
+  }
+  console.put_text("INDEX ALLOWANCE = ");
+  console.put_number_line(values.index_allowance);
+
+  transaction.bought_sold = console.ask_text("SHARES BOUGHT(B) OR SOLD(S) ", QuestionMark::yes);
+  if (!figures_worked_out(console, [&] {
+        values.indexed_cost = indexed_cost_of(values.index_allowance, transaction.orig_cost);
+      })) {
+    return false;
+  }
+  console.put_text("INDEXED COST ");
+  console.put_number_line(values.indexed_cost);
+
+  transaction.investor = console.ask_text("INVESTOR R,P OR RP ", QuestionMark::yes);
+  if (!figures_worked_out(console,
+                          [&] { values.gain = gain_of(transaction.value, values.indexed_cost); })) {
+    return false;
+  }
+  console.put_text("CAPITAL GAIN = ");
+  console.put_number_line(values.gain);
+
+  // The record takes its three figures together, once all of them have been worked out.
+  transaction.index_allowance_text = number_text(values.index_allowance);
+  transaction.indexed_cost_text = number_text(values.indexed_cost);
+  transaction.gain_text = number_text(values.gain);
+  console.ask_text("PRESS ENTER ", QuestionMark::no);
+  return true;
+}
+
+}  // namespace
+
+void add_transactions(Session& session) {
+  Console& console = session.console;
+  SharedState& state = session.state;
+
+  console.clear_screen();
+  console.put_line("THIS PROGRAM ACCEPTS DATA ON SHARES BOUGHT OR SOLD ");
+  console.put_line("");
+  state.financial_year = console.ask_text("WHICH FINANCIAL YEAR ", QuestionMark::yes);
+  console.put_line("");
+  const int batch = batch_size_of(console.ask_number("HOW MANY TRANSACTIONS ", QuestionMark::yes));
+  if (batch == 0) {
+    state.batch_count = 0;
+    console.put_line("");
+    return;
+  }
+  const int room = max_transactions - state.transaction_count;
+  if (batch > room) {
+    refuse_batch(console, room);
+    return;
+  }
+  state.batch_count = batch;
+  console.put_line("");
+  state.as_at_date = upper_case(console.ask_text("AT WHAT DATE ", QuestionMark::yes));
+
+  // The new transactions go behind the last one in use; they count only once the whole batch
+  // has been entered.
+  const int last = state.transaction_count + state.batch_count;
+  for (int i = state.transaction_count + 1; i <= last; ++i) {
+    while (!enter_transaction(session, i)) {
+    }
+  }
+  state.transaction_count += state.batch_count;
+
+  console.clear_screen();
+  console.put_line("");
+  console.put_line("THAT WAS THE LAST ONE.");
+  console.ask_text("PRESS ENTER ", QuestionMark::no);
+  save_year_file(session);
+  console.put_line("");
+}
 
 }  // namespace travo

@@ -1,10 +1,139 @@
 #include "editing/amend_transaction.hpp"
 
+#include <string>
+#include <string_view>
+
+#include "console/numbers.hpp"
+#include "console/upper_case.hpp"
+#include "editing/figures_failure.hpp"
+#include "register/indexation.hpp"
 #include "shell/session.hpp"
+#include "yearfile/save_year_file.hpp"
 
 namespace travo {
 
-// Not yet built: returns to the menu.
-void amend_transaction(Session&) {}
+namespace {
+
+constexpr std::size_t longest_firm = 16;
+
+void show_field(Console& console, std::string_view label, const std::string& field) {
+  console.put_text(label);
+  console.put_line(field);
+}
+
+// An empty answer keeps the field: a field cannot be amended to empty.
+void take_amendment(Console& console, std::string& field) {
+  std::string answer = console.ask_text("AMEND TO ", QuestionMark::yes);
+  if (!answer.empty()) field = std::move(answer);
+}
+
+void offer_field(Console& console, std::string_view label, std::string& field) {
+  show_field(console, label, field);
+  take_amendment(console, field);
+}
+
+// Every entered field of the transaction, offered in turn below a heading. False when the
+// fields are to be offered again below a new heading: the name is too long, or the figures
+// could not be worked out.
+bool offer_fields(Session& session, Transaction& transaction, const std::string& key) {
+  Console& console = session.console;
+  WorkingValues values;
+
+  console.put_text("DETAILS OF TRANSACTION  ");
+  console.put_text(key);
+  console.put_line(" ARE AS FOLLOWS");
+  console.put_line("");
+
+  offer_field(console, "REFERENCE ", transaction.ref_no);
+  offer_field(console, "NAME ", transaction.firm);
+  // The refused name already stands in the record, so Enter at the next "NAME " keeps it and
+  // brings this message again: only a name of at most 16 characters lets the dialogue go on.
+  if (transaction.firm.size() > longest_firm) {
+    console.put_text("LENGTH OF NAME TOO LONG BY  ");
+    console.put_number(static_cast<single>(transaction.firm.size() - longest_firm));
+    console.put_line(" LETTERS");
+    console.put_line("");
+    console.ask_text("PRESS ENTER AND RE ENTER DETAILS OF FIRM ", QuestionMark::no);
+    return false;
+  }
+  offer_field(console, "DATE SHARES BOUGHT/SOLD ", transaction.trans_date);
+  offer_field(console, "QTY SHARES BOUGHT/SOLD ", transaction.shares);
+
+  // An empty RPI is shown as it stands and takes its default before the user is asked.
+  show_field(console, "TRANSACTION RPI ", transaction.trans_rpi);
+  if (transaction.trans_rpi.empty()) transaction.trans_rpi = "1";
+  take_amendment(console, transaction.trans_rpi);
+  if (!figures_worked_out(console, [&] {
+        values.trans_rpi_value = store_single(text_value(transaction.trans_rpi));
+      })) {
+    return false;
+  }
+
+  offer_field(console, "VALUE OF TRANSACTION ", transaction.value);
+  offer_field(console, "ORIGINAL COST ", transaction.orig_cost);
+  offer_field(console, "DATE OF ORIGINAL COST ", transaction.orig_date);
+
+  show_field(console, "ORIGINAL RPI ", transaction.orig_rpi);
+  if (transaction.orig_rpi.empty()) transaction.orig_rpi = transaction.trans_rpi;
+  take_amendment(console, transaction.orig_rpi);
+  if (!figures_worked_out(console, [&] {
+        values.orig_rpi_value = store_single(text_value(transaction.orig_rpi));
+        values.index_allowance = index_allowance_of(values.trans_rpi_value, values.orig_rpi_value);
+        values.indexed_cost = indexed_cost_of(values.index_allowance, transaction.orig_cost);
+      })) {
+    return false;
+  }
+  // Only the index allowance is shown; the indexed cost and the gain are kept unseen.
+  console.put_text("INDEX ALLOWANCE ");
+  console.put_number_line(values.index_allowance);
+
+  offer_field(console, "SHARES BOUGHT(B) OR SOLD(S) ", transaction.bought_sold);
+  offer_field(console, "INVESTOR R,P OR RP ", transaction.investor);
+  if (!figures_worked_out(console,
+                          [&] { values.gain = gain_of(transaction.value, values.indexed_cost); })) {
+    return false;
+  }
+
+  // The three figures replace the old ones together, so a gain that cannot be worked out
+  // leaves the record with the figures it had.
+  transaction.indexed_cost_text = number_text(values.indexed_cost);
+  transaction.index_allowance_text = number_text(values.index_allowance);
+  transaction.gain_text = number_text(values.gain);
+  return true;
+}
+
+}  // namespace
+
+void amend_transaction(Session& session) {
+  Console& console = session.console;
+  SharedState& state = session.state;
+
+  console.clear_screen();
+  console.put_line("THIS PROGRAM AMENDS THE RECORDS");
+  console.put_line("");
+  const single n = console.ask_number("TRANSACTION TO BE AMENDED ", QuestionMark::yes);
+  const std::string key = number_text(n);
+  console.put_line("");
+  // The date is taken whether or not the transaction is on the list.
+  state.as_at_date = upper_case(console.ask_text("AT WHAT DATE", QuestionMark::yes));
+
+  const int j = find_slot(session.transactions, state.transaction_count, n, SlotWanted::last);
+  if (j == 0) {
+    console.put_line("");
+    console.put_text(key);
+    console.put_line(" IS NOT ON THE LIST");
+    console.ask_text("PRESS ENTER ", QuestionMark::no);
+    console.put_line("");
+    return;
+  }
+
+  console.clear_screen();
+  Transaction& transaction = session.transactions.slot(j);
+  while (!offer_fields(session, transaction, key)) {
+  }
+  console.ask_text("PRESS ENTER ", QuestionMark::no);
+  save_year_file(session);
+  console.put_line("");
+}
 
 }  // namespace travo

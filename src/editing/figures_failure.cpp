@@ -1,0 +1,29 @@
+#include "editing/figures_failure.hpp"
+
+#include "console/console.hpp"
+#include "console/failure.hpp"
+
+namespace travo {
+
+namespace {
+
+constexpr int overflow = 6;
+constexpr int division_by_zero = 11;
+
+}  // namespace
+
+bool figures_worked_out(Console& console, const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (const Failure& failure) {
+    if (failure.code != overflow && failure.code != division_by_zero) throw;
+    console.put_line("");
+    console.put_line(standard_text(failure.code));
+    console.put_line("");
+    console.ask_text("PRESS ENTER ", QuestionMark::no);
+    return false;
+  }
+}
+
+}  // namespace travo
