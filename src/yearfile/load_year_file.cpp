@@ -1,10 +1,103 @@
 #include "yearfile/load_year_file.hpp"
 
+#include <cmath>
+
+#include "console/failure.hpp"
 #include "shell/session.hpp"
+#include "yearfile/host_files.hpp"
+#include "yearfile/year_file_format.hpp"
 
 namespace travo {
 
-// Not yet built: returns to the menu.
-void load_year_file(Session&) {}
+namespace {
+
+constexpr int input_past_end = 62;
+
+// The register holds 90 transactions, so a file that counts more cannot be taken, and a count
+// that is not a whole number from 0 to 90 is no count at all.
+int record_count_of(std::string_view field) {
+  const single count = store_single(text_value(field));
+  if (count > max_transactions) {
+    throw Failure{input_past_end, FailureOrigin::year_file_load,
+                  "YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS"};
+  }
+  if (count < 0 || count != std::floor(count)) {
+    throw Failure{input_past_end, FailureOrigin::year_file_load,
+                  "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"};
+  }
+  return static_cast<int>(count);
+}
+
+// Reads the header and the records into the given register and shared variables. The caller
+// passes copies, so that a file that ends too soon leaves the real ones as they were.
+void read_year_file(std::string_view bytes, TransactionRegister& transactions, SharedState& state) {
+  YearFileReader reader(bytes);
+  state.portfolio_name_r = reader.read_field(FieldKind::text);
+  state.portfolio_name_p = reader.read_field(FieldKind::text);
+  state.portfolio_name_rp = reader.read_field(FieldKind::text);
+  state.batch_count = record_count_of(reader.read_field(FieldKind::number));
+  state.as_at_date = reader.read_field(FieldKind::text);
+  state.financial_year = reader.read_field(FieldKind::text);
+  for (int i = 1; i <= state.batch_count; ++i) {
+    Transaction& t = transactions.slot(i);
+    for (std::string* text : {&t.event_no, &t.ref_no, &t.firm, &t.trans_date, &t.shares,
+                              &t.value, &t.orig_cost, &t.orig_date, &t.gain_text}) {
+      *text = reader.read_field(FieldKind::text);
+    }
+    for (std::string* text : {&t.bought_sold, &t.investor, &t.orig_rpi, &t.indexed_cost_text,
+                              &t.trans_rpi, &t.index_allowance_text}) {
+      *text = reader.read_field(FieldKind::text);
+    }
+  }
+  state.transaction_count = state.batch_count;
+}
+
+void offer_portfolio_name(Console& console, std::string_view label, std::string& name) {
+  console.put_text(label);
+  console.set_colour(14, 1);
+  console.put_line(name);
+  console.set_colour(7, 0);
+  const std::string answer = console.ask_text("AMEND TO ", QuestionMark::yes);
+  if (!answer.empty()) name = upper_case(answer);
+}
+
+}  // namespace
+
+void load_year_file(Session& session) {
+  Console& console = session.console;
+  SharedState& state = session.state;
+  console.clear_screen();
+  console.put_line("THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA ");
+  console.put_line("");
+  do {
+    state.financial_year = console.ask_text("WHICH FINANCIAL YEAR ", QuestionMark::yes);
+  } while (state.financial_year.empty());
+  console.put_line("");
+  const std::string name = year_file_name(state.financial_year);
+  try {
+    TransactionRegister transactions = session.transactions;
+    SharedState loaded = state;
+    {
+      InputFile file = session.files.open_for_reading(year_file_path(state.data_dir, name));
+      console.put_text(name);
+      console.put_line(" BEING RECOVERED");
+      read_year_file(file.read_all(), transactions, loaded);
+    }
+    // Slots above the new count keep their old texts; they are free and nothing shows them.
+    session.transactions = std::move(transactions);
+    state = std::move(loaded);
+  } catch (Failure& failure) {
+    // A damaged or unreadable file changes nothing: back to the menu with the register whole.
+    failure.origin = FailureOrigin::year_file_load;
+    throw;
+  }
+  console.put_text(name);
+  console.put_line(" LOADED");
+  offer_portfolio_name(console, "PORTFOLIO P IS ", state.portfolio_name_p);
+  offer_portfolio_name(console, "PORTFOLIO R IS ", state.portfolio_name_r);
+  offer_portfolio_name(console, "PORTFOLIO RP IS ", state.portfolio_name_rp);
+  console.ask_text("PRESS ENTER ", QuestionMark::no);
+  console.clear_screen();
+}
 
 }  // namespace travo

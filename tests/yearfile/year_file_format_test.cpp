@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/failure.hpp"
+#include "support/dialogue.hpp"
+#include "yearfile/year_file_format.hpp"
+
+namespace travo {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(YearFileName, IsComposedAsTypedWithTheBackslashAlwaysInserted) {
+  struct Case {
+    const char* data_dir;
+    const char* year;
+    const char* name;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"C:\\DATA", "1989", "\\1989BS", "C:\\DATA\\1989BS"},
+      {"A:", "1989", "\\1989BS", "A:\\1989BS"},
+      {"", "1989", "\\1989BS", "\\1989BS"},
+      {"C:\\DATA\\", "1989", "\\1989BS", "C:\\DATA\\\\1989BS"},
+      {"C:\\DATA", "", "\\BS", "C:\\DATA\\BS"},
+      {"C:\\DATA", "1990-91a", "\\1990-91aBS", "C:\\DATA\\1990-91aBS"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(year_file_name(c.year), c.name) << c.year;
+    EXPECT_EQ(year_file_path(c.data_dir, year_file_name(c.year)), c.path) << c.data_dir;
+  }
+}
+
+TEST(WriteRecord, QuotesTextsAndWritesTheCountBareWithCrLf) {
+  EXPECT_EQ(record_bytes({"R", "P", "RP", single{1}, "31 MARCH 1990", "1989"}),
+            "\"R\",\"P\",\"RP\",1,\"31 MARCH 1990\",\"1989\"\r\n");
+  EXPECT_EQ(record_bytes({"", "", "", single{0}, "", ""}), "\"\",\"\",\"\",0,\"\",\"\"\r\n");
+  EXPECT_EQ(record_bytes({single{90}}), "90\r\n");
+  // Leading and trailing blanks, commas and code page 437 bytes are written as held.
+  EXPECT_EQ(record_bytes({" 7", "SMITH, JONES ", "\x9C" "12"}),
+            "\" 7\",\"SMITH, JONES \",\"\x9C" "12\"\r\n");
+}
+
+TEST(WriteRecord, NeverWrapsALongRecord) {
+  const std::string firm(300, 'X');
+  EXPECT_EQ(record_bytes({firm, firm}), "\"" + firm + "\",\"" + firm + "\"\r\n");
+}
+
+std::vector<std::string> read_texts(const std::string& bytes, int n) {
+  YearFileReader reader(bytes);
+  std::vector<std::string> fields;
+  for (int i = 0; i < n; ++i) fields.push_back(reader.read_field(FieldKind::text));
+  return fields;
+}
+
+using Fields = std::vector<std::string>;
+
+TEST(ReadField, ReadsQuotedTextsBackUnchanged) {
+  struct Case {
+    std::string bytes;
+    Fields fields;
+  };
+  const Case cases[] = {
+      {"\" 1\",\" 12.5\"\r\n", {" 1", " 12.5"}},
+      {"\"SMITH, JONES\",\"X\"\r\n", {"SMITH, JONES", "X"}},
+      {"\"\",\"\"\r\n\"A\"\r\n", {"", "", "A"}},
+      // Line ends inside the quotes are part of the text; NUL bytes are dropped.
+      {"\"A\r\nB\",\"C\0D\"\r\n"s, {"A\r\nB", "CD"}},
+      // Blanks around a quoted field are passed over.
+      {"  \"A\"  ,  \"B\"  \r\n", {"A", "B"}},
+      // A character after the closing quote begins the next field.
+      {"\"A\"\"B\"", {"A", "B"}},
+      // The last line without its CR LF: the end of the data ends the field.
+      {"\"A\",\"B", {"A", "B"}},
+      // The data ends at the first 0x1A byte.
+      {"\"A\",\"B\"\r\n\x1A\"C\"", {"A", "B"}},
+      {"\"A\x1A" "B\"", {"A"}},
+      {std::string("\"\x80\xFF\"", 4), {"\x80\xFF"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_texts(c.bytes, static_cast<int>(c.fields.size())), c.fields) << c.bytes;
+  }
+}
+
+TEST(ReadField, ReadsUnquotedFieldsFromAnotherSource) {
+  struct Case {
+    std::string bytes;
+    Fields fields;
+  };
+  const Case cases[] = {
+      {"ACME,12 MAY 1989\r\nX", {"ACME", "12 MAY 1989", "X"}},
+      {"  ACME  ,\tB ,C\r\n", {"ACME", "B", "C"}},
+      // LF inside is dropped, and a CR straight after an LF does not end the field.
+      {"A\nB\n\rC,D", {"ABC", "D"}},
+      {"A\0B,C"s, {"AB", "C"}},
+      // Quotes inside an unquoted field are ordinary characters.
+      {"A\"B\",C", {"A\"B\"", "C"}},
+      // A line fed by LF alone leaves the LF to begin the next field.
+      {"\"A\"\n\"B\"", {"A", "\"B\""}},
+      {"A", {"A"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_texts(c.bytes, static_cast<int>(c.fields.size())), c.fields) << c.bytes;
+  }
+}
+
+TEST(ReadField, ReadsTheRecordCountAsANumberField) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+    std::string following;
+  };
+  const Case cases[] = {
+      {"12,\"X\"", "12", "X"},
+      {"  7  ,\"X\"", "7", "X"},
+      {"0\r\n\"X\"", "0", "X"},
+      {"1E1 \"X\"", "1E1", "X"},
+  };
+  for (const Case& c : cases) {
+    YearFileReader reader(c.bytes);
+    EXPECT_EQ(reader.read_field(FieldKind::number), c.text) << c.bytes;
+    EXPECT_EQ(reader.read_field(FieldKind::text), c.following) << c.bytes;
+  }
+}
+
+TEST(ReadField, AShortRecordShiftsEveryLaterField) {
+  YearFileReader reader("\"A\",\"B\"\r\n\"C\",\"D\",\"E\"\r\n");
+  const Fields first_record = {reader.read_field(FieldKind::text), reader.read_field(FieldKind::text),
+                               reader.read_field(FieldKind::text)};
+  EXPECT_EQ(first_record, (Fields{"A", "B", "C"}));
+  EXPECT_EQ(reader.read_field(FieldKind::text), "D");
+}
+
+TEST(ReadField, FailsWith62WhenTheDataEndsBeforeAFieldHasBegun) {
+  const std::string cases[] = {"", "   ", "\"A\"\r\n", "\"A\",", "\x1A\"A\"", "\"A\"\r\n  \x1A"};
+  for (const std::string& bytes : cases) {
+    YearFileReader reader(bytes);
+    try {
+      for (int i = 0; i < 3; ++i) reader.read_field(FieldKind::text);
+      ADD_FAILURE() << "no end of the data in " << bytes;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, 62) << bytes;
+    }
+  }
+  YearFileReader reader("");
+  try {
+    reader.read_field(FieldKind::number);
+    ADD_FAILURE() << "an empty file gave a number";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, 62);
+  }
+}
+
+// The example file of the format, read field by field as load reads it and written back
+// record by record as save writes it, comes out byte for byte.
+TEST(YearFileFormat, TheExampleFileReadsAndWritesBackTheSameBytes) {
+  const std::string bytes = testing::read_bytes(std::string(TRAVO_FIXTURES) + "/yearfiles/1989BS");
+  ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  YearFileReader reader(bytes);
+  Fields header;
+  for (int i = 0; i < 3; ++i) header.push_back(reader.read_field(FieldKind::text));
+  const std::string count = reader.read_field(FieldKind::number);
+  for (int i = 0; i < 2; ++i) header.push_back(reader.read_field(FieldKind::text));
+  Fields a;
+  for (int i = 0; i < 9; ++i) a.push_back(reader.read_field(FieldKind::text));
+  Fields b;
+  for (int i = 0; i < 6; ++i) b.push_back(reader.read_field(FieldKind::text));
+  EXPECT_EQ(count, "1");
+  EXPECT_EQ(a[0], " 1");
+  EXPECT_EQ(b[5], " 1");
+
+  const std::string written =
+      record_bytes({header[0], header[1], header[2], static_cast<single>(text_value(count)),
+                    header[3], header[4]}) +
+      record_bytes({a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]}) +
+      record_bytes({b[0], b[1], b[2], b[3], b[4], b[5]});
+  EXPECT_EQ(written, bytes);
+}
+
+}  // namespace
+}  // namespace travo
