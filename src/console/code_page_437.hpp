@@ -1,0 +1,39 @@
+#pragma once
+// The PC's character set, code page 437, against Unicode. Texts are held as single bytes of
+// that set; the terminal shows each byte as its Unicode character and translates what the
+// user types (UTF-8) back to a byte, so that a typed pound sign is held as the one byte 0x9C.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace travo {
+
+// The character the PC shows for a byte. The control bytes 0x01 to 0x1F and 0x7F have their
+// graphic glyphs (smiling face, heart, house and so on); byte 0 shows as a blank.
+char32_t code_point_of_cp437(unsigned char byte);
+
+// The same character as UTF-8.
+std::string utf8_of_cp437(unsigned char byte);
+
+// The byte a typed character stands for, or nothing when the PC's set has no such character
+// (the terminal then refuses the key with the bell). Codes below 0x80 are the keys' own codes,
+// control codes included; the glyphs of the control bytes are refused when typed, since a
+// typed musical note must not act as Enter.
+std::optional<unsigned char> cp437_of_typed(char32_t code_point);
+
+// UTF-8: how many bytes a character starting with this byte has (1 to 4), or 0 when the byte
+// cannot start one.
+int utf8_length_of_lead(unsigned char lead);
+
+// The code point of exactly one whole UTF-8 character, or nothing when the bytes are not one
+// well-formed character (overlong forms and surrogates are not).
+std::optional<char32_t> code_point_of_utf8(std::string_view one_character);
+
+// The byte of one typed UTF-8 character, or nothing.
+std::optional<unsigned char> cp437_of_utf8(std::string_view one_character);
+
+// A code point as UTF-8.
+std::string utf8_of_code_point(char32_t code_point);
+
+}  // namespace travo
