@@ -1,0 +1,191 @@
+// Inserting a transaction: those from its number on move down one slot, the new one gets its
+// reference number, and the amend dialogue fills in the rest.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editing/insert_transaction.hpp"
+#include "editing_support.hpp"
+
+namespace travo {
+namespace {
+
+using testing::DialogueSession;
+using testing::fill_register;
+using testing::rows_text;
+using testing::sample_transaction;
+using testing::save_answers;
+using testing::screen_text;
+using testing::up_to_cursor;
+using testing::used_slots;
+using testing::year_file_of;
+
+const std::string heading =
+    "               " " THIS PROGRAM INSERTS HOLDING IN TRANSACTION NUMERICAL ORDER";
+
+void run_insert(DialogueSession& d) { d.run(insert_transaction); }
+
+Transaction moved_to(int j, int from) {
+  Transaction t = sample_transaction(from);
+  t.event_no = number_text(static_cast<single>(j));
+  return t;
+}
+
+Transaction opened(int j, const std::string& ref_no) {
+  Transaction t;
+  t.ref_no = ref_no;
+  t.event_no = number_text(static_cast<single>(j));
+  return t;
+}
+
+TEST(InsertTransaction, HeadingInYellowOnBlue) {
+  DialogueSession d;
+  fill_register(d.session, 5);
+  run_insert(d);
+  const Screen& s = d.screen_at_wait(0);
+  EXPECT_EQ(screen_text(s), heading + "\n\nTRANSACTION NUMBER OF DETAILS TO BE INSERTED ?\n");
+  EXPECT_EQ(up_to_cursor(s), "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ? ");
+  // The fifteen blanks keep the colours in force; the heading's own blanks take the new ones.
+  for (int c = 1; c <= 15; ++c) EXPECT_EQ(s.cell(1, c).attribute, attribute_of(7, 0)) << c;
+  for (int c = 16; c <= 76; ++c) EXPECT_EQ(s.cell(1, c).attribute, attribute_of(14, 1)) << c;
+  EXPECT_EQ(s.cell(1, 77).attribute, attribute_of(7, 0));
+  EXPECT_EQ(s.cell(3, 1).attribute, attribute_of(7, 0));
+}
+
+TEST(InsertTransaction, AtThreeOfFiveThroughTheWholeAmendDialogue) {
+  DialogueSession d;
+  fill_register(d.session, 5);
+  d.terminal.type("3\n9999\n" "3\n31 march 1990\n" + std::string(11, '\n') + "\n" + save_answers);
+  run_insert(d);
+
+  const Screen& asked = d.screen_at_wait(1);
+  EXPECT_EQ(screen_text(asked), heading + "\n"
+                                "\n"
+                                "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ? 3\n"
+                                "\n"
+                                "COMPANY REFERENCE NUMBER\n");
+  EXPECT_EQ(up_to_cursor(asked), "COMPANY REFERENCE NUMBER ");
+  EXPECT_EQ(screen_text(d.screen_at_wait(2)), "THIS PROGRAM AMENDS THE RECORDS\n"
+                                              "\n"
+                                              "TRANSACTION TO BE AMENDED ?\n");
+  // The new record is offered with its empty texts.
+  EXPECT_EQ(screen_text(d.screen_at_wait(5)), "DETAILS OF TRANSACTION   3 ARE AS FOLLOWS\n"
+                                              "\n"
+                                              "REFERENCE 9999\n"
+                                              "AMEND TO ?\n"
+                                              "NAME\n"
+                                              "AMEND TO ?\n");
+
+  Transaction third = opened(3, "9999");
+  third.trans_rpi = "1";
+  third.orig_rpi = "1";
+  third.index_allowance_text = " 1";
+  third.indexed_cost_text = " 0";
+  third.gain_text = " 0";
+  const std::vector<Transaction> expected = {sample_transaction(1), sample_transaction(2), third,
+                                             moved_to(4, 3), moved_to(5, 4), moved_to(6, 5)};
+  EXPECT_EQ(d.terminal.keys_left(), 0u);
+  EXPECT_EQ(d.session.state.transaction_count, 6);
+  EXPECT_EQ(used_slots(d.session), expected);
+  EXPECT_EQ(d.session.state.as_at_date, "31 MARCH 1990");
+  EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+            year_file_of(expected, "31 MARCH 1990", "1989"));
+}
+
+// The register as it stands when the amend dialogue begins.
+TEST(InsertTransaction, TheSlotIsOpenedBeforeTheAmendDialogue) {
+  struct Case {
+    const char* typed;
+    std::vector<Transaction> expected;
+  };
+  const Case cases[] = {
+      {"3", {sample_transaction(1), sample_transaction(2), opened(3, "NEW"), moved_to(4, 3),
+             moved_to(5, 4), moved_to(6, 5)}},
+      {"6", {sample_transaction(1), sample_transaction(2), sample_transaction(3),
+             sample_transaction(4), sample_transaction(5), opened(6, "NEW")}},
+      {"2", {sample_transaction(1), opened(2, "NEW"), moved_to(3, 2), moved_to(4, 3),
+             moved_to(5, 4), moved_to(6, 5)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    DialogueSession d;
+    fill_register(d.session, 5);
+    d.terminal.type(std::string(c.typed) + "\nNEW\n");
+    run_insert(d);
+    EXPECT_EQ(up_to_cursor(d.screen_at_wait(-1)), "TRANSACTION TO BE AMENDED ? ");
+    EXPECT_EQ(d.session.state.transaction_count, 6);
+    EXPECT_EQ(used_slots(d.session), c.expected);
+  }
+}
+
+TEST(InsertTransaction, AnotherNumberAtTheAmendPromptLeavesTheNewRecordBare) {
+  DialogueSession d;
+  fill_register(d.session, 5);
+  d.terminal.type("6\nNEW\n" "9\n31 march 1990\n\n");
+  run_insert(d);
+  EXPECT_EQ(d.screen_at_wait(-1).row_text(7), " 9 IS NOT ON THE LIST");
+  EXPECT_EQ(d.terminal.keys_left(), 0u);
+  EXPECT_EQ(d.session.state.transaction_count, 6);
+  EXPECT_EQ(d.session.transactions.slot(6), opened(6, "NEW"));
+  EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
+}
+
+TEST(InsertTransaction, TwoEqualNumbersCountFromTheEarlier) {
+  DialogueSession d;
+  fill_register(d.session, 3);
+  d.session.transactions.slot(3).event_no = " 2";
+  d.terminal.type("3\nNEW\n");
+  run_insert(d);
+  EXPECT_EQ(d.session.transactions.slot(3).ref_no, "NEW");
+  EXPECT_EQ(d.session.transactions.slot(4).ref_no, "REF3");
+}
+
+TEST(InsertTransaction, ANumberWhosePredecessorIsNotOnTheListChangesNothing) {
+  struct Case {
+    int held;
+    const char* typed;
+    const char* shown;  // the number sought, one less than typed
+  };
+  for (const Case& c : {Case{5, "1", " 0"}, Case{5, "8", " 7"}, Case{5, "3.5", " 2.5"},
+                        Case{0, "1", ""}}) {
+    SCOPED_TRACE(c.typed);
+    DialogueSession d;
+    fill_register(d.session, c.held);
+    d.terminal.type(std::string(c.typed) + "\n\n");
+    run_insert(d);
+    const Screen& told = d.screen_at_wait(-1);
+    EXPECT_EQ(rows_text(told, 3, 7),
+              "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ? " + std::string(c.typed) + "\n\n" +
+                  c.shown + " IS ALREADY ON THE LIST OR IS OUTSIDE THE RANGE OF MEMBERSHIP NUMBERS\n"
+                  "\n"
+                  "PRESS ENTER\n");
+    EXPECT_EQ(up_to_cursor(told), "PRESS ENTER");
+    EXPECT_EQ(d.terminal.keys_left(), 0u);
+    EXPECT_EQ(d.session.state.transaction_count, c.held);
+    for (int j = 1; j <= c.held; ++j) EXPECT_EQ(d.session.transactions.slot(j), sample_transaction(j));
+    EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
+  }
+}
+
+TEST(InsertTransaction, AFullRegisterIsRefusedBeforeAnythingIsAsked) {
+  DialogueSession d;
+  fill_register(d.session, 90);
+  d.terminal.type("\n");
+  run_insert(d);
+  const Screen& refusal = d.screen_at_wait(0);
+  EXPECT_EQ(screen_text(refusal), heading + "\n"
+                                  "\n"
+                                  "\n"
+                                  "THE REGISTER HOLDS 90 TRANSACTIONS: NO MORE CAN BE INSERTED\n"
+                                  "PRESS ENTER\n");
+  EXPECT_EQ(up_to_cursor(refusal), "PRESS ENTER ");
+  EXPECT_EQ(d.terminal.keys_left(), 0u);
+  EXPECT_EQ(d.session.state.transaction_count, 90);
+  for (int j = 1; j <= 90; ++j) EXPECT_EQ(d.session.transactions.slot(j), sample_transaction(j));
+  EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
+}
+
+}  // namespace
+}  // namespace travo
