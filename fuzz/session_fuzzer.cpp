@@ -1,0 +1,22 @@
+// Any key sequence through the whole program, from the banner on, with every drive and the
+// printer in a temporary directory; the run ends when the keys run out. Whatever is typed, the
+// program ends with status 0 and the register never holds more than its 90 transactions.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "shell/session.hpp"
+#include "shell/start_up.hpp"
+#include "support/fuzz_check.hpp"
+#include "support/fuzz_drives.hpp"
+#include "support/fuzz_keys.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  travo::fuzzing::FuzzSession run;
+  travo::fuzzing::press_bytes(run.terminal, data, size);
+  const int status = travo::start_up(run.session);
+  TRAVO_FUZZ_CHECK(status == 0);
+  TRAVO_FUZZ_CHECK(run.session.state.transaction_count >= 0);
+  TRAVO_FUZZ_CHECK(run.session.state.transaction_count <= travo::max_transactions);
+  return 0;
+}
