@@ -1,0 +1,209 @@
+// Loading a year: the dialogue, the register and shared variables it leaves, and the round
+// trip with save.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "yearfile/load_year_file.hpp"
+#include "yearfile/save_year_file.hpp"
+#include "year_file_dialogue.hpp"
+
+namespace travo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DialogueSession;
+using testing::first_rows;
+using testing::read_bytes;
+using testing::write_bytes;
+
+using Rows = std::vector<std::string>;
+
+const std::string fixture = std::string(TRAVO_FIXTURES) + "/yearfiles/1989BS";
+
+class LoadYearFile : public ::testing::Test {
+ protected:
+  LoadYearFile() {
+    fs::create_directories(shares());
+    d.session.state.data_dir = "C:\\SHARES";
+  }
+  fs::path shares() const { return d.drive_c() / "shares"; }
+  void load(const std::string& keys) {
+    d.terminal.type(keys);
+    d.run(load_year_file);
+  }
+
+  DialogueSession d;
+};
+
+TEST_F(LoadYearFile, TheScreenRowByRowWithTheNamesInYellowOnBlue) {
+  write_bytes(shares() / "1989BS",
+              "\"ROBERT\",\"PAULA\",\"BOTH OF US\",0,\"31 MARCH 1990\",\"1989\"\r\n");
+  load("1989\n\nsmith\n\nok");
+  const Screen& s = d.screen();
+  EXPECT_EQ(first_rows(s, 14), (Rows{
+                                   "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA",
+                                   "",
+                                   "WHICH FINANCIAL YEAR ? 1989",
+                                   "",
+                                   "\\1989BS BEING RECOVERED",
+                                   "\\1989BS LOADED",
+                                   "PORTFOLIO P IS PAULA",
+                                   "AMEND TO ?",
+                                   "PORTFOLIO R IS ROBERT",
+                                   "AMEND TO ? smith",
+                                   "PORTFOLIO RP IS BOTH OF US",
+                                   "AMEND TO ?",
+                                   "PRESS ENTER ok",
+                                   "",
+                               }));
+  struct Name {
+    int row;
+    int first_column;
+    int length;
+  };
+  for (const Name& name : {Name{7, 16, 5}, Name{9, 16, 6}, Name{11, 17, 10}}) {
+    for (int c = 1; c < name.first_column; ++c) {
+      EXPECT_EQ(s.cell(name.row, c).attribute, attribute_of(7, 0)) << name.row << "," << c;
+    }
+    for (int c = name.first_column; c < name.first_column + name.length; ++c) {
+      EXPECT_EQ(s.cell(name.row, c).attribute, attribute_of(14, 1)) << name.row << "," << c;
+    }
+  }
+  for (int r : {8, 10, 12, 13}) EXPECT_EQ(s.cell(r, 1).attribute, attribute_of(7, 0)) << r;
+  // A replacement is upper-cased; an empty answer keeps the name as stored.
+  EXPECT_EQ(d.session.state.portfolio_name_p, "PAULA");
+  EXPECT_EQ(d.session.state.portfolio_name_r, "SMITH");
+  EXPECT_EQ(d.session.state.portfolio_name_rp, "BOTH OF US");
+}
+
+TEST_F(LoadYearFile, AnEmptyYearIsAskedAgainOnTheNextLine) {
+  fs::copy_file(fixture, shares() / "1989BS");
+  load("\n\n1989\n");
+  EXPECT_EQ(first_rows(d.screen(), 7), (Rows{
+                                          "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA",
+                                          "",
+                                          "WHICH FINANCIAL YEAR ?",
+                                          "WHICH FINANCIAL YEAR ?",
+                                          "WHICH FINANCIAL YEAR ? 1989",
+                                          "",
+                                          "\\1989BS BEING RECOVERED",
+                                      }));
+}
+
+TEST_F(LoadYearFile, ReadsTheExampleFileIntoTheRegisterAndClearsTheScreenAtTheEnd) {
+  fs::copy_file(fixture, shares() / "1989BS");
+  d.session.state.financial_year = "1995";
+  load("1989\n\n\n\n\n");
+  const SharedState& state = d.session.state;
+  EXPECT_EQ(state.portfolio_name_r, "R");
+  EXPECT_EQ(state.portfolio_name_p, "P");
+  EXPECT_EQ(state.portfolio_name_rp, "RP");
+  EXPECT_EQ(state.batch_count, 1);
+  EXPECT_EQ(state.transaction_count, 1);
+  EXPECT_EQ(state.as_at_date, "31 MARCH 1990");
+  EXPECT_EQ(state.financial_year, "1989");
+  Transaction expected;
+  expected.event_no = " 1";
+  expected.ref_no = "1234";
+  expected.firm = "ACME";
+  expected.trans_date = "12 MAY 1989";
+  expected.shares = "100";
+  expected.value = "250";
+  expected.orig_cost = "200";
+  expected.orig_date = "1 JAN 1985";
+  expected.gain_text = " 50";
+  expected.bought_sold = "S";
+  expected.investor = "R";
+  expected.orig_rpi = "100";
+  expected.indexed_cost_text = " 200";
+  expected.trans_rpi = "100";
+  expected.index_allowance_text = " 1";
+  EXPECT_EQ(d.session.transactions.slot(1), expected);
+  EXPECT_EQ(testing::screen_text(d.screen()), "");
+}
+
+TEST_F(LoadYearFile, TheYearOfTheHeaderReplacesTheTypedOne) {
+  write_bytes(shares() / "1989BS", "\"R\",\"P\",\"RP\",0,\"\",\"1988-89\"\r\n");
+  load("1989\n\n\n\n\n");
+  EXPECT_EQ(d.session.state.financial_year, "1988-89");
+}
+
+TEST_F(LoadYearFile, AFileOfThreeOverARegisterOfTenLeavesThreeAndTheFreeSlotsAsTheyWere) {
+  testing::fill_register(d.session, 10);
+  std::string bytes = "\"R\",\"P\",\"RP\",3,\"\",\"1989\"\r\n";
+  for (int j = 1; j <= 3; ++j) bytes += testing::transaction_lines(testing::sample_transaction(j + 20));
+  write_bytes(shares() / "1989BS", bytes);
+  load("1989\n\n\n\n\n");
+  EXPECT_EQ(d.session.state.transaction_count, 3);
+  for (int j = 1; j <= 3; ++j) EXPECT_EQ(d.session.transactions.slot(j), testing::sample_transaction(j + 20));
+  for (int j = 4; j <= 10; ++j) EXPECT_EQ(d.session.transactions.slot(j), testing::sample_transaction(j));
+}
+
+TEST_F(LoadYearFile, ACountOfZeroEmptiesTheRegister) {
+  testing::fill_register(d.session, 10);
+  write_bytes(shares() / "1989BS", "\"R\",\"P\",\"RP\",0,\"\",\"1989\"\r\n\x1A");
+  load("1989\n\n\n\n\n");
+  EXPECT_EQ(d.session.state.transaction_count, 0);
+  EXPECT_EQ(d.session.state.batch_count, 0);
+}
+
+TEST_F(LoadYearFile, AFileFromAnotherSourceReadsByTheSameRules) {
+  // Upper-case 8.3 name, unquoted fields, a last line without CR LF, and an end mark.
+  write_bytes(shares() / "1990-91B.S",
+              "R , P,RP ,1,31 MARCH 1991,1990-91\r\n"
+              " 1,X1,\"SMITH, JONES\",1 MAY 1990,\"5\",6,7,\"8\",\" 9\"\r\n"
+              "B,RP,,\" 1\",,\"\x9C" "2\"\x1A" "garbage after the end mark");
+  load("1990-91\n\n\n\n\n");
+  const Transaction& t = d.session.transactions.slot(1);
+  EXPECT_EQ(d.session.state.portfolio_name_r, "R");
+  EXPECT_EQ(d.session.state.portfolio_name_p, "P");
+  EXPECT_EQ(d.session.state.portfolio_name_rp, "RP");
+  EXPECT_EQ(d.session.state.as_at_date, "31 MARCH 1991");
+  EXPECT_EQ(t.event_no, "1");
+  EXPECT_EQ(t.firm, "SMITH, JONES");
+  EXPECT_EQ(t.gain_text, " 9");
+  EXPECT_EQ(t.investor, "RP");
+  EXPECT_EQ(t.orig_rpi, "");
+  EXPECT_EQ(t.trans_rpi, "");
+  EXPECT_EQ(t.index_allowance_text, "\x9C" "2");
+}
+
+// Ninety transactions saved under a long year into a folder typed in lower case, loaded back
+// into an empty register, and saved again: the same register and the same bytes.
+TEST_F(LoadYearFile, NinetyTransactionsRoundTripByteForByte) {
+  d.session.state.data_dir = "c:\\shares";
+  d.session.state.portfolio_name_r = "ROBERT";
+  d.session.state.portfolio_name_p = "PAULA";
+  d.session.state.portfolio_name_rp = "R, P";
+  d.session.state.as_at_date = " 5 APRIL 1991 ";
+  testing::fill_register(d.session, 90);
+  d.terminal.type("1990-91\n\n");
+  d.run(save_year_file);
+  std::string expected = "\"ROBERT\",\"PAULA\",\"R, P\",90,\" 5 APRIL 1991 \",\"1990-91\"\r\n";
+  for (int j = 1; j <= 90; ++j) {
+    expected += testing::transaction_lines(testing::saved_form(testing::sample_transaction(j)));
+  }
+  const std::string bytes = read_bytes(shares() / "1990-91B.S");
+  EXPECT_EQ(bytes, expected);
+
+  d.session.transactions = TransactionRegister{};
+  d.session.state = SharedState{};
+  d.session.state.data_dir = "C:\\SHARES";
+  load("1990-91\n\n\n\n\n");
+  EXPECT_EQ(d.session.state.transaction_count, 90);
+  EXPECT_EQ(d.session.state.portfolio_name_rp, "R, P");
+  EXPECT_EQ(d.session.state.as_at_date, " 5 APRIL 1991 ");
+  for (int j = 1; j <= 90; ++j) {
+    EXPECT_EQ(d.session.transactions.slot(j), testing::saved_form(testing::sample_transaction(j)))
+        << j;
+  }
+  fs::rename(shares() / "1990-91B.S", shares() / "first save");
+  d.terminal.type("1990-91\n\n");
+  d.run(save_year_file);
+  EXPECT_EQ(read_bytes(shares() / "1990-91B.S"), bytes);
+}
+
+}  // namespace
+}  // namespace travo

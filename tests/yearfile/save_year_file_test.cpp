@@ -1,0 +1,214 @@
+// Saving the register: the dialogue, the bytes on disk, and what a refused save leaves.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+
+#include "yearfile/save_year_file.hpp"
+#include "year_file_dialogue.hpp"
+
+namespace travo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DialogueSession;
+using testing::first_rows;
+using testing::read_bytes;
+using testing::write_bytes;
+
+using Rows = std::vector<std::string>;
+
+class SaveYearFile : public ::testing::Test {
+ protected:
+  SaveYearFile() {
+    fs::create_directories(d.drive_c() / "Shares");
+    d.session.state.data_dir = "C:\\SHARES";
+    d.session.state.portfolio_name_r = "R";
+    d.session.state.portfolio_name_p = "P";
+    d.session.state.portfolio_name_rp = "RP";
+    d.session.state.as_at_date = "31 MARCH 1990";
+  }
+  fs::path shares() const { return d.drive_c() / "Shares"; }
+  void save(const std::string& keys) {
+    d.terminal.type(keys);
+    d.run(save_year_file);
+  }
+
+  DialogueSession d;
+};
+
+// The example transaction of the year file, typed partly in lower case.
+Transaction acme() {
+  Transaction t;
+  t.event_no = " 1";
+  t.ref_no = "1234";
+  t.firm = "acme";
+  t.trans_date = "12 may 1989";
+  t.shares = "100";
+  t.value = "250";
+  t.orig_cost = "200";
+  t.orig_date = "1 Jan 1985";
+  t.gain_text = " 50";
+  t.bought_sold = "s";
+  t.investor = "r";
+  t.orig_rpi = "100";
+  t.indexed_cost_text = " 200";
+  t.trans_rpi = "100";
+  t.index_allowance_text = " 1";
+  return t;
+}
+
+TEST_F(SaveYearFile, TheScreenRowByRowAndTheExampleFileByteForByte) {
+  d.session.transactions.slot(1) = acme();
+  d.session.state.transaction_count = 1;
+  save("1989\nok\n");
+  EXPECT_EQ(first_rows(d.screen(), 7), (Rows{
+                                           "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA",
+                                           "",
+                                           "WHICH FINANCIAL YEAR? 1989",
+                                           "\\1989BS BEING SAVED",
+                                           "DATA SAVED AS \\1989BS",
+                                           "PRESS ENTER ok",
+                                           "",
+                                       }));
+  EXPECT_EQ(read_bytes(shares() / "1989BS"),
+            read_bytes(std::string(TRAVO_FIXTURES) + "/yearfiles/1989BS"));
+  // The five fields are upper case in the register itself; the state says what was saved.
+  const Transaction& t = d.session.transactions.slot(1);
+  EXPECT_EQ(t.firm, "ACME");
+  EXPECT_EQ(t.trans_date, "12 MAY 1989");
+  EXPECT_EQ(t.orig_date, "1 JAN 1985");
+  EXPECT_EQ(t.bought_sold, "S");
+  EXPECT_EQ(t.investor, "R");
+  EXPECT_EQ(d.session.state.financial_year, "1989");
+  EXPECT_EQ(d.session.state.batch_count, 1);
+  // The save leaves its screen for the caller.
+  EXPECT_EQ(d.terminal.screens().size(), 2u);
+}
+
+TEST_F(SaveYearFile, AnEmptyRegisterWritesOneLineWithCountZero) {
+  d.session.state.batch_count = 7;
+  save("1990\n\n");
+  EXPECT_EQ(read_bytes(shares() / "1990BS"), "\"R\",\"P\",\"RP\",0,\"31 MARCH 1990\",\"1990\"\r\n");
+  EXPECT_EQ(d.row(4), "\\1990BS BEING SAVED");
+  EXPECT_EQ(d.row(5), "DATA SAVED AS \\1990BS");
+  EXPECT_EQ(d.session.state.batch_count, 0);
+}
+
+TEST_F(SaveYearFile, AnEmptyYearSavesToTheFileBS) {
+  save("\n\n");
+  EXPECT_EQ(d.row(3), "WHICH FINANCIAL YEAR?");
+  EXPECT_EQ(d.row(4), "\\BS BEING SAVED");
+  EXPECT_EQ(d.row(5), "DATA SAVED AS \\BS");
+  EXPECT_EQ(read_bytes(shares() / "BS"), "\"R\",\"P\",\"RP\",0,\"31 MARCH 1990\",\"\"\r\n");
+}
+
+TEST_F(SaveYearFile, TheYearIsHeldAsTypedAndTheFileTakesThePreparedName) {
+  d.session.state.data_dir = "c:\\shares\\";
+  d.session.state.financial_year = "1988";
+  save("1990-91a\n\n");
+  EXPECT_EQ(d.session.state.financial_year, "1990-91a");
+  EXPECT_EQ(d.row(4), "\\1990-91aBS BEING SAVED");
+  EXPECT_EQ(read_bytes(shares() / "1990-91A.BS"),
+            "\"R\",\"P\",\"RP\",0,\"31 MARCH 1990\",\"1990-91a\"\r\n");
+}
+
+TEST_F(SaveYearFile, OnlyFiveFieldsChangeCase) {
+  d.session.transactions.slot(1) = testing::sample_transaction(1);
+  d.session.state.transaction_count = 1;
+  d.session.state.portfolio_name_r = "robert";
+  d.session.state.as_at_date = "31 march 1990";
+  save("1989\n\n");
+  const Transaction& t = d.session.transactions.slot(1);
+  EXPECT_EQ(t, testing::saved_form(testing::sample_transaction(1)));
+  EXPECT_EQ(t.ref_no, "ref1");
+  EXPECT_EQ(t.shares, "100 ord");
+  EXPECT_EQ(d.session.state.portfolio_name_r, "robert");
+  EXPECT_EQ(read_bytes(shares() / "1989BS"),
+            "\"robert\",\"P\",\"RP\",1,\"31 march 1990\",\"1989\"\r\n" +
+                testing::transaction_lines(t));
+}
+
+TEST_F(SaveYearFile, SavingTwiceLeavesOnlyTheSecondRegister) {
+  testing::fill_register(d.session, 5);
+  save("1989\n\n");
+  d.session.state.transaction_count = 2;
+  save("1989\n\n");
+  EXPECT_EQ(read_bytes(shares() / "1989BS"),
+            "\"R\",\"P\",\"RP\",2,\"31 MARCH 1990\",\"1989\"\r\n" +
+                testing::transaction_lines(d.session.transactions.slot(1)) +
+                testing::transaction_lines(d.session.transactions.slot(2)));
+  EXPECT_EQ(fs::directory_iterator(shares())->path().filename(), "1989BS");
+}
+
+TEST_F(SaveYearFile, ADoubleQuoteBecomesAnApostropheInTheRegisterAndTheFile) {
+  Transaction t = acme();
+  t.firm = "the \"big\" one";
+  t.shares = "\"100\"";
+  d.session.transactions.slot(1) = t;
+  d.session.state.transaction_count = 1;
+  d.session.state.portfolio_name_p = "PAULA \"P\"";
+  d.session.state.as_at_date = "\"END\" 1990";
+  save("1989\n\n");
+  EXPECT_EQ(d.session.transactions.slot(1).firm, "THE 'BIG' ONE");
+  EXPECT_EQ(d.session.transactions.slot(1).shares, "'100'");
+  EXPECT_EQ(d.session.state.portfolio_name_p, "PAULA 'P'");
+  EXPECT_EQ(d.session.state.as_at_date, "'END' 1990");
+  EXPECT_EQ(read_bytes(shares() / "1989BS"),
+            "\"R\",\"PAULA 'P'\",\"RP\",1,\"'END' 1990\",\"1989\"\r\n"
+            "\" 1\",\"1234\",\"THE 'BIG' ONE\",\"12 MAY 1989\",\"'100'\",\"250\",\"200\","
+            "\"1 JAN 1985\",\" 50\"\r\n"
+            "\"S\",\"R\",\"100\",\" 200\",\"100\",\" 1\"\r\n");
+}
+
+TEST_F(SaveYearFile, ARefusedPathIsRaisedAsASaveFailureAfterTheRegisterChanged) {
+  struct Case {
+    const char* data_dir;
+    int code;
+  };
+  const Case cases[] = {{"C:\\NOPE", 76}, {"C:\\SHARES;1", 64}, {"C:\\SHA+RES", 64}};
+  for (const Case& c : cases) {
+    DialogueSession d2;
+    d2.session.state.data_dir = c.data_dir;
+    d2.session.transactions.slot(1) = acme();
+    d2.session.state.transaction_count = 1;
+    d2.terminal.type("1989\n\n");
+    try {
+      d2.run(save_year_file);
+      ADD_FAILURE() << "saved into " << c.data_dir;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, c.code) << c.data_dir;
+      EXPECT_EQ(failure.origin, FailureOrigin::year_file_save) << c.data_dir;
+    }
+    // Nothing was written, and " BEING SAVED" never showed; the register changed all the same.
+    EXPECT_EQ(d2.row(4), "") << c.data_dir;
+    EXPECT_EQ(d2.session.transactions.slot(1).firm, "ACME");
+    EXPECT_EQ(d2.session.state.batch_count, 1);
+    EXPECT_EQ(d2.session.state.financial_year, "1989");
+    EXPECT_FALSE(fs::exists(d2.drive_c() / "NOPE"));
+  }
+}
+
+TEST_F(SaveYearFile, AFullDiskPartWayLeavesTheOldYearFileWhole) {
+  write_bytes(shares() / "1989BS", "the old year");
+  testing::fill_register(d.session, 10);
+  d.session.files.simulate_fault(DiskFault{DiskFault::Step::write, ENOSPC, 500});
+  d.terminal.type("1989\n\n");
+  try {
+    d.run(save_year_file);
+    ADD_FAILURE() << "the full disk took the year";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, 61);
+    EXPECT_EQ(failure.origin, FailureOrigin::year_file_save);
+  }
+  EXPECT_EQ(d.row(4), "\\1989BS BEING SAVED");
+  EXPECT_EQ(d.row(5), "");
+  EXPECT_EQ(read_bytes(shares() / "1989BS"), "the old year");
+  EXPECT_EQ(fs::directory_iterator(shares())->path().filename(), "1989BS");
+  EXPECT_EQ(std::distance(fs::directory_iterator(shares()), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace travo

@@ -1,0 +1,237 @@
+// What the user sees when the disk refuses a save or a load, where the run goes on, and what
+// is left of the register and of the year file on disk.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "yearfile/save_year_file.hpp"
+#include "year_file_dialogue.hpp"
+
+namespace travo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DialogueSession;
+using testing::first_rows;
+using testing::first_screen_showing;
+using testing::read_bytes;
+using testing::write_bytes;
+
+using Rows = std::vector<std::string>;
+
+const std::string save_title = "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA";
+const std::string load_title = "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA";
+const std::string data_dir_prompt = "           WHICH DRIVE AND DIRECTORY ARE YOU USING ?";
+const std::string bad_name = "                      YOU HAVE SELECTED A BAD FILE NAME";
+const std::string reinsert_64 = "               PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY";
+const std::string reinsert_76 = "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY";
+const std::string reselect_n = "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU";
+const std::string menu_title = std::string(27, ' ') + "ITEMS BOUGHT AND SOLD";
+
+// A run at the menu with five transactions in memory and an old year file on drive C.
+class YearFileFailures : public ::testing::Test {
+ protected:
+  YearFileFailures() {
+    fs::create_directories(shares());
+    write_bytes(shares() / "1989BS", old_year);
+    SharedState& state = d.session.state;
+    state.data_dir = "C:\\SHARES";
+    state.portfolio_name_r = "ROBERT";
+    state.portfolio_name_p = "PAULA";
+    state.portfolio_name_rp = "BOTH";
+    state.as_at_date = "31 MARCH 1990";
+    state.financial_year = "1988";
+    testing::fill_register(d.session, 5);
+  }
+  fs::path shares() const { return d.drive_c() / "Shares"; }
+  void run(const std::string& keys) {
+    d.terminal.type(keys);
+    testing::run_menu(d);
+  }
+  void expect_old_year_file_alone() {
+    EXPECT_EQ(read_bytes(shares() / "1989BS"), old_year);
+    EXPECT_EQ(std::distance(fs::directory_iterator(shares()), fs::directory_iterator()), 1);
+  }
+
+  const std::string old_year = "the old year file";
+  DialogueSession d;
+};
+
+TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDirectory) {
+  d.session.state.data_dir = "C:\\NOPE";
+  run("S\n1989\nkc:\\shares\nS\n1989\n\n");
+  const Screen& failure = first_screen_showing(d, bad_name);
+  EXPECT_EQ(first_rows(failure, 8), (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", "", bad_name, "",
+                                          reinsert_76, ""}));
+  EXPECT_EQ(d.screen_at_wait(3).row_text(8), data_dir_prompt);
+  EXPECT_EQ(d.screen_at_wait(4).row_text(3), menu_title);
+  EXPECT_FALSE(fs::exists(d.drive_c() / "NOPE"));
+  // The register, upper-cased by the failed save, was saved whole in the new directory.
+  EXPECT_EQ(d.session.state.data_dir, "C:\\SHARES");
+  EXPECT_EQ(d.session.transactions.slot(1).firm, "ACME 1");
+  std::string expected = "\"ROBERT\",\"PAULA\",\"BOTH\",5,\"31 MARCH 1990\",\"1989\"\r\n";
+  for (int j = 1; j <= 5; ++j) {
+    expected += testing::transaction_lines(testing::saved_form(testing::sample_transaction(j)));
+  }
+  EXPECT_EQ(read_bytes(shares() / "1989BS"), expected);
+}
+
+TEST_F(YearFileFailures, SaveWithABadNameShowsThe64ScreenWithItsClosingEmptyLine) {
+  for (const char* data_dir : {"C:\\SHARES;OLD", "C:\\SHARES+"}) {
+    DialogueSession d2;
+    d2.session.state.data_dir = data_dir;
+    d2.terminal.type("S\n1989\nk");
+    testing::run_menu(d2);
+    EXPECT_EQ(first_rows(d2.screen(), 10),
+              (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", "", bad_name, "", reinsert_64, "",
+                    data_dir_prompt, ""}))
+        << data_dir;
+  }
+}
+
+TEST_F(YearFileFailures, LoadOfAYearWithoutAFileShowsThe53ScreenThenTheMenu) {
+  run("N\n1999\nk");
+  const Screen& failure = first_screen_showing(d, "INVESTMENT DATA");
+  EXPECT_EQ(first_rows(failure, 9),
+            (Rows{load_title, "", "WHICH FINANCIAL YEAR ? 1999", "", "",
+                  "               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED", "", reselect_n,
+                  ""}));
+  EXPECT_EQ(d.row(3), menu_title);
+  EXPECT_EQ(d.session.state.transaction_count, 5);
+  EXPECT_EQ(d.session.state.financial_year, "1999");
+  EXPECT_EQ(d.session.transactions.slot(1), testing::sample_transaction(1));
+}
+
+TEST_F(YearFileFailures, LoadFromABadDirectoryShowsTheBadNameScreensThenAsksTheDirectory) {
+  struct Case {
+    const char* data_dir;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {"C:\\NOPE", {"", bad_name, "", reinsert_76, data_dir_prompt}},
+      {"C:\\[SHARES]", {"", bad_name, "", reinsert_64, "", data_dir_prompt}},
+  };
+  for (const Case& c : cases) {
+    DialogueSession d2;
+    d2.session.state.data_dir = c.data_dir;
+    d2.terminal.type("N\n1989\nk");
+    testing::run_menu(d2);
+    Rows expected = {load_title, "", "WHICH FINANCIAL YEAR ? 1989", ""};
+    expected.insert(expected.end(), c.rows.begin(), c.rows.end());
+    EXPECT_EQ(first_rows(d2.screen(), static_cast<int>(expected.size())), expected) << c.data_dir;
+  }
+}
+
+// Whatever else the disk refuses, the save is given up with the code's own words, the old
+// year file stays whole, and the user is asked for another directory; the register stays.
+TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDirectory) {
+  struct Case {
+    DiskFault fault;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{DiskFault::Step::write, ENOSPC, 300}, "Disk full"},
+      {{DiskFault::Step::write, EIO, 0}, "Device I/O error"},
+      {{DiskFault::Step::flush, EDQUOT, 0}, "Disk full"},
+      {{DiskFault::Step::rename, EACCES, 0}, "Path/File access error"},
+      {{DiskFault::Step::create, EROFS, 0}, "Permission denied"},
+      {{DiskFault::Step::create, EMFILE, 0}, "Too many files"},
+      {{DiskFault::Step::create, ENOMEDIUM, 0}, "Disk not ready"},
+  };
+  for (const Case& c : cases) {
+    DialogueSession d2;
+    fs::create_directories(d2.drive_c() / "Shares");
+    write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
+    d2.session.state.data_dir = "C:\\SHARES";
+    testing::fill_register(d2.session, 5);
+    d2.session.files.simulate_fault(c.fault);
+    d2.terminal.type("S\n1989\nk");
+    testing::run_menu(d2);
+    // A file that opened shows it was being saved; one refused at the opening does not.
+    Rows expected = {save_title, "", "WHICH FINANCIAL YEAR? 1989"};
+    if (c.fault.step != DiskFault::Step::create) expected.push_back("\\1989BS BEING SAVED");
+    for (const std::string& row : {std::string(), std::string(c.text), std::string(), reinsert_76,
+                                   data_dir_prompt}) {
+      expected.push_back(row);
+    }
+    EXPECT_EQ(first_rows(d2.screen(), static_cast<int>(expected.size())), expected) << c.text;
+    EXPECT_EQ(read_bytes(d2.drive_c() / "Shares" / "1989BS"), old_year) << c.text;
+    EXPECT_EQ(std::distance(fs::directory_iterator(d2.drive_c() / "Shares"), fs::directory_iterator()), 1);
+    EXPECT_EQ(d2.session.state.transaction_count, 5);
+    EXPECT_EQ(d2.session.transactions.slot(5), testing::saved_form(testing::sample_transaction(5)));
+  }
+}
+
+TEST_F(YearFileFailures, AfterAFullDiskTheSameRegisterCanBeSavedAgain) {
+  d.session.files.simulate_fault(DiskFault{DiskFault::Step::write, ENOSPC, 100});
+  run("S\n1989\nkC:\\SHARES\n");
+  expect_old_year_file_alone();
+  d.session.files.simulate_fault(std::nullopt);
+  d.terminal.type("1989\n\n");
+  d.run(save_year_file);
+  EXPECT_EQ(d.row(5), "DATA SAVED AS \\1989BS");
+  std::string expected = "\"ROBERT\",\"PAULA\",\"BOTH\",5,\"31 MARCH 1990\",\"1989\"\r\n";
+  for (int j = 1; j <= 5; ++j) {
+    expected += testing::transaction_lines(testing::saved_form(testing::sample_transaction(j)));
+  }
+  EXPECT_EQ(read_bytes(shares() / "1989BS"), expected);
+}
+
+// A year file that cannot be read whole changes nothing but the financial year typed: its
+// words, then back to the menu.
+TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
+  const std::string header = "\"R2\",\"P2\",\"RP2\",";
+  const std::string one = testing::transaction_lines(testing::sample_transaction(40));
+  struct Case {
+    std::string bytes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {header + "2,\"\",\"1989\"\r\n" + one, "Input past end of file"},
+      {header + "1,\"\",\"1989\"\r\n" + one.substr(0, one.size() - 10), "Input past end of file"},
+      {header + "1,\"\",\"1989\"\r\n\x1A" + one, "Input past end of file"},
+      {header, "Input past end of file"},
+      {header + "91,\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS"},
+      {header + "-1,\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
+      {header + "2.5,\"\",\"1989\"\r\n" + one + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
+      {header + "1E40,\"\",\"1989\"\r\n", "Overflow"},
+  };
+  for (const Case& c : cases) {
+    write_bytes(shares() / "1989BS", c.bytes);
+    const TransactionRegister transactions_before = d.session.transactions;
+    SharedState state_before = d.session.state;
+    d.terminal.type("N\n1989\nk");
+    testing::run_menu(d);
+    EXPECT_EQ(first_rows(d.terminal.screens().at(d.terminal.screens().size() - 2), 10),
+              (Rows{load_title, "", "WHICH FINANCIAL YEAR ? 1989", "", "\\1989BS BEING RECOVERED", "",
+                    c.text, "", reselect_n, ""}))
+        << c.text;
+    EXPECT_EQ(d.row(3), menu_title) << c.text;
+    state_before.financial_year = "1989";
+    EXPECT_EQ(d.session.state.transaction_count, state_before.transaction_count) << c.text;
+    EXPECT_EQ(d.session.state.batch_count, state_before.batch_count) << c.text;
+    EXPECT_EQ(d.session.state.portfolio_name_r, state_before.portfolio_name_r) << c.text;
+    EXPECT_EQ(d.session.state.as_at_date, state_before.as_at_date) << c.text;
+    EXPECT_EQ(d.session.state.financial_year, "1989") << c.text;
+    for (int j = 1; j <= 90; ++j) {
+      EXPECT_EQ(d.session.transactions.slot(j), transactions_before.slot(j)) << c.text << " slot " << j;
+    }
+    d.session.state.financial_year = "1988";
+  }
+}
+
+TEST_F(YearFileFailures, AFileThatCannotBeReadChangesNothing) {
+  d.session.files.simulate_fault(DiskFault{DiskFault::Step::read, EIO, 0});
+  run("N\n1989\nk");
+  const Screen& failure = first_screen_showing(d, "Device I/O error");
+  EXPECT_EQ(first_rows(failure, 9), (Rows{load_title, "", "WHICH FINANCIAL YEAR ? 1989", "",
+                                          "\\1989BS BEING RECOVERED", "", "Device I/O error", "",
+                                          reselect_n}));
+  EXPECT_EQ(d.session.state.portfolio_name_r, "ROBERT");
+  EXPECT_EQ(d.session.state.transaction_count, 5);
+}
+
+}  // namespace
+}  // namespace travo
