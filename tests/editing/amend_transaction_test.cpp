@@ -34,7 +34,6 @@ std::string amendments(std::vector<std::pair<int, std::string>> changes, int cou
 
 // Field numbers in the order they are offered.
 constexpr int reference = 1;
-constexpr int name = 2;
 constexpr int value = 6;
 constexpr int original_cost = 7;
 constexpr int original_rpi = 9;
