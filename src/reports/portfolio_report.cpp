@@ -1,0 +1,248 @@
+#include "reports/portfolio_report.hpp"
+
+#include "console/numbers.hpp"
+#include "console/upper_case.hpp"
+#include "shell/session.hpp"
+
+namespace travo {
+
+namespace {
+
+constexpr std::string_view report_picture = "#######.##";
+constexpr std::string_view bought_columns_heading =
+    "EVENT  REFNO       FIRM      DATE      RPI      SHARES     FOR   ";
+
+std::size_t index_of(Portfolio portfolio) { return static_cast<std::size_t>(portfolio); }
+
+int length_of(const std::string& text) { return static_cast<int>(text.size()); }
+
+// A number field of a line is the text's value as a single before anything else is done with
+// it, so that what is shown and what is summed agree.
+single single_value(const std::string& text) { return store_single(text_value(text)); }
+
+single added(single total, single amount) {
+  return store_single(static_cast<extended>(total) + static_cast<extended>(amount));
+}
+
+std::string portfolio_title(const SharedState& state, Portfolio portfolio) {
+  switch (portfolio) {
+    case Portfolio::p:
+      return state.portfolio_name_p + "'S INVESTMENT CHANGES";
+    case Portfolio::rp:
+      return state.portfolio_name_rp + "'S INVESTMENT CHANGES";
+    case Portfolio::r:
+      break;
+  }
+  return state.portfolio_name_r + "'S INVESTMENT CHANGES";
+}
+
+// The answer picks the portfolio by its letter, never by its display name; anything else is R.
+Portfolio portfolio_of(const std::string& answer) {
+  const std::string letter = upper_case(answer);
+  if (letter == "P") return Portfolio::p;
+  if (letter == "RP") return Portfolio::rp;
+  return Portfolio::r;
+}
+
+// The running values of one report.
+struct Totals {
+  single value_total = 0;
+  single cost_total = 0;
+  single net_gain = 0;
+};
+
+// Items 1 to 7 of a line: the number, reference and firm left in their fields, the date and the
+// RPI right-aligned, then shares and value in the report picture.
+void first_items(OutputTarget& out, const Transaction& t) {
+  put_spaces(out, 5 - length_of(t.event_no));
+  put_text(out, t.event_no);
+  put_spaces(out, 5 - length_of(t.ref_no));
+  put_text(out, t.ref_no);
+  put_spaces(out, 2);
+  put_text(out, t.firm);
+  put_spaces(out, 23 - length_of(t.firm) - length_of(t.trans_date));
+  put_text(out, t.trans_date);
+  put_spaces(out, 9 - length_of(t.trans_rpi));
+  put_text(out, t.trans_rpi);
+  put_using(out, report_picture, single_value(t.shares));
+  put_using(out, report_picture, single_value(t.value));
+}
+
+void write_sold_line(ReportDevice& device, const Transaction& t, Totals& totals) {
+  const int orig_date_width = device.layout().orig_date_width;
+  device.sold_line([&](OutputTarget& out) {
+    first_items(out, t);
+    put_using(out, report_picture, single_value(t.orig_cost));
+    put_spaces(out, orig_date_width - length_of(t.orig_date));
+    put_text(out, t.orig_date);
+    put_spaces(out, 9 - length_of(t.orig_rpi));
+    put_text(out, t.orig_rpi);
+    put_spaces(out, 9 - length_of(t.index_allowance_text));
+    put_text(out, t.index_allowance_text);
+    put_spaces(out, 10 - length_of(t.indexed_cost_text));
+    put_text(out, t.indexed_cost_text);
+    put_spaces(out, 8 - length_of(t.gain_text));
+    put_text(out, t.gain_text);
+  });
+  totals.net_gain = added(totals.net_gain, rounded_gain(t.gain_text));
+  totals.value_total = added(totals.value_total, single_value(t.value));
+  totals.cost_total = added(totals.cost_total, single_value(t.orig_cost));
+}
+
+void write_bought_line(ReportDevice& device, const Transaction& t, Totals& totals) {
+  device.step([&](OutputTarget& out) {
+    first_items(out, t);
+    out.line_end();
+  });
+  totals.value_total = added(totals.value_total, single_value(t.value));
+}
+
+void line(ReportDevice& device, std::string_view text) {
+  device.step([&](OutputTarget& out) { put_line(out, text); });
+}
+
+void end_line(ReportDevice& device) { line(device, ""); }
+
+void sold_section(Session& session, ReportDevice& device, Portfolio portfolio, Totals& totals) {
+  const ReportLayout& layout = device.layout();
+  line(device, "INVESTMENTS SOLD");
+  end_line(device);
+  device.sold_columns_heading();
+  bool listed = false;
+  const int count = session.state.transaction_count;
+  for (int i = 1; i <= count; ++i) {
+    const Transaction& t = session.transactions.slot(i);
+    if (!belongs_to(t, portfolio) || t.bought_sold == "B") continue;
+    listed = true;
+    device.before_report_line();
+    write_sold_line(device, t, totals);
+  }
+  device.walk_ended(Section::sold, portfolio);
+  if (!listed) {
+    device.step([&](OutputTarget& out) {
+      put_spaces(out, layout.blanks_before_sold_none[index_of(portfolio)]);
+      put_line(out, "NO TRANSACTIONS");
+    });
+    return;
+  }
+  end_line(device);
+  device.step([&](OutputTarget& out) {
+    put_spaces(out, 42);
+    put_text(out, "TOTALS");
+    put_spaces(out, 6);
+    put_using(out, report_picture, totals.value_total);
+    put_using(out, report_picture, totals.cost_total);
+    put_spaces(out, 35);
+    put_using(out, report_picture, totals.net_gain);
+  });
+  end_line(device);
+  device.step([&](OutputTarget& out) {
+    put_spaces(out, layout.blanks_before_net_gain[index_of(portfolio)]);
+    put_text(out, "NET GAIN/LOSS= ");
+    put_number_line(out, totals.net_gain);
+  });
+  totals = Totals{};
+}
+
+void bought_section(Session& session, ReportDevice& device, Portfolio portfolio, Totals& totals) {
+  const ReportLayout& layout = device.layout();
+  line(device, "INVESTMENTS BOUGHT");
+  end_line(device);
+  device.step([&](OutputTarget& out) { put_text(out, bought_columns_heading); });
+  end_line(device);
+  bool listed = false;
+  const int count = session.state.transaction_count;
+  for (int i = 1; i <= count; ++i) {
+    const Transaction& t = session.transactions.slot(i);
+    if (!belongs_to(t, portfolio) || t.bought_sold == "S") continue;
+    listed = true;
+    device.before_report_line();
+    write_bought_line(device, t, totals);
+  }
+  device.walk_ended(Section::bought, portfolio);
+  if (!listed) {
+    device.step([&](OutputTarget& out) {
+      put_spaces(out, layout.blanks_before_bought_none[index_of(portfolio)]);
+      put_line(out, "NO TRANSACTIONS");
+    });
+    return;
+  }
+  end_line(device);
+  device.step([&](OutputTarget& out) {
+    put_spaces(out, 42);
+    put_text(out, "TOTALS");
+    put_spaces(out, 6);
+    put_using(out, report_picture, totals.value_total);
+  });
+  end_line(device);
+  // Only the report of R leaves a blank line under its last total.
+  if (portfolio == Portfolio::r) end_line(device);
+  totals.value_total = 0;
+}
+
+}  // namespace
+
+bool belongs_to(const Transaction& transaction, Portfolio portfolio) {
+  const std::string& investor = transaction.investor;
+  switch (portfolio) {
+    case Portfolio::r:
+      return investor != "P" && investor != "RP";
+    case Portfolio::p:
+      return investor != "R" && investor != "RP";
+    case Portfolio::rp:
+      return investor != "R" && investor != "P";
+  }
+  return false;
+}
+
+// Half a penny is added as a single, the sum is held as a single and then floored to pennies,
+// so a gain of 0.125 gives 0.12: 0.125 plus the single's 0.00499999989 lies just below 0.13.
+single rounded_gain(const std::string& gain_text) {
+  const single half_penny = 0.005f;
+  const single g = store_single(text_value(gain_text) + static_cast<double>(half_penny));
+  return store_single(floor_of(static_cast<extended>(g) * 100.0L) / 100.0L);
+}
+
+void portfolio_report(Session& session, ReportDevice& device) {
+  const SharedState& state = session.state;
+  const ReportLayout& layout = device.layout();
+  Totals totals;
+  const std::array<std::string, 3> titles{portfolio_title(state, Portfolio::r),
+                                          portfolio_title(state, Portfolio::p),
+                                          portfolio_title(state, Portfolio::rp)};
+
+  // Until portfolio R has been given a name there is no report to show.
+  if (state.portfolio_name_r == "R") {
+    device.end_sequence(Portfolio::r);
+    return;
+  }
+
+  device.step([&](OutputTarget& out) {
+    put_spaces(out, layout.blanks_before_financial_year);
+    put_text(out, "FINANCIAL YEAR ");
+    put_line(out, state.financial_year);
+  });
+  device.step([&](OutputTarget& out) {
+    put_spaces(out, layout.blanks_before_to);
+    put_text(out, "TO ");
+    put_line(out, state.as_at_date);
+  });
+  end_line(device);
+
+  const Portfolio portfolio =
+      portfolio_of(session.console.ask_text("WHICH PORTFOLIO R,P OR RP ", QuestionMark::yes));
+
+  const std::string& title = titles[index_of(portfolio)];
+  const int width = layout.title_width[index_of(portfolio)];
+  device.step([&](OutputTarget& out) {
+    put_spaces(out, whole_number(static_cast<extended>(width - length_of(title)) / 2.0L));
+    put_line(out, title);
+  });
+  end_line(device);
+  sold_section(session, device, portfolio, totals);
+  device.between_sections();
+  bought_section(session, device, portfolio, totals);
+  device.end_sequence(portfolio);
+}
+
+}  // namespace travo

@@ -1,0 +1,252 @@
+// The portfolio changes report on the printer (menu P): the bytes that reach the printer, the
+// printer file around the sold heading and lines, a printer fault retried from the beginning
+// of its output step, a printer that cannot be reached, and one spooler job per report.
+
+#include "reports/print_portfolio_report.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "reports/report_support.hpp"
+#include "shell/failure_trap.hpp"
+#include "support/recording_printer_port.hpp"
+
+namespace travo {
+namespace {
+
+using testing::transaction;
+namespace field = testing::field;
+
+using testing::DialogueSession;
+using testing::hold;
+using testing::name_portfolios;
+using testing::printed_lines;
+using testing::read_bytes;
+using testing::record_printer;
+using testing::screen_text;
+using testing::TempDir;
+
+const std::string fixture = read_bytes(TRAVO_FIXTURES "/reports/print_portfolio_p_two_sold.prn");
+
+class PrintPortfolioReport : public ::testing::Test {
+ protected:
+  PrintPortfolioReport() {
+    name_portfolios(session, "SMITH", "JONES", "SMITH & JONES");
+    hold(session, testing::two_sold_lines_of_p());
+  }
+  void print(const std::string& keys) {
+    dialogue.terminal.type(keys);
+    dialogue.run(print_portfolio_report);
+  }
+  std::string printed() const { return read_bytes(dialogue.printer_file()); }
+
+  DialogueSession dialogue;
+  Session& session = dialogue.session;
+};
+
+TEST_F(PrintPortfolioReport, PortfolioPWithTwoSoldLinesByteForByte) {
+  print("P\n");
+  EXPECT_EQ(printed(), fixture);
+  // Only the question is on the screen; the screen was not cleared before it.
+  EXPECT_EQ(screen_text(dialogue.screen()), "WHICH PORTFOLIO R,P OR RP ? P\n");
+}
+
+TEST_F(PrintPortfolioReport, SoldHeadingAndLinesEachEndCarriageReturnThenCarriageReturnLineFeed) {
+  print("P\n");
+  const std::vector<std::string> lines = printed_lines(printed());
+  ASSERT_GE(lines.size(), 10u);
+  EXPECT_EQ(lines[7].back(), '\r');
+  EXPECT_EQ(
+      lines[8],
+      "    1  101  ACME MINING    12/06/89    115.4   1000.00    100.00     80.00 01/01/85     "
+      "94.6     .219     97.52      20\r");
+  EXPECT_EQ(lines[8].size(), 120u);  // 119 columns on one line, and its CR
+  EXPECT_EQ(lines[10], "");
+}
+
+TEST_F(PrintPortfolioReport, GateSendsOneBlankLineAndAsksNothing) {
+  name_portfolios(session, "R", "JONES", "BOTH");
+  print("P\n");
+  EXPECT_EQ(printed(), "\r\n");
+  EXPECT_EQ(screen_text(dialogue.screen()), "");
+  EXPECT_TRUE(dialogue.terminal.screens().empty());
+}
+
+TEST_F(PrintPortfolioReport, AnswerOtherThanALetterStillPrintsR) {
+  print("X\n");
+  const std::vector<std::string> lines = printed_lines(printed());
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], std::string(48, ' ') + "FINANCIAL YEAR 1989/90");
+  EXPECT_EQ(lines[3], std::string(45, ' ') + "SMITH'S INVESTMENT CHANGES");
+}
+
+// The event numbers that the sold and the bought section of the printed report list.
+struct Listed {
+  std::vector<std::string> sold;
+  std::vector<std::string> bought;
+  friend bool operator==(const Listed&, const Listed&) = default;
+};
+
+Listed listed_in(const std::string& bytes) {
+  Listed listed;
+  bool in_bought = false;
+  for (const std::string& line : printed_lines(bytes)) {
+    if (line == "INVESTMENTS BOUGHT") in_bought = true;
+    if (line.size() < 6 || line.starts_with("EVENT") || line.find("TOTALS") != std::string::npos ||
+        line.find("NO TRANSACTIONS") != std::string::npos ||
+        line.find("FINANCIAL") != std::string::npos ||
+        line.find("INVESTMENT") != std::string::npos ||
+        line.find("GAIN/LOSS") != std::string::npos || line.find(" TO ") != std::string::npos)
+      continue;
+    (in_bought ? listed.bought : listed.sold).push_back(line.substr(0, 5));
+  }
+  return listed;
+}
+
+TEST_F(PrintPortfolioReport, MembershipAndSectionsByExactTexts) {
+  hold(session, {
+                    transaction({{field::bought_sold, "S"}, {field::investor, "P"}}),   // 1
+                    transaction({{field::bought_sold, "B"}, {field::investor, "P"}}),   // 2
+                    transaction({{field::bought_sold, ""}, {field::investor, "P"}}),    // 3
+                    transaction({{field::bought_sold, "s"}, {field::investor, "P"}}),   // 4
+                    transaction({{field::bought_sold, "S"}, {field::investor, "R"}}),   // 5
+                    transaction({{field::bought_sold, "S"}, {field::investor, "RP"}}),  // 6
+                    transaction({{field::bought_sold, "S"}, {field::investor, ""}}),    // 7
+                    transaction({{field::bought_sold, "B"}, {field::investor, "p"}}),   // 8
+                    transaction({{field::bought_sold, "b"}, {field::investor, "Q"}}),   // 9
+                });
+  struct Case {
+    std::string answer;
+    Listed listed;
+  };
+  const Case cases[] = {
+      {"P",
+       {{"    1", "    3", "    4", "    7", "    9"},
+        {"    2", "    3", "    4", "    8", "    9"}}},
+      {"R", {{"    5", "    7", "    9"}, {"    8", "    9"}}},
+      {"RP", {{"    6", "    7", "    9"}, {"    8", "    9"}}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dialogue.printer_file());
+    print(c.answer + "\n");
+    EXPECT_EQ(listed_in(printed()), c.listed) << c.answer;
+  }
+}
+
+TEST_F(PrintPortfolioReport, LayoutOfEmptySectionsAndOfTextsWiderThanTheirFields) {
+  hold(session, {transaction({{field::ref_no, "1234567"},
+                              {field::firm, "ABCDEFGHIJKLMNOP"},
+                              {field::trans_date, "12/12/89"},
+                              {field::shares, "12345678"},
+                              {field::value, "1"},
+                              {field::bought_sold, "B"},
+                              {field::investor, "P"}})});
+  print("P\n");
+  const std::vector<std::string> lines = printed_lines(printed());
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines[8], std::string(51, ' ') + "NO TRANSACTIONS");
+  // The reference pushes the firm on; firm and date together leave put_spaces(-1): nothing.
+  EXPECT_EQ(lines[13], "    11234567  ABCDEFGHIJKLMNOP12/12/89         %12345678.00      1.00");
+  EXPECT_EQ(lines[15], std::string(42, ' ') + "TOTALS" + std::string(6, ' ') + "      1.00");
+}
+
+TEST_F(PrintPortfolioReport, DeviceFaultRetriesTheStepFromItsBeginningAsOftenAsItFails) {
+  auto record = record_printer(session.printer);
+  // Twenty bytes into the first sold line, on the printer file.
+  const std::size_t sold_line_starts = fixture.find("    1  101");
+  record->fail_at(sold_line_starts + 20, 25, 2);
+  print("P\nxy");
+  EXPECT_EQ(record->failures_raised, 2);
+  EXPECT_EQ(record->bytes,
+            fixture.substr(0, sold_line_starts + 20) + fixture.substr(sold_line_starts));
+  EXPECT_EQ(screen_text(dialogue.screen()),
+            "WHICH PORTFOLIO R,P OR RP ? P\n"
+            "TURN PRINTER ON, THEN PRESS ANY KEY TO CONTINUE\n"
+            "TURN PRINTER ON, THEN PRESS ANY KEY TO CONTINUE\n");
+  EXPECT_EQ(dialogue.terminal.keys_left(), 0u);
+}
+
+TEST_F(PrintPortfolioReport, NotReadyAndOutOfPaperRetryWithTheirTextFirst) {
+  struct Case {
+    int code;
+    std::string text;
+  };
+  const Case cases[] = {{24, "Device timeout"}, {27, "Out of paper"}};
+  for (const Case& c : cases) {
+    DialogueSession fresh;
+    name_portfolios(fresh.session, "SMITH", "JONES", "BOTH");
+    hold(fresh.session, testing::two_sold_lines_of_p());
+    auto record = record_printer(fresh.session.printer);
+    record->fail_at(0, c.code, 1);  // at the first byte of the year heading
+    fresh.terminal.type(
+        "x"
+        "P\n");
+    fresh.run(print_portfolio_report);
+    EXPECT_EQ(record->bytes, fixture) << c.code;
+    EXPECT_EQ(
+        screen_text(fresh.screen()),
+        c.text +
+            "\nTURN PRINTER ON, THEN PRESS ANY KEY TO CONTINUE\nWHICH PORTFOLIO R,P OR RP ? P\n");
+  }
+}
+
+TEST_F(PrintPortfolioReport, PrinterThatFailsAbandonsTheReportAndTheNextStartsAfresh) {
+  auto record = record_printer(session.printer);
+  const std::size_t sold_line_starts = fixture.find("    1  101");
+  record->fail_at(sold_line_starts + 20, 57, 1);
+  session.trap = TrapState::armed;
+  dialogue.terminal.type("P\nx");
+  int code = 0;
+  try {
+    print_portfolio_report(session);
+  } catch (const Failure& failure) {
+    code = failure.code;
+    EXPECT_EQ(failure_trap(session, failure), Resume::main_menu);
+  }
+  EXPECT_EQ(code, 57);
+  EXPECT_FALSE(session.printer.file_is_open());
+  EXPECT_TRUE(record->transcript.ends_with("<disconnect><end>"));
+  EXPECT_EQ(screen_text(dialogue.screen()),
+            "WHICH PORTFOLIO R,P OR RP ? P\n\nDevice I/O error\n\nPRESS ANY KEY TO CONTINUE\n");
+
+  const std::string before = record->bytes;
+  print("P\n");
+  EXPECT_EQ(record->bytes, before + fixture);
+}
+
+TEST_F(PrintPortfolioReport, PrinterThatCannotBeReachedKeepsTheRun) {
+  TempDir elsewhere;
+  DialogueSession missing({{"TRAVO_PRINTER", (elsewhere.path() / "NO-DIR" / "LPT1.PRN").string()}});
+  name_portfolios(missing.session, "SMITH", "JONES", "BOTH");
+  missing.session.trap = TrapState::armed;
+  missing.terminal.type("x");
+  try {
+    print_portfolio_report(missing.session);
+    ADD_FAILURE() << "the report went through";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, 68);
+    EXPECT_EQ(failure_trap(missing.session, failure), Resume::main_menu);
+  }
+  EXPECT_EQ(screen_text(missing.screen()), "\nDevice unavailable\n\nPRESS ANY KEY TO CONTINUE\n");
+}
+
+TEST_F(PrintPortfolioReport, SpoolerReceivesOneJobPerReport) {
+  TempDir spool;
+  DialogueSession spooled(
+      {{"TRAVO_PRINTER", "|cat > \"$(mktemp -p '" + spool.path().string() + "' job.XXXXXX)\""}});
+  name_portfolios(spooled.session, "SMITH", "JONES", "BOTH");
+  hold(spooled.session, testing::two_sold_lines_of_p());
+  spooled.terminal.type("P\nP\n");
+  spooled.run(print_portfolio_report);
+  spooled.run(print_portfolio_report);
+
+  std::multiset<std::string> jobs;
+  for (const auto& entry : std::filesystem::directory_iterator(spool.path()))
+    jobs.insert(read_bytes(entry.path()));
+  EXPECT_EQ(jobs, (std::multiset<std::string>{fixture, fixture}));
+}
+
+}  // namespace
+}  // namespace travo

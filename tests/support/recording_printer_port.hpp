@@ -1,0 +1,70 @@
+#pragma once
+// A printer port for tests: it keeps a transcript of what reached the printer, with the
+// connections and the end of each report marked in it, and can be told to refuse bytes.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "console/failure.hpp"
+#include "console/printer.hpp"
+#include "console/printer_port.hpp"
+
+namespace travo::testing {
+
+struct PrinterRecord {
+  // The bytes as they reached the printer, with "<connect>", "<disconnect>" and "<end>" marked
+  // where they happened.
+  std::string transcript;
+  // The bytes alone.
+  std::string bytes;
+
+  // Refuse the next `times` bytes with `code` once `accepted` bytes have been taken.
+  void fail_at(std::size_t accepted, int code, int times) {
+    fail_after = accepted;
+    fail_code = code;
+    failures_left = times;
+  }
+  // Refuse every connection with `code` (0: connect normally).
+  int connect_failure = 0;
+
+  std::size_t fail_after = 0;
+  int fail_code = 0;
+  int failures_left = 0;
+  int failures_raised = 0;
+};
+
+class RecordingPrinterPort : public PrinterPort {
+ public:
+  explicit RecordingPrinterPort(std::shared_ptr<PrinterRecord> record)
+      : record_(std::move(record)) {}
+
+  void connect() override {
+    if (record_->connect_failure != 0)
+      throw Failure{record_->connect_failure, FailureOrigin::printer};
+    record_->transcript += "<connect>";
+  }
+  void send(unsigned char byte) override {
+    if (record_->failures_left > 0 && record_->bytes.size() >= record_->fail_after) {
+      --record_->failures_left;
+      ++record_->failures_raised;
+      throw Failure{record_->fail_code, FailureOrigin::printer};
+    }
+    record_->transcript += static_cast<char>(byte);
+    record_->bytes += static_cast<char>(byte);
+  }
+  void disconnect() override { record_->transcript += "<disconnect>"; }
+  void end_of_report() override { record_->transcript += "<end>"; }
+
+ private:
+  std::shared_ptr<PrinterRecord> record_;
+};
+
+// Puts a recording port in place of the printer's own; the record outlives the printer.
+inline std::shared_ptr<PrinterRecord> record_printer(Printer& printer) {
+  auto record = std::make_shared<PrinterRecord>();
+  printer.use_port(std::make_unique<RecordingPrinterPort>(record));
+  return record;
+}
+
+}  // namespace travo::testing
