@@ -1,123 +1,75 @@
-#!/usr/bin/env bash
-# Adds one transaction to an empty register in the built program, in a real terminal: the
-# index allowance, indexed cost and capital gain appear as they are worked out, and the save
-# that ends the addition leaves the year file on drive C.
-#
-# Usage: editing_test.sh <travo binary> [fixtures dir]
-set -euo pipefail
+# Adding one transaction in the built program: the index allowance, indexed cost and capital
+# gain appear on their rows as they are worked out, and the save that ends the addition leaves
+# the year file on drive C byte for byte.
+# Usage: bash editing_test.sh <travo> <fixtures>
 
-binary=$(realpath "$1")
-work=$(mktemp -d)
-socket="$work/tmux.sock"
-session=travo-editing
+travo=$(realpath "$1")
+source "$(dirname "$0")/lib.sh"
 
-finish() {
-  tmux -S "$socket" kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
+mkdir -p "$E2E_WORK/C"
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- screen ---" >&2
-  screen >&2 || true
-  exit 1
+# The bytes of a file as hexadecimal, so that CR LF and every other byte are compared.
+hex_of() { od -An -tx1 -v "$1" | tr -d ' \n'; }
+hex_of_lines() { printf '%s\r\n' "$@" | od -An -tx1 -v | tr -d ' \n'; }
+
+# Waits for a prompt on its row, then types the answer and Enter.
+answer_at() {
+  e2e_wait_for_row "$1" "$2"
+  e2e_type "$3"
+  e2e_keys Enter
 }
 
-screen() { tmux -S "$socket" capture-pane -p -N -t "$session"; }
+e2e_start env TRAVO_DRIVE_C="$E2E_WORK/C" TRAVO_PRINTER="$E2E_DIR/LPT1.PRN" "$travo"
+e2e_wait_for_row 24 "PRESS ENTER"
+e2e_keys Enter
+e2e_wait_for "WHICH DRIVE AND DIRECTORY ARE YOU USING ?"
+e2e_type "C:"
+e2e_keys Enter
+e2e_wait_for "TO LEAVE PROGRAM"
+e2e_type A
+e2e_keys Enter
 
-# Waits until the screen shows a text, for at most ten seconds.
-wait_for() {
-  local text=$1
-  for _ in $(seq 1 100); do
-    if screen | grep -qF -- "$text"; then return 0; fi
-    sleep 0.1
-  done
-  fail "the screen never showed '$text'"
-}
+answer_at 3 "WHICH FINANCIAL YEAR ?" "1989"
+answer_at 5 "HOW MANY TRANSACTIONS ?" "1"
+answer_at 7 "AT WHAT DATE ?" "31 march 1990"
+e2e_wait_for_row 1 "THIS IS TRANSACTION   1"
+answer_at 2 "COMPANY REFERENCE NUMBER ?" "1234"
+answer_at 3 "NAME OF FIRM ?" "acme"
+answer_at 4 "QTY SHARES BOUGHT/SOLD ?" "100"
+answer_at 5 "DATE OF TRANSACTION ?" "12 may 1989"
+answer_at 6 "TRANSACTION RPI?" "130"
+answer_at 7 "VALUE OF TRANSACTION?" "200"
+answer_at 8 "ORIGINAL COST?" "100"
+answer_at 9 "DATE OF ORIGINAL COST?" "1 jan 1985"
+answer_at 10 "ORIGINAL RPI ?" "100"
+# Each figure is written with its sign blank and a trailing blank, which the pane shows as an
+# empty cell: the rows are compared right-trimmed.
+e2e_wait_for_row 11 "INDEX ALLOWANCE =  1.299 "
+answer_at 12 "SHARES BOUGHT(B) OR SOLD(S) ?" "s"
+e2e_wait_for_row 13 "INDEXED COST  129.9 "
+answer_at 14 "INVESTOR R,P OR RP ?" "r"
+e2e_wait_for_row 15 "CAPITAL GAIN =  70.1 "
+e2e_wait_for_row 16 "PRESS ENTER"
+e2e_expect_cursor 16 13
+e2e_pass "the figures of 130 against 100, cost 100 and value 200"
 
-# Types a line and presses Enter.
-answer() {
-  tmux -S "$socket" send-keys -t "$session" -l -- "$1"
-  tmux -S "$socket" send-keys -t "$session" Enter
-}
+e2e_keys Enter
+e2e_wait_for_row 2 "THAT WAS THE LAST ONE."
+e2e_wait_for_row 3 "PRESS ENTER"
+e2e_keys Enter
+answer_at 3 "WHICH FINANCIAL YEAR?" "1989"
+e2e_wait_for_row 5 'DATA SAVED AS \1989BS'
+e2e_keys Enter
+e2e_wait_for "TO LEAVE PROGRAM"
 
-mkdir -p "$work/C"
-tmux -S "$socket" new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-  env TERM=xterm-256color TRAVO_DRIVE_C="$work/C" TRAVO_PRINTER="$work/LPT1.PRN" "$binary"
-
-wait_for "PRESS ENTER"
-answer ""
-wait_for "WHICH DRIVE AND DIRECTORY ARE YOU USING ?"
-answer "C:"
-wait_for "TO ADD B & S DATA............A"
-answer "A"
-
-wait_for "WHICH FINANCIAL YEAR ?"
-answer "1989"
-wait_for "HOW MANY TRANSACTIONS ?"
-answer "1"
-wait_for "AT WHAT DATE ?"
-answer "31 march 1990"
-wait_for "THIS IS TRANSACTION   1 "
-wait_for "COMPANY REFERENCE NUMBER ?"
-answer "1234"
-wait_for "NAME OF FIRM ?"
-answer "acme"
-wait_for "QTY SHARES BOUGHT/SOLD ?"
-answer "100"
-wait_for "DATE OF TRANSACTION ?"
-answer "12 may 1989"
-wait_for "TRANSACTION RPI?"
-answer "130"
-wait_for "VALUE OF TRANSACTION?"
-answer "200"
-wait_for "ORIGINAL COST?"
-answer "100"
-wait_for "DATE OF ORIGINAL COST?"
-answer "1 jan 1985"
-wait_for "ORIGINAL RPI ?"
-answer "100"
-wait_for "INDEX ALLOWANCE =  1.299"
-wait_for "SHARES BOUGHT(B) OR SOLD(S) ?"
-answer "s"
-wait_for "INDEXED COST  129.9"
-wait_for "INVESTOR R,P OR RP ?"
-answer "r"
-wait_for "CAPITAL GAIN =  70.1"
-
-# The three figures stand on their own rows; the number's trailing blank is a blank cell, so
-# nothing but blanks may follow the digits.
-rows=$(screen)
-for row in "INDEX ALLOWANCE =  1.299" "INDEXED COST  129.9" "CAPITAL GAIN =  70.1"; do
-  grep -qxE -- "$(printf '%s' "$row" | sed 's/[.]/[.]/g') *" <<<"$rows" || fail "no row '$row'"
-done
-
-answer ""
-wait_for "THAT WAS THE LAST ONE."
-answer ""
-wait_for "WHICH FINANCIAL YEAR?"
-answer "1989"
-wait_for "DATA SAVED AS \\1989BS"
-answer ""
-wait_for "TO LEAVE PROGRAM"
-answer "L"
-
-for _ in $(seq 1 100); do
-  tmux -S "$socket" has-session -t "$session" 2>/dev/null || break
-  sleep 0.1
-done
-tmux -S "$socket" has-session -t "$session" 2>/dev/null && fail "the program did not end at L"
-
-expected=$(printf '%s\r\n' \
+file="$E2E_WORK/C/1989BS"
+[ -f "$file" ] || e2e_fail "no year file; drive C holds: $(ls -A "$E2E_WORK/C")"
+[ "$(hex_of "$file")" = "$(hex_of_lines \
   '"R","P","RP",1,"31 MARCH 1990","1989"' \
   '" 1","1234","ACME","12 MAY 1989","100","200","100","1 JAN 1985"," 70.1"' \
-  '"S","R","100"," 129.9","130"," 1.299"')
-[[ -f "$work/C/1989BS" ]] || fail "no year file 1989BS on drive C"
-actual=$(cat "$work/C/1989BS")
-[[ "$actual" == "$expected" ]] || fail "year file differs: $(od -c "$work/C/1989BS" | head -20)"
-# Every line, the last included, ends in CR LF.
-[[ "$(tail -c 2 "$work/C/1989BS" | od -An -tx1 | tr -d ' \n')" == "0d0a" ]] ||
-  fail "the year file does not end in CR LF"
+  '"S","R","100"," 129.9","130"," 1.299"')" ] || e2e_fail "$file holds: $(od -c "$file")"
+e2e_pass "the addition is saved as 1989BS on drive C"
 
-echo "PASS: editing"
+e2e_type L
+e2e_keys Enter
+e2e_expect_exit 0
