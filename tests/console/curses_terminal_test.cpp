@@ -54,6 +54,8 @@ class PtyChild {
  public:
   PtyChild(const std::string& term, int rows, int columns,
            const std::function<void(const ChildSide&)>& body) {
+    // A program side that died early must fail the test, not kill it with SIGPIPE.
+    ::signal(SIGPIPE, SIG_IGN);
     int report[2];
     int control[2];
     if (::pipe(report) != 0 || ::pipe(control) != 0) throw std::runtime_error("pipe");
