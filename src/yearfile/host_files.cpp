@@ -164,7 +164,8 @@ InputFile HostFiles::open_for_reading(std::string_view pc_path) const {
   const auto entry = find_entry(
       directory, {host_name_of(eight_three_name(name)), host_name_of(name)}, EntryKind::any);
   if (!entry) throw Failure{file_not_found};
-  if (S_ISDIR(entry->status.st_mode)) throw Failure{access_error};
+  // A folder or a device of that name is no year file; reading one would never end.
+  if (!S_ISREG(entry->status.st_mode)) throw Failure{access_error};
   const int fd = open((directory / entry->name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) throw Failure{file_not_found};
@@ -181,7 +182,7 @@ ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {
   // An old file keeps its host spelling, so that replacing it never leaves two of one name.
   const fs::path target = directory / (existing ? existing->name : prepared);
   if (existing) {
-    if (S_ISDIR(existing->status.st_mode)) throw Failure{access_error};
+    if (!S_ISREG(existing->status.st_mode)) throw Failure{access_error};
     // A read-only year file refuses to be written, as on the PC, although the directory
     // would let a new one take its place.
     if (access(target.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {

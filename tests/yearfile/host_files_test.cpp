@@ -115,6 +115,7 @@ TEST_F(HostFilesTest, AWorkingDirectoryStandsForADriveWithoutSetting) {
 TEST_F(HostFilesTest, HostRefusalsBecomeFailureCodes) {
   write_bytes(drive_c() / "Shares" / "Notes", "a file, not a folder");
   fs::create_directories(drive_c() / "Shares" / "1985BS");
+  ASSERT_EQ(mkfifo((drive_c() / "Shares" / "1984BS").c_str(), 0666), 0);
   struct Case {
     const char* pc_path;
     int on_reading;
@@ -129,6 +130,7 @@ TEST_F(HostFilesTest, HostRefusalsBecomeFailureCodes) {
       {"C:\\SHARES\\NOTES\\1989BS", 76, 76},
       {"C:\\SHARES\\1999BS", 53, 0},
       {"C:\\SHARES\\1985BS", 75, 75},
+      {"C:\\SHARES\\1984BS", 75, 75},
       {"Q:\\1989BS", 68, 68},
   };
   for (const Case& c : cases) {
