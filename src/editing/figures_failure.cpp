@@ -9,6 +9,8 @@ namespace {
 
 constexpr int overflow = 6;
 constexpr int division_by_zero = 11;
+// A figure typed with a type character out of its range ("40000%") cannot be read either.
+constexpr int type_mismatch = 13;
 
 }  // namespace
 
@@ -17,7 +19,8 @@ bool figures_worked_out(Console& console, const std::function<void()>& step) {
     step();
     return true;
   } catch (const Failure& failure) {
-    if (failure.code != overflow && failure.code != division_by_zero) throw;
+    if (failure.code != overflow && failure.code != division_by_zero && failure.code != type_mismatch)
+      throw;
     console.put_line("");
     console.put_line(standard_text(failure.code));
     console.put_line("");

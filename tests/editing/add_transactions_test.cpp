@@ -321,6 +321,9 @@ TEST(AddTransactions, FiguresThatCannotBeWorkedOutOfferTheTransactionAgain) {
   a.trans_rpi = "1E39";
   cases.push_back({"trans rpi too large", a, 5, "TRANSACTION RPI? 1E39", "Overflow"});
   a = Answers{};
+  a.trans_rpi = "40000%";
+  cases.push_back({"trans rpi out of its type", a, 5, "TRANSACTION RPI? 40000%", "Type mismatch"});
+  a = Answers{};
   a.orig_cost = "1E300";
   cases.push_back({"cost too large", a, 10, "SHARES BOUGHT(B) OR SOLD(S) ? s", "Overflow"});
   a = Answers{};
