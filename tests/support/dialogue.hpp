@@ -98,7 +98,11 @@ struct DialogueSession {
  private:
   static Settings make_settings(const TempDir& dir, std::map<std::string, std::string> settings) {
     std::filesystem::create_directories(dir.path() / "C");
-    settings.emplace("TRAVO_DRIVE_C", (dir.path() / "C").string());
+    // Every drive letter stands for a folder of the test, so that no dialogue reaches the
+    // working directory; only drive C exists unless a test makes another.
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+      settings.emplace(std::string("TRAVO_DRIVE_") + letter, (dir.path() / std::string(1, letter)).string());
+    }
     settings.emplace("TRAVO_PRINTER", (dir.path() / "LPT1.PRN").string());
     return Settings::from_map(std::move(settings));
   }
