@@ -91,8 +91,9 @@ Resume handle(Session& session, const Failure& failure) {
     case FailureOrigin::year_file_load:
       return load_refused(console, failure);
     case FailureOrigin::printer:
-      if (!printer_may_come_back(failure.code)) return printer_unusable(console, failure);
-      break;
+      // Faults that a retry could mend are retried inside the printer step; whatever reaches
+      // the trap abandons the report.
+      return printer_unusable(console, failure);
     case FailureOrigin::general:
       break;
   }
