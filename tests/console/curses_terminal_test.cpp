@@ -157,7 +157,7 @@ class PtyChild {
       }
     }
     reaped_ = true;
-    drain(50);
+    drain();
     return status;
   }
 
@@ -301,6 +301,7 @@ TEST_P(CursesTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
   child.send("\xE2\x82\xAC");
   child.send("b");
   EXPECT_EQ(child.next_report(), std::optional<std::string>("b"));
+  child.drain();
   EXPECT_NE(child.take_output().find('\a'), std::string::npos);
 
   child.send("\x04");
@@ -407,6 +408,37 @@ TEST(CursesTerminal, OneEchoedCharacterCostsAFewBytes) {
   ASSERT_EQ(child.next_report(), std::optional<std::string>("fourth"));
   child.drain();
   EXPECT_EQ(child.take_output(), "");
+}
+
+TEST(CursesTerminal, AScrolledTextWindowCostsLittle) {
+  PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
+    CursesTerminal terminal;
+    Screen screen;
+    for (int row = 1; row <= 24; ++row) {
+      for (unsigned char c : "ROW " + std::to_string(row) + std::string(60, 'x'))
+        screen.write_char(c);
+      if (row < 24) screen.line_end();
+    }
+    terminal.present(screen);
+    side.report("full");
+    side.wait_for_go_ahead();
+    screen.line_end();
+    for (unsigned char c : std::string("NEW")) screen.write_char(c);
+    terminal.present(screen);
+    side.report("scrolled");
+    side.wait_for_go_ahead();
+  });
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("full"));
+  child.drain();
+  child.take_output();
+  child.go_ahead();
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("scrolled"));
+  child.drain();
+  const std::string scrolled = child.take_output();
+  // The terminal scrolls; the 23 rows that moved up are not sent again.
+  EXPECT_NE(scrolled.find("NEW"), std::string::npos);
+  EXPECT_LT(scrolled.size(), 100u) << ::testing::PrintToString(scrolled);
+  child.go_ahead();
 }
 
 TEST(CursesTerminal, ShowsTheCursorAsTheModelSays) {
