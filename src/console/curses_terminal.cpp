@@ -510,8 +510,9 @@ std::optional<Key> CursesTerminal::key_of_code(int code) {
 
 std::optional<Key> CursesTerminal::key_of_character(int code_point) {
   switch (code_point) {
-    case '\r':
-    case '\n': return Key::character(keys::enter);
+    case '\r': return Key::character(keys::enter);
+    // Ctrl+J: a character of its own, which the line editor ignores and wait_key takes.
+    case '\n': return Key::character(10);
     case 0x7F:
     case '\b': return Key::character(keys::backspace);
     case 0: return Key::extended(KeyKind::other);

@@ -245,7 +245,7 @@ TEST_P(CursesTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
       {"A", "A"},
       {"z", "z"},
       {"\r", "Enter"},
-      {"\n", "Enter"},
+      {"\n", "^J"},
       {"\x1bOM", "Enter"},
       {"\x7f", "Backspace"},
       {"\x08", "Backspace"},
