@@ -1,0 +1,181 @@
+// Presenting the screen through the curses terminal to a pseudo-terminal of 80 by 25: after one
+// typed character, after a clear_screen with a whole new screen, and after a scroll. Besides
+// the time, each benchmark counts the bytes that reach the terminal per present
+// (bytes_per_present); the whole new screen also gives the floor those bytes are measured
+// against (floor_bytes: one byte for each cell whose character or colour changes, and eight,
+// the shortest colour sequence, for each change of colour along them).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/curses_terminal.hpp"
+#include "console/failure.hpp"
+#include "console/keys.hpp"
+#include "console/line_editor.hpp"
+#include "register/transaction_register.hpp"
+#include "shell/session.hpp"
+#include "shell/start_up.hpp"
+#include "support/pseudo_terminal.hpp"
+#include "support/temporary_session.hpp"
+
+namespace travo {
+namespace {
+
+using benchmarks::PseudoTerminal;
+using benchmarks::StandardStreamsOn;
+using benchmarks::TemporarySession;
+
+constexpr int shortest_colour_sequence = 8;
+
+// The menu and the first page of the transaction list of a register of twelve, as the program
+// draws them.
+std::vector<Screen> menu_and_list() {
+  TemporarySession run;
+  for (int j = 1; j <= 12; ++j) {
+    Transaction& t = run.session.transactions.slot(j);
+    t.event_no = " " + std::to_string(j);
+    t.ref_no = std::to_string(1000 + j);
+    t.firm = "FIRM NUMBER " + std::to_string(j);
+    t.trans_date = "12 MAY 1990";
+    t.shares = "100";
+    t.value = "250.5";
+    t.bought_sold = j % 2 == 0 ? "B" : "S";
+    t.investor = "R";
+  }
+  run.session.state.transaction_count = 12;
+  run.terminal.keep_screens(true);
+  run.terminal.type("R\r");
+  try {
+    main_menu(run.session);
+  } catch (const InputExhausted&) {
+  }
+  return run.terminal.screens();
+}
+
+struct Changes {
+  long cells = 0;
+  long colour_changes = 0;
+  long floor_bytes() const { return cells + colour_changes * shortest_colour_sequence; }
+};
+
+Changes changes_between(const Screen& from, const Screen& to) {
+  Changes changes;
+  int attribute = -1;
+  for (int r = 1; r <= screen_rows; ++r) {
+    for (int c = 1; c <= screen_columns; ++c) {
+      if (from.cell(r, c) == to.cell(r, c)) continue;
+      ++changes.cells;
+      if (to.cell(r, c).attribute != attribute) {
+        attribute = to.cell(r, c).attribute;
+        ++changes.colour_changes;
+      }
+    }
+  }
+  return changes;
+}
+
+// A curses terminal on a fresh pseudo-terminal, with the first screen already shown.
+struct CursesOnPty {
+  explicit CursesOnPty(const Screen& first) : pty(screen_rows, screen_columns), streams(pty) {
+    ::setenv("TERM", "xterm-256color", 1);
+    terminal = std::make_unique<CursesTerminal>();
+    terminal->present(first);
+    pty.take_all();
+  }
+
+  PseudoTerminal pty;
+  StandardStreamsOn streams;
+  // Made once standard input and output are the pseudo-terminal; given back before they are
+  // restored.
+  std::unique_ptr<CursesTerminal> terminal;
+};
+
+void report_bytes(benchmark::State& state, long bytes, long presents) {
+  state.counters["bytes_per_present"] =
+      benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(presents));
+}
+
+// One character typed at the end of the menu's answer and presented. Every sixty characters the
+// answer is cleared with Esc, outside the timing and the count.
+void BM_present_one_typed_character(benchmark::State& state) {
+  const std::vector<Screen> screens = menu_and_list();
+  Screen screen = screens.at(0);
+  CursesOnPty run(screen);
+  auto editor = std::make_unique<LineEditor>(screen, (*run.terminal));
+  long bytes = 0;
+  long presents = 0;
+  for (auto _ : state) {
+    editor->take(Key::character('A' + presents % 26));
+    (*run.terminal).present(screen);
+    bytes += run.pty.take_waiting();
+    if (++presents % 60 == 0) {
+      state.PauseTiming();
+      bytes += run.pty.take_all();
+      editor->take(Key::character(keys::escape));
+      (*run.terminal).present(screen);
+      run.pty.take_all();
+      state.ResumeTiming();
+    }
+  }
+  bytes += run.pty.take_all();
+  report_bytes(state, bytes, presents);
+}
+BENCHMARK(BM_present_one_typed_character)->Iterations(6000);
+
+// The menu and the first list page in turn: each present is a clear_screen and a new screen.
+void BM_present_whole_new_screen(benchmark::State& state) {
+  const std::vector<Screen> screens = menu_and_list();
+  const Screen& menu = screens.at(0);
+  const Screen& list = screens.at(1);
+  CursesOnPty run(list);
+  long bytes = 0;
+  long presents = 0;
+  for (auto _ : state) {
+    (*run.terminal).present(presents % 2 == 0 ? menu : list);
+    bytes += run.pty.take_waiting();
+    ++presents;
+  }
+  bytes += run.pty.take_all();
+  report_bytes(state, bytes, presents);
+  const Changes to_menu = changes_between(list, menu);
+  const Changes to_list = changes_between(menu, list);
+  state.counters["changed_cells"] =
+      benchmark::Counter(static_cast<double>(to_menu.cells + to_list.cells) / 2.0);
+  state.counters["colour_changes"] = benchmark::Counter(
+      static_cast<double>(to_menu.colour_changes + to_list.colour_changes) / 2.0);
+  state.counters["floor_bytes"] = benchmark::Counter(
+      static_cast<double>(to_menu.floor_bytes() + to_list.floor_bytes()) / 2.0);
+}
+BENCHMARK(BM_present_whole_new_screen)->Iterations(2000);
+
+// A full text window scrolled by one line, a new line of sixty characters written at its foot.
+void BM_present_after_scroll(benchmark::State& state) {
+  Screen screen;
+  for (int r = 1; r < text_window_rows; ++r) {
+    for (char c : "LINE " + std::to_string(r) + " OF THE TRANSACTION LIST WITH ITS FIGURES") {
+      screen.write_char(static_cast<unsigned char>(c));
+    }
+    screen.line_end();
+  }
+  CursesOnPty run(screen);
+  long bytes = 0;
+  long presents = 0;
+  for (auto _ : state) {
+    const std::string line = "LINE " + std::to_string(presents) + " WRITTEN AT THE FOOT OF THE WINDOW";
+    for (char c : line) screen.write_char(static_cast<unsigned char>(c));
+    screen.line_end();
+    (*run.terminal).present(screen);
+    bytes += run.pty.take_waiting();
+    ++presents;
+  }
+  bytes += run.pty.take_all();
+  report_bytes(state, bytes, presents);
+}
+BENCHMARK(BM_present_after_scroll)->Iterations(2000);
+
+}  // namespace
+}  // namespace travo

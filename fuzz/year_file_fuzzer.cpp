@@ -1,0 +1,81 @@
+// Any bytes as the year file of 1990 on drive C, loaded into a fresh session. The load either
+// fills the register or fails with the code of a damaged file; it never reaches past the 90
+// slots. What loads is then listed, shown and printed for each portfolio, since every text of
+// a loaded file reaches the report columns and their arithmetic.
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "console/failure.hpp"
+#include "reports/list_transactions.hpp"
+#include "reports/print_portfolio_report.hpp"
+#include "reports/show_portfolio_report.hpp"
+#include "shell/failure_trap.hpp"
+#include "shell/session.hpp"
+#include "support/fuzz_check.hpp"
+#include "support/fuzz_drives.hpp"
+#include "yearfile/load_year_file.hpp"
+
+namespace {
+
+using travo::Failure;
+using travo::Session;
+
+constexpr int overflow = 6;
+constexpr int type_mismatch = 13;
+constexpr int input_past_end = 62;
+
+// Keys left over from an operation that returned early would answer the next one's prompts.
+void answer_with(travo::ScriptedTerminal& terminal, const std::string& typed) {
+  while (terminal.keys_left() > 0) terminal.read_key();
+  terminal.type(typed);
+}
+
+template <typename Operation>
+void run_report(travo::fuzzing::FuzzSession& run, const std::string& typed, Operation operation) {
+  answer_with(run.terminal, typed);
+  try {
+    operation(run.session);
+  } catch (const Failure&) {
+    // A figure beyond the range of a single (code 6) ends a report as it ends the program.
+  } catch (const travo::InputExhausted&) {
+    TRAVO_FUZZ_CHECK(!"a report wanted more than its pauses");
+  }
+  TRAVO_FUZZ_CHECK(run.session.state.transaction_count <= travo::max_transactions);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  travo::fuzzing::FuzzSession run;
+  {
+    std::ofstream file(run.drives.drive('C') / "1990BS", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  Session& session = run.session;
+  session.state.data_dir = "C:";
+  // The year, then Enter for each of the three portfolio names and the closing pause.
+  answer_with(run.terminal, "1990\r\r\r\r\r");
+  try {
+    travo::load_year_file(session);
+  } catch (const Failure& failure) {
+    TRAVO_FUZZ_CHECK(failure.code == input_past_end || failure.code == overflow ||
+                     failure.code == type_mismatch);
+    TRAVO_FUZZ_CHECK(failure.origin == travo::FailureOrigin::year_file_load);
+    TRAVO_FUZZ_CHECK(session.state.transaction_count == 0);
+    return 0;
+  }
+  const int count = session.state.transaction_count;
+  TRAVO_FUZZ_CHECK(count >= 0 && count <= travo::max_transactions);
+  TRAVO_FUZZ_CHECK(run.terminal.keys_left() == 0);
+
+  const std::string pauses(200, '\r');
+  run_report(run, pauses, travo::list_transactions);
+  for (const char* portfolio : {"R\r", "P\r", "RP\r"}) {
+    run_report(run, portfolio + pauses, travo::show_portfolio_report);
+    run_report(run, portfolio + pauses, travo::print_portfolio_report);
+  }
+  return 0;
+}
