@@ -63,7 +63,7 @@ bool enter_transaction(Session& session, int i) {
   transaction.shares = console.ask_text("QTY SHARES BOUGHT/SOLD ", QuestionMark::yes);
   transaction.trans_date = console.ask_text("DATE OF TRANSACTION ", QuestionMark::yes);
   transaction.trans_rpi = console.ask_text("TRANSACTION RPI", QuestionMark::yes);
-  if (transaction.trans_rpi.empty()) transaction.trans_rpi = "1";
+  if (transaction.trans_rpi.empty()) transaction.trans_rpi.push_back('1');
   if (!figures_worked_out(console, [&] {
         values.trans_rpi_value = store_single(text_value(transaction.trans_rpi));
       })) {

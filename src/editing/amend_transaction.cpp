@@ -61,7 +61,7 @@ bool offer_fields(Session& session, Transaction& transaction, const std::string&
 
   // An empty RPI is shown as it stands and takes its default before the user is asked.
   show_field(console, "TRANSACTION RPI ", transaction.trans_rpi);
-  if (transaction.trans_rpi.empty()) transaction.trans_rpi = "1";
+  if (transaction.trans_rpi.empty()) transaction.trans_rpi.push_back('1');
   take_amendment(console, transaction.trans_rpi);
   if (!figures_worked_out(console, [&] {
         values.trans_rpi_value = store_single(text_value(transaction.trans_rpi));
