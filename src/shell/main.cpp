@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "console/host_terminal.hpp"
 #include "shell/session.hpp"
@@ -18,13 +19,29 @@ void print_usage(std::FILE* out) {
       "saves and loads one year file per financial year, and shows and prints the portfolio\n"
       "changes report. It runs in an 80x25 text screen of its own; see travo(1).\n"
       "\n"
+      "Options:\n"
+      "  --help                          show this help and exit\n"
+      "  --version                       show the version and exit\n"
+      "\n"
       "Settings (environment):\n"
       "  TRAVO_DRIVE_A .. TRAVO_DRIVE_Z  host directory that stands for that drive\n"
       "                                  (default: the working directory)\n"
       "  TRAVO_PRINTER                   where printed output goes: a device such as\n"
-      "                                  /dev/usb/lp0, |command for a spooler, or a file\n"
-      "                                  (default: LPT1.PRN in the working directory)\n",
+      "                                  /dev/usb/lp0, |lp -d NAME for a spooler, or a\n"
+      "                                  file (default: LPT1.PRN in the working directory)\n"
+      "\n"
+      "Exit status: 0 at every end of the program, 8 when the base program cannot be\n"
+      "started for lack of memory, 2 for a wrong command line.\n",
       out);
+}
+
+// An argument is echoed on one line: control characters would break the line or the terminal.
+std::string printable(const char* argument) {
+  std::string text;
+  for (const char* c = argument; *c != '\0'; ++c) {
+    text += (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) ? '?' : *c;
+  }
+  return text;
 }
 
 }  // namespace
@@ -39,7 +56,13 @@ int main(int argc, char** argv) {
       std::printf("travo %s\n", TRAVO_VERSION);
       return 0;
     }
-    std::fprintf(stderr, "travo: unknown argument '%s' (see travo --help)\n", argv[1]);
+    if (argc > 2) {
+      std::fprintf(stderr, "travo: too many arguments, from '%s' on (see travo --help)\n",
+                   printable(argv[2]).c_str());
+    } else {
+      std::fprintf(stderr, "travo: unknown argument '%s' (see travo --help)\n",
+                   printable(argv[1]).c_str());
+    }
     return 2;
   }
   std::unique_ptr<travo::Terminal> terminal = travo::make_host_terminal();
