@@ -26,9 +26,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 stage=$(mktemp -d "${TMPDIR:-/tmp}/travo-install.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 
-DESTDIR="$stage" cmake --install "$build" --prefix /usr > "$stage.log" 2>&1 ||
-  fail "cmake --install failed: $(cat "$stage.log")"
-rm -f "$stage.log"
+log=$(DESTDIR="$stage" cmake --install "$build" --prefix /usr 2>&1) || fail "cmake --install failed: $log"
 
 installed="$stage/usr/bin/travo"
 manual="$stage/usr/share/man/man1/travo.1"
