@@ -18,5 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TRAVO_FUZZ_CHECK(status == 0);
   TRAVO_FUZZ_CHECK(run.session.state.transaction_count >= 0);
   TRAVO_FUZZ_CHECK(run.session.state.transaction_count <= travo::max_transactions);
+  const travo::Screen& screen = run.session.console.screen();
+  TRAVO_FUZZ_CHECK(screen.row() >= 1 && screen.row() <= travo::screen_rows);
+  TRAVO_FUZZ_CHECK(screen.column() >= 1 && screen.column() <= travo::pending_column);
   return 0;
 }

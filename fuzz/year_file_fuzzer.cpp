@@ -56,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Session& session = run.session;
   session.state.data_dir = "C:";
-  // The year, then Enter for each of the three portfolio names and the closing pause.
-  answer_with(run.terminal, "1990\r\r\r\r\r");
+  // The year, then the three portfolio names (P kept, R named, for without a name of its own
+  // portfolio R has no report, RP kept) and the closing pause.
+  answer_with(run.terminal, "1990\r\rSMITH\r\r\r");
   try {
     travo::load_year_file(session);
   } catch (const Failure& failure) {
