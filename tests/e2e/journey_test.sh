@@ -5,17 +5,22 @@
 # one whose name is refused as too long first) and its save; R; V for each portfolio; P for
 # portfolio P; C amending one cost; D deleting one (after a number that is not on the list);
 # I inserting a new transaction 2 and filling it in through amend; S; L.
-# Second run: N of the year, portfolio R renamed, V for each portfolio, L.
+# Second run: N of the year, portfolio R renamed, V for each portfolio, P for portfolio P and
+# then for portfolio R, L.
 #
 # While the names are at their defaults ("R" above all), V and P stop at their gate: no
 # question, only the closing pauses on the screen and one blank line on the printer. After the
-# rename the reports come out in full.
+# rename the reports come out in full, on the screen and on the printer: the first printed
+# report of the run starts while the printer's width is still 80, its sold heading and sold
+# lines go through the printer file (each ended by CR, then CR LF), the second one is printed
+# at the width of 255 throughout.
 #
 # Every answer waits for its prompt on its row, the whole row compared, and for the cursor
 # after the prompt; at the last prompt of every screen (and before a screen scrolls) the whole
 # pane is compared with a fixture. The dialogues and their screens are in fixtures/journey. At
-# the end of each run: exit status 0 and the terminal given back. At the very end: the year
-# file and the printer file byte for byte, and nothing else on disk.
+# the end of each run: exit status 0, the terminal given back, the year file and the printer
+# file (printed output is appended to it) byte for byte, and nothing else on disk.
+# journey_model.py writes the fixtures.
 # Usage: bash journey_test.sh <travo> <fixtures>
 
 travo=$(realpath "$1")
@@ -93,7 +98,7 @@ play_dialogue "$fixtures/session1.dialogue"
 e2e_expect_exit 0
 e2e_expect_restored
 expect_bytes "$drive_c/shares/1989BS" "$fixtures/1989BS"
-expect_bytes "$printer" "$fixtures/printer.prn"
+expect_bytes "$printer" "$fixtures/printer-run1.prn"
 expect_only_year_and_printer_files
 e2e_pass "a year entered, listed, reported, amended, cut, extended and saved; left with status 0"
 
@@ -102,10 +107,10 @@ e2e_start "${settings[@]}" "$travo"
 play_dialogue "$fixtures/session2.dialogue"
 e2e_expect_exit 0
 e2e_expect_restored
-e2e_pass "the year loaded, portfolio R renamed, the three reports read; left with status 0"
+e2e_pass "the year loaded, portfolio R renamed, the three reports read, two printed; left with status 0"
 
-# The second run saved nothing and printed nothing.
+# The second run saved nothing; its two printed reports follow the first run's blank line.
 expect_bytes "$drive_c/shares/1989BS" "$fixtures/1989BS"
-expect_bytes "$printer" "$fixtures/printer.prn"
+expect_bytes "$printer" "$fixtures/printer-run2.prn"
 expect_only_year_and_printer_files
 e2e_pass "the year file and the printer file byte for byte, and nothing else on disk"
