@@ -16,7 +16,14 @@ constexpr int input_past_end = 62;
 // The register holds 90 transactions, so a file that counts more cannot be taken, and a count
 // that is not a whole number from 0 to 90 is no count at all.
 int record_count_of(std::string_view field) {
-  const single count = store_single(text_value(field));
+  single count = 0;
+  try {
+    count = store_single(text_value(field));
+  } catch (Failure& failure) {
+    // A count too large to be read is as much no count as one above 90.
+    failure.origin = FailureOrigin::year_file_load;
+    throw;
+  }
   if (count > max_transactions) {
     throw Failure{input_past_end, FailureOrigin::year_file_load,
                   "YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS"};
@@ -87,8 +94,10 @@ void load_year_file(Session& session) {
     session.transactions = std::move(transactions);
     state = std::move(loaded);
   } catch (Failure& failure) {
-    // A damaged or unreadable file changes nothing: back to the menu with the register whole.
-    failure.origin = FailureOrigin::year_file_load;
+    // A file that ends before its count is read changes nothing: back to the menu with the
+    // register whole. A disk that fails under the load is no damaged year file; it ends the
+    // run as every failure that the trap does not handle does.
+    if (failure.code == input_past_end) failure.origin = FailureOrigin::year_file_load;
     throw;
   }
   console.put_text(name);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "yearfile/save_year_file.hpp"
 #include "year_file_dialogue.hpp"
@@ -222,15 +223,43 @@ TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
   }
 }
 
-TEST_F(YearFileFailures, AFileThatCannotBeReadChangesNothing) {
-  d.session.files.simulate_fault(DiskFault{DiskFault::Step::read, EIO, 0});
-  run("N\n1989\nk");
-  const Screen& failure = first_screen_showing(d, "Device I/O error");
-  EXPECT_EQ(first_rows(failure, 9), (Rows{load_title, "", "WHICH FINANCIAL YEAR ? 1989", "",
-                                          "\\1989BS BEING RECOVERED", "", "Device I/O error", "",
-                                          reselect_n}));
-  EXPECT_EQ(d.session.state.portfolio_name_r, "ROBERT");
-  EXPECT_EQ(d.session.state.transaction_count, 5);
+// Only a file that cannot be read whole as a year file is turned away with the register kept;
+// a disk that fails under the load ends the run with the standard report, as every failure
+// that the trap does not handle does.
+TEST_F(YearFileFailures, ADiskThatFailsUnderTheLoadEndsTheRun) {
+  struct Case {
+    const char* year;
+    std::optional<DiskFault> fault;
+    const char* report;
+    Rows rows_before;
+  };
+  const Case cases[] = {
+      {"1989", DiskFault{DiskFault::Step::read, EIO, 0}, "Device I/O error in module TRAVO",
+       {"\\1989BS BEING RECOVERED"}},
+      {"1989", DiskFault{DiskFault::Step::read, ENOMEDIUM, 0}, "Disk not ready in module TRAVO",
+       {"\\1989BS BEING RECOVERED"}},
+      // A folder that bears the year file's name is no file to read.
+      {"1987", std::nullopt, "Path/File access error in module TRAVO", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    DialogueSession d2;
+    fs::create_directories(d2.drive_c() / "Shares" / "1987BS");
+    write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
+    d2.session.state.data_dir = "C:\\SHARES";
+    testing::fill_register(d2.session, 5);
+    d2.session.files.simulate_fault(c.fault);
+    d2.terminal.type(std::string("N\n") + c.year + "\nk");
+    EXPECT_THROW(testing::run_menu(d2), ProgramExit);
+    Rows expected = {load_title, "", std::string("WHICH FINANCIAL YEAR ? ") + c.year, ""};
+    expected.insert(expected.end(), c.rows_before.begin(), c.rows_before.end());
+    // The report begins by ending the line the cursor stands on.
+    expected.push_back("");
+    expected.push_back(c.report);
+    expected.push_back("");
+    expected.push_back("Hit any key to return to system");
+    EXPECT_EQ(first_rows(d2.screen(), static_cast<int>(expected.size())), expected);
+  }
 }
 
 }  // namespace
