@@ -40,7 +40,9 @@ class FilePrinterPort : public PrinterPort {
       const ssize_t written = ::write(fd_, &byte, 1);
       if (written == 1) return;
       if (written < 0 && errno == EINTR) continue;
-      printer_failure(device_io_error);
+      // The host refuses the byte without any word from a printer: a printer that cannot be
+      // used, as when its port is missing.
+      printer_failure(device_unavailable);
     }
   }
 

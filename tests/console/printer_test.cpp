@@ -184,6 +184,12 @@ TEST_F(PrinterPorts, FailuresOfTheHostBecomePrinterCodes) {
   }
 }
 
+TEST_F(PrinterPorts, FileThatRefusesAWriteIsAPrinterThatCannotBeUsed) {
+  // A file on a full disk says nothing of paper or power: the host just refuses the byte.
+  Printer printer(make_file_port("/dev/full"));
+  EXPECT_EQ(failure_code([&] { print(printer, "X"); }), 68);
+}
+
 TEST(PrinterStatus, LpStatusLines) {
   struct Case {
     int status;
