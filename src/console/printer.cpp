@@ -10,6 +10,7 @@ constexpr unsigned char carriage_return = 0x0D;
 constexpr unsigned char line_feed = 0x0A;
 constexpr int bad_file_number = 52;
 constexpr int file_already_open = 55;
+constexpr int illegal_function_call = 5;
 
 }  // namespace
 
@@ -49,7 +50,11 @@ Printer::~Printer() = default;
 OutputTarget& Printer::channel() { return *channel_; }
 OutputTarget& Printer::file() { return *file_; }
 
-void Printer::set_printer_width(int width) { width_ = width; }
+// A width of 0 would leave put_spaces nothing to count blanks modulo.
+void Printer::set_printer_width(int width) {
+  if (width < 1 || width > unlimited_width) throw Failure{illegal_function_call};
+  width_ = width;
+}
 
 void Printer::open_printer_file() {
   if (file_open_) throw Failure{file_already_open};

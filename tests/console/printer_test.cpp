@@ -65,6 +65,20 @@ TEST_F(PrinterModel, WidthOf255LastsAcrossClosingAndHasNoLimit) {
   EXPECT_EQ(record->bytes, std::string(100, 'X') + "\r\n" + std::string(45, ' '));
 }
 
+TEST_F(PrinterModel, WidthOutsideOneTo255IsAnIllegalFunctionCall) {
+  for (int width : {0, -1, 256}) {
+    try {
+      printer.set_printer_width(width);
+      ADD_FAILURE() << width << " was taken";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, 5) << width;
+    }
+  }
+  EXPECT_EQ(printer.width(), 80);
+  put_spaces(printer.channel(), 85);
+  EXPECT_EQ(record->bytes, std::string(5, ' '));
+}
+
 TEST_F(PrinterModel, PrinterFileTakesTheWidthAtOpeningAndEndsLinesWithCarriageReturnAlone) {
   printer.set_printer_width(255);
   printer.open_printer_file();
