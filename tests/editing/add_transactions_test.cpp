@@ -8,6 +8,7 @@
 
 #include "editing/add_transactions.hpp"
 #include "editing_support.hpp"
+#include "transcript_session.hpp"
 
 namespace travo {
 namespace {
@@ -81,7 +82,6 @@ TEST(AddTransactions, TwoTransactionsIntoARegisterOfFive) {
             "\n"
             "AT WHAT DATE ?\n");
   const Screen& heading = d.screen_at_wait(opening_prompts);
-  EXPECT_EQ(heading.row_bytes(1).substr(0, 25), "THIS IS TRANSACTION   6  ");
   EXPECT_EQ(up_to_cursor(heading), "COMPANY REFERENCE NUMBER ? ");
 
   const Screen& first = d.screen_at_wait(opening_prompts + prompts_per_transaction - 1);
@@ -102,10 +102,6 @@ TEST(AddTransactions, TwoTransactionsIntoARegisterOfFive) {
             "INVESTOR R,P OR RP ? r\n"
             "CAPITAL GAIN =  70.1\n"
             "PRESS ENTER\n");
-  // Each figure is followed by put_number_line's trailing blank.
-  EXPECT_EQ(first.row_bytes(11).substr(0, 25), "INDEX ALLOWANCE =  1.299 ");
-  EXPECT_EQ(first.row_bytes(13).substr(0, 20), "INDEXED COST  129.9 ");
-  EXPECT_EQ(first.row_bytes(15).substr(0, 21), "CAPITAL GAIN =  70.1 ");
   EXPECT_EQ(up_to_cursor(first), "PRESS ENTER ");
 
   const Screen& second_screen = d.screen_at_wait(opening_prompts + 2 * prompts_per_transaction - 1);
@@ -178,6 +174,56 @@ TEST(AddTransactions, TwoTransactionsIntoARegisterOfFive) {
   EXPECT_EQ(used_slots(d.session), expected);
   EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
             year_file_of(expected, "31 MARCH 1990", "1989"));
+}
+
+// Every text as it is written, with the blanks at the ends of lines that the screen cannot
+// show: the heading's, each figure's after put_number_line, the pause prompts'.
+TEST(AddTransactions, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
+  testing::TranscriptSession t("1989\n1\n31 march 1990\n" "1111\nABCDEFGHIJKLMNOPQRST\n\n\n" +
+                               Answers{}.keys() + "\n" + save_answers);
+  fill_register(t.session, 5);
+  EXPECT_EQ(t.run(add_transactions), testing::lines({
+                                         "THIS PROGRAM ACCEPTS DATA ON SHARES BOUGHT OR SOLD ",
+                                         "",
+                                         "WHICH FINANCIAL YEAR ? 1989",
+                                         "",
+                                         "HOW MANY TRANSACTIONS ? 1",
+                                         "",
+                                         "AT WHAT DATE ? 31 march 1990",
+                                         "THIS IS TRANSACTION   6 ",
+                                         "COMPANY REFERENCE NUMBER ? 1111",
+                                         "NAME OF FIRM ? ABCDEFGHIJKLMNOPQRST",
+                                         "LENGTH OF NAME TOO LONG BY  4  LETTERS",
+                                         "PRESS ANY KEY AND RE-ENTER DETAILS OF FIRM ",
+                                         "PRESS ENTER ",
+                                         "THIS IS TRANSACTION   6 ",
+                                         "COMPANY REFERENCE NUMBER ? 1234",
+                                         "NAME OF FIRM ? acme",
+                                         "QTY SHARES BOUGHT/SOLD ? 100",
+                                         "DATE OF TRANSACTION ? 12 may 1989",
+                                         "TRANSACTION RPI? 130",
+                                         "VALUE OF TRANSACTION? 200",
+                                         "ORIGINAL COST? 100",
+                                         "DATE OF ORIGINAL COST? 1 jan 1985",
+                                         "ORIGINAL RPI ? 100",
+                                         "INDEX ALLOWANCE =  1.299 ",
+                                         "SHARES BOUGHT(B) OR SOLD(S) ? s",
+                                         "INDEXED COST  129.9 ",
+                                         "INVESTOR R,P OR RP ? r",
+                                         "CAPITAL GAIN =  70.1 ",
+                                         "PRESS ENTER ",
+                                         "",
+                                         "THAT WAS THE LAST ONE.",
+                                         "PRESS ENTER ",
+                                         "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA ",
+                                         "",
+                                         "WHICH FINANCIAL YEAR? 1989",
+                                         "\\1989BS BEING SAVED",
+                                         "DATA SAVED AS \\1989BS",
+                                         "PRESS ENTER ",
+                                         "",
+                                     }));
+  EXPECT_EQ(t.session.state.transaction_count, 6);
 }
 
 TEST(AddTransactions, ACountBelowOneReturnsAtOnceWithNothingSaved) {

@@ -7,6 +7,7 @@
 
 #include "editing/amend_transaction.hpp"
 #include "editing_support.hpp"
+#include "transcript_session.hpp"
 
 namespace travo {
 namespace {
@@ -90,9 +91,6 @@ TEST(AmendTransaction, EnterAtEveryPromptKeepsTheFieldsAndWorksTheFiguresOutAgai
                                       "REFERENCE REF2\n"
                                       "AMEND TO ?\n");
   EXPECT_EQ(up_to_cursor(first_field), "AMEND TO ? ");
-  // An empty RPI is shown empty, after its label's blank.
-  EXPECT_EQ(d.screen_at_wait(6).row_bytes(11).substr(0, 17), "TRANSACTION RPI  ");
-  EXPECT_EQ(d.screen_at_wait(10).row_bytes(19).substr(0, 14), "ORIGINAL RPI  ");
 
   const Screen& last = d.screen_at_wait(2 + fields_offered);
   // Twenty-six lines have been written: the heading and its blank line have scrolled away.
@@ -120,7 +118,6 @@ TEST(AmendTransaction, EnterAtEveryPromptKeepsTheFieldsAndWorksTheFiguresOutAgai
                                "INVESTOR R,P OR RP R\n"
                                "AMEND TO ?\n"
                                "PRESS ENTER\n");
-  EXPECT_EQ(last.row_bytes(19).substr(0, 19), "INDEX ALLOWANCE  1 ");
   EXPECT_EQ(up_to_cursor(last), "PRESS ENTER ");
   EXPECT_EQ(screen_text(d.screen_at_wait(-1)), "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA\n"
                                                "\n"
@@ -143,6 +140,66 @@ TEST(AmendTransaction, EnterAtEveryPromptKeepsTheFieldsAndWorksTheFiguresOutAgai
   EXPECT_EQ(d.session.state.as_at_date, "31 MARCH 1990");
   EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
             year_file_of(used_slots(d.session), "31 MARCH 1990", "1989"));
+}
+
+// Every text as it is written, with the blanks at the ends of lines that the screen cannot
+// show: the labels' before an empty field, the index allowance's, the pause prompts'.
+TEST(AmendTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
+  testing::TranscriptSession t("2\n31 march 1990\n" "\nABCDEFGHIJKLMNOPQRST\n\n" "\nSHORT\n" +
+                               amendments({}, fields_offered - 2) + "\n" + save_answers);
+  fill_register(t.session, 3);
+  t.session.transactions.slot(2).trans_rpi = "";
+  t.session.transactions.slot(2).orig_rpi = "";
+  EXPECT_EQ(t.run(amend_transaction), testing::lines({
+                                          "THIS PROGRAM AMENDS THE RECORDS",
+                                          "",
+                                          "TRANSACTION TO BE AMENDED ? 2",
+                                          "",
+                                          "AT WHAT DATE? 31 march 1990",
+                                          "DETAILS OF TRANSACTION   2 ARE AS FOLLOWS",
+                                          "",
+                                          "REFERENCE REF2",
+                                          "AMEND TO ? ",
+                                          "NAME FIRM 2",
+                                          "AMEND TO ? ABCDEFGHIJKLMNOPQRST",
+                                          "LENGTH OF NAME TOO LONG BY   4  LETTERS",
+                                          "",
+                                          "PRESS ENTER AND RE ENTER DETAILS OF FIRM ",
+                                          "DETAILS OF TRANSACTION   2 ARE AS FOLLOWS",
+                                          "",
+                                          "REFERENCE REF2",
+                                          "AMEND TO ? ",
+                                          "NAME ABCDEFGHIJKLMNOPQRST",
+                                          "AMEND TO ? SHORT",
+                                          "DATE SHARES BOUGHT/SOLD 1 MAY 1989",
+                                          "AMEND TO ? ",
+                                          "QTY SHARES BOUGHT/SOLD 100",
+                                          "AMEND TO ? ",
+                                          "TRANSACTION RPI ",
+                                          "AMEND TO ? ",
+                                          "VALUE OF TRANSACTION 200",
+                                          "AMEND TO ? ",
+                                          "ORIGINAL COST 100",
+                                          "AMEND TO ? ",
+                                          "DATE OF ORIGINAL COST 1 JAN 1985",
+                                          "AMEND TO ? ",
+                                          "ORIGINAL RPI ",
+                                          "AMEND TO ? ",
+                                          "INDEX ALLOWANCE  1 ",
+                                          "SHARES BOUGHT(B) OR SOLD(S) S",
+                                          "AMEND TO ? ",
+                                          "INVESTOR R,P OR RP R",
+                                          "AMEND TO ? ",
+                                          "PRESS ENTER ",
+                                          "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA ",
+                                          "",
+                                          "WHICH FINANCIAL YEAR? 1989",
+                                          "\\1989BS BEING SAVED",
+                                          "DATA SAVED AS \\1989BS",
+                                          "PRESS ENTER ",
+                                          "",
+                                      }));
+  EXPECT_EQ(t.session.transactions.slot(2).firm, "SHORT");
 }
 
 TEST(AmendTransaction, AmendingTheCostWorksOutTheIndexedCostAndTheGain) {

@@ -7,6 +7,7 @@
 
 #include "editing/delete_transaction.hpp"
 #include "editing_support.hpp"
+#include "transcript_session.hpp"
 
 namespace travo {
 namespace {
@@ -125,13 +126,45 @@ TEST(DeleteTransaction, ANumberNotFoundOffersToTryAgain) {
                                "\n"
                                "DO YOU WISH TO TRY AGAIN? (Y/N) ? N\n"
                                "PRESS ENTER\n");
-  EXPECT_EQ(last.row_bytes(10).substr(0, 11), "TRY AGAIN  ");
   EXPECT_EQ(up_to_cursor(last), "PRESS ENTER ");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   EXPECT_EQ(d.session.state.transaction_count, 5);
   EXPECT_EQ(d.session.state.as_at_date, "2 APRIL 1990");
   for (int j = 1; j <= 5; ++j) EXPECT_EQ(d.session.transactions.slot(j), sample_transaction(j));
   EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
+}
+
+// Every text as it is written, with the blanks at the ends of lines that the screen cannot
+// show: "TRY AGAIN ", the pause prompts'.
+TEST(DeleteTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
+  testing::TranscriptSession t("7\n1 april 1990\nYES\ny\n3\n2 april 1990\n\n" + save_answers + "\n");
+  fill_register(t.session, 5);
+  EXPECT_EQ(t.run(delete_transaction), testing::lines({
+                                           "THIS PROGRAM DELETES DETAILS OF A TRANSACTION",
+                                           "",
+                                           "TRANSACTION NUMBER TO BE DELETED ? 7",
+                                           "AT WHAT DATE ? 1 april 1990",
+                                           "",
+                                           " 7  IS NOT ON THE LIST",
+                                           "",
+                                           "DO YOU WISH TO TRY AGAIN? (Y/N) ? YES",
+                                           "",
+                                           "TRY AGAIN ",
+                                           "DO YOU WISH TO TRY AGAIN? (Y/N) ? y",
+                                           "TRANSACTION NUMBER TO BE DELETED ? 3",
+                                           "AT WHAT DATE ? 2 april 1990",
+                                           "",
+                                           "DETAILS OF TRANSACTION FIRM 3 REMOVED",
+                                           "PRESS ENTER ",
+                                           "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA ",
+                                           "",
+                                           "WHICH FINANCIAL YEAR? 1989",
+                                           "\\1989BS BEING SAVED",
+                                           "DATA SAVED AS \\1989BS",
+                                           "PRESS ENTER ",
+                                           "PRESS ENTER ",
+                                       }));
+  EXPECT_EQ(t.session.state.transaction_count, 4);
 }
 
 TEST(DeleteTransaction, AnEmptyRegisterFindsNothingUntilTheAnswerIsN) {

@@ -8,6 +8,7 @@
 
 #include "editing/insert_transaction.hpp"
 #include "editing_support.hpp"
+#include "transcript_session.hpp"
 
 namespace travo {
 namespace {
@@ -130,6 +131,48 @@ TEST(InsertTransaction, AnotherNumberAtTheAmendPromptLeavesTheNewRecordBare) {
   EXPECT_EQ(d.session.state.transaction_count, 6);
   EXPECT_EQ(d.session.transactions.slot(6), opened(6, "NEW"));
   EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
+}
+
+// Every text as it is written, with the blanks at the ends of lines that the screen cannot
+// show: the heading's own blank, and the pause prompt of the message that has none.
+TEST(InsertTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
+  struct Case {
+    const char* keys;
+    std::string transcript;
+  };
+  const Case cases[] = {
+      {"6\nNEW\n9\n31 march 1990\n\n",
+       testing::lines({"                THIS PROGRAM INSERTS HOLDING IN TRANSACTION NUMERICAL ORDER ",
+                       "",
+                       "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ? 6",
+                       "",
+                       "COMPANY REFERENCE NUMBER NEW",
+                       "THIS PROGRAM AMENDS THE RECORDS",
+                       "",
+                       "TRANSACTION TO BE AMENDED ? 9",
+                       "",
+                       "AT WHAT DATE? 31 march 1990",
+                       "",
+                       " 9 IS NOT ON THE LIST",
+                       "PRESS ENTER ",
+                       "",
+                       ""})},
+      {"8\n\n",
+       testing::lines({"                THIS PROGRAM INSERTS HOLDING IN TRANSACTION NUMERICAL ORDER ",
+                       "",
+                       "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ? 8",
+                       "",
+                       " 7 IS ALREADY ON THE LIST OR IS OUTSIDE THE RANGE OF MEMBERSHIP NUMBERS",
+                       "",
+                       "PRESS ENTER",
+                       ""})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    testing::TranscriptSession t(c.keys);
+    fill_register(t.session, 5);
+    EXPECT_EQ(t.run(insert_transaction), c.transcript);
+  }
 }
 
 TEST(InsertTransaction, TwoEqualNumbersCountFromTheEarlier) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "editing/transcript_session.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/save_year_file.hpp"
 #include "year_file_dialogue.hpp"
@@ -76,6 +77,31 @@ TEST_F(LoadYearFile, TheScreenRowByRowWithTheNamesInYellowOnBlue) {
   EXPECT_EQ(d.session.state.portfolio_name_p, "PAULA");
   EXPECT_EQ(d.session.state.portfolio_name_r, "SMITH");
   EXPECT_EQ(d.session.state.portfolio_name_rp, "BOTH OF US");
+}
+
+// The texts as they are written, with the blanks at the ends of lines that the screen cannot
+// show: the heading's, an empty answer's prompt, the pause prompt's.
+TEST(LoadYearFileTranscript, TheBlanksAtTheEndsOfLines) {
+  testing::TranscriptSession t("\n1989\n\nsmith\n\n\n");
+  t.session.state.data_dir = "C:";
+  fs::copy_file(fixture, t.drive_c() / "1989BS");
+  EXPECT_EQ(t.run(load_year_file), testing::lines({
+                                       "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA ",
+                                       "",
+                                       "WHICH FINANCIAL YEAR ? ",
+                                       "WHICH FINANCIAL YEAR ? 1989",
+                                       "",
+                                       "\\1989BS BEING RECOVERED",
+                                       "\\1989BS LOADED",
+                                       "PORTFOLIO P IS P",
+                                       "AMEND TO ? ",
+                                       "PORTFOLIO R IS R",
+                                       "AMEND TO ? smith",
+                                       "PORTFOLIO RP IS RP",
+                                       "AMEND TO ? ",
+                                       "PRESS ENTER ",
+                                   }));
+  EXPECT_EQ(t.session.state.portfolio_name_r, "SMITH");
 }
 
 TEST_F(LoadYearFile, AnEmptyYearIsAskedAgainOnTheNextLine) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "editing/transcript_session.hpp"
 #include "yearfile/save_year_file.hpp"
 #include "year_file_dialogue.hpp"
 
@@ -86,6 +87,22 @@ TEST_F(SaveYearFile, TheScreenRowByRowAndTheExampleFileByteForByte) {
   EXPECT_EQ(d.session.state.batch_count, 1);
   // The save leaves its screen for the caller.
   EXPECT_EQ(d.terminal.screens().size(), 2u);
+}
+
+// The texts as they are written, with the blanks at the ends of lines that the screen cannot
+// show: the heading's and the pause prompt's.
+TEST(SaveYearFileTranscript, TheBlanksAtTheEndsOfLines) {
+  testing::TranscriptSession t("1989\n\n");
+  t.session.state.data_dir = "C:";
+  EXPECT_EQ(t.run(save_year_file), testing::lines({
+                                       "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA ",
+                                       "",
+                                       "WHICH FINANCIAL YEAR? 1989",
+                                       "\\1989BS BEING SAVED",
+                                       "DATA SAVED AS \\1989BS",
+                                       "PRESS ENTER ",
+                                   }));
+  EXPECT_TRUE(fs::exists(t.drive_c() / "1989BS"));
 }
 
 TEST_F(SaveYearFile, AnEmptyRegisterWritesOneLineWithCountZero) {
