@@ -16,7 +16,8 @@ LineEditor::LineEditor(Screen& screen, Terminal& terminal)
     : screen_(screen),
       terminal_(terminal),
       // A cursor in the pending column starts the answer at the beginning of the next row.
-      start_offset_((screen.row() - 1) * screen_columns + (screen.column() - 1)) {}
+      start_offset_((screen.row() - 1) * screen_columns + (screen.column() - 1)),
+      starts_in_pending_column_(screen.column() == pending_column) {}
 
 std::string LineEditor::edit() {
   screen_.set_insert_cursor(false);
@@ -218,8 +219,10 @@ void LineEditor::place_cursor() {
   screen_.set_insert_cursor(insert_);
   const int offset = start_offset_ + static_cast<int>(position_);
   // At the end of an answer that fills its row, the cursor waits in the pending column, as it
-  // does after any output that reaches column 80.
-  if (position_ == text_.size() && offset % screen_columns == 0 && offset > 0 &&
+  // does after any output that reaches column 80; so does an empty answer after a prompt that
+  // reached column 80.
+  const bool after_column_80 = position_ > 0 || starts_in_pending_column_;
+  if (position_ == text_.size() && after_column_80 && offset % screen_columns == 0 && offset > 0 &&
       (offset - 1) / screen_columns < text_window_rows) {
     screen_.set_cursor((offset - 1) / screen_columns + 1, pending_column);
     return;

@@ -44,6 +44,9 @@ class LineEditor {
   bool insert_ = false;
   // Where the answer begins: the offset of its first cell counted from row 1, column 1.
   int start_offset_;
+  // Whether the prompt left the cursor in the pending column: the offset alone cannot tell that
+  // from a cursor at the start of the next row.
+  bool starts_in_pending_column_;
   // How many cells the last drawing covered, so that removed characters are blanked.
   std::size_t drawn_ = 0;
 };

@@ -175,6 +175,37 @@ TEST_F(Asking, RefusedTextAndQuotedText) {
   EXPECT_EQ(screen.row_text(4), "NAME ? \"SMITH, JONES\"");
 }
 
+// An answer asked with no prompt at the start of a row begins there, not in the pending column
+// of the row above.
+TEST_F(Asking, EmptyPromptAtTheStartOfARow) {
+  console.put_line("FIRST");
+  LineEditor editor(screen, terminal);
+  editor.take(Key::extended(KeyKind::end));
+  EXPECT_EQ(screen.row(), 2);
+  EXPECT_EQ(screen.column(), 1);
+
+  terminal.type("\n");
+  EXPECT_EQ(console.ask_text("", QuestionMark::no), "");
+  EXPECT_EQ(screen.row(), 3);
+  EXPECT_EQ(screen.column(), 1);
+}
+
+// After a prompt that ends in column 80 an empty answer still waits in the pending column.
+TEST_F(Asking, PromptFillingTheRowLeavesThePendingColumn) {
+  console.put_text(std::string(80, 'P'));
+  LineEditor editor(screen, terminal);
+  editor.take(Key::extended(KeyKind::end));
+  EXPECT_EQ(screen.row(), 1);
+  EXPECT_EQ(screen.column(), pending_column);
+
+  console.clear_screen();
+  terminal.type("\n");
+  EXPECT_EQ(console.ask_text(std::string(80, 'P'), QuestionMark::no), "");
+  EXPECT_EQ(screen.row_text(1), std::string(80, 'P'));
+  EXPECT_EQ(screen.row(), 2);
+  EXPECT_EQ(screen.column(), 1);
+}
+
 TEST_F(Asking, PromptRunsOnWithoutTheFitRule) {
   console.put_spaces(75);
   terminal.type("X\n");
