@@ -182,6 +182,8 @@ void LineEditor::break_off() {
   redraw();
   terminal_.discard_waiting_keys();
   screen_.set_insert_cursor(false);
+  // A transcript shows an answer only once Enter ends it; broken off, it shows what was typed.
+  for (char c : text_) terminal_.wrote(static_cast<unsigned char>(c));
   for (char c : std::string_view("*Break*")) {
     screen_.write_char(static_cast<unsigned char>(c));
     terminal_.wrote(static_cast<unsigned char>(c));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.hpp"
 #include "console/failure.hpp"
 #include "key_names.hpp"
 
@@ -118,6 +119,15 @@ TEST(StreamTerminal, ThePromptIsOutBeforeAKeyIsAwaited) {
   terminal.read_key();
   ASSERT_FALSE(recorder.flushed.empty());
   EXPECT_EQ(recorder.flushed.back(), "PRESS ENTER ");
+}
+
+TEST(StreamTerminal, BreakStandsAfterTheTextTypedSoFar) {
+  std::istringstream in("AB\x03");
+  std::ostringstream out;
+  StreamTerminal terminal(in, out);
+  Console console(terminal);
+  EXPECT_THROW(console.ask_text("X ", QuestionMark::yes), BreakRequested);
+  EXPECT_EQ(out.str(), "X ? AB*Break*");
 }
 
 TEST(StreamTerminal, IsNoConsoleAndNeedsNoPresenting) {
