@@ -25,6 +25,8 @@ class StreamTerminal : public Terminal {
   // A bell has no place in a text transcript.
   void bell() override {}
   bool is_console() const override { return false; }
+  // Whatever the program wrote is out before it ends or the base program takes its place.
+  void restore() override { out_.flush(); }
 
   void wrote(unsigned char c) override;
   void wrote_line_end() override;

@@ -121,6 +121,18 @@ TEST(StreamTerminal, ThePromptIsOutBeforeAKeyIsAwaited) {
   EXPECT_EQ(recorder.flushed.back(), "PRESS ENTER ");
 }
 
+TEST(StreamTerminal, EverythingWrittenIsOutBeforeTheHandOver) {
+  std::istringstream in;
+  FlushRecorder recorder;
+  std::ostream out(&recorder);
+  StreamTerminal terminal(in, out);
+  for (unsigned char c : std::string("? B")) terminal.wrote(c);
+  terminal.wrote_line_end();
+  terminal.restore();
+  ASSERT_FALSE(recorder.flushed.empty());
+  EXPECT_EQ(recorder.flushed.back(), "? B\n");
+}
+
 TEST(StreamTerminal, BreakStandsAfterTheTextTypedSoFar) {
   std::istringstream in("AB\x03");
   std::ostringstream out;
