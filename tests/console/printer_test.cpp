@@ -82,9 +82,14 @@ TEST_F(PrinterModel, WidthOutsideOneTo255IsAnIllegalFunctionCall) {
 TEST_F(PrinterModel, PrinterFileTakesTheWidthAtOpeningAndEndsLinesWithCarriageReturnAlone) {
   printer.set_printer_width(255);
   printer.open_printer_file();
+  // A width set while the file is open is the channel's; the file keeps the one it took.
+  printer.set_printer_width(80);
   put_spaces(printer.file(), 300);
   put_line(printer.file(), std::string(90, 'Y'));
-  EXPECT_EQ(record->bytes, std::string(45, ' ') + std::string(90, 'Y') + "\r");
+  printer.close_all_files();
+  put_text(printer.channel(), std::string(90, 'Z'));
+  EXPECT_EQ(record->bytes, std::string(45, ' ') + std::string(90, 'Y') + "\r" +
+                               std::string(80, 'Z') + "\r\n" + std::string(10, 'Z'));
 }
 
 TEST_F(PrinterModel, FitRuleAndAutomaticLineEndOnTheChannel) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -150,6 +151,109 @@ TEST_F(PrintPortfolioReport, LayoutOfEmptySectionsAndOfTextsWiderThanTheirFields
   // The reference pushes the firm on; firm and date together leave put_spaces(-1): nothing.
   EXPECT_EQ(lines[13], "    11234567  ABCDEFGHIJKLMNOP12/12/89         %12345678.00      1.00");
   EXPECT_EQ(lines[15], std::string(42, ' ') + "TOTALS" + std::string(6, ' ') + "      1.00");
+}
+
+// The first report of a run prints its title while the printer is still 80 columns wide; the
+// sold heading sets 255 for the rest of the run, so the second report's title comes out whole.
+TEST_F(PrintPortfolioReport, TitleOfTheFirstReportOfTheRunIsPrintedAtEightyColumns) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> first_report_title;
+  };
+  const std::string changes = "'S INVESTMENT CHANGES";
+  const std::string name_23(23, 'N');
+  const std::string name_24(24, 'N');
+  const Case cases[] = {
+      // 36 blanks and 44 characters fill the line: it ends at once, then put_line ends another.
+      {name_23, {std::string(36, ' ') + name_23 + changes, "", ""}},
+      // 45 characters do not fit in the 44 left after 36 blanks: the title starts a new line.
+      {name_24, {std::string(36, ' '), name_24 + changes, ""}},
+  };
+  for (const Case& c : cases) {
+    DialogueSession fresh;
+    name_portfolios(fresh.session, c.name, "JONES", "BOTH");
+    fresh.terminal.type("R\nR\n");
+    fresh.run(print_portfolio_report);
+    fresh.run(print_portfolio_report);
+    const std::vector<std::string> lines = printed_lines(read_bytes(fresh.printer_file()));
+    const std::string year = std::string(48, ' ') + "FINANCIAL YEAR 1989/90";
+    const auto second = std::find(lines.begin() + 1, lines.end(), year);
+    ASSERT_NE(second, lines.end()) << c.name;
+    std::vector<std::string> first_title(lines.begin() + 3, lines.begin() + 6);
+    first_title.push_back(lines[6]);
+    std::vector<std::string> expected = c.first_report_title;
+    expected.push_back("INVESTMENTS SOLD");
+    EXPECT_EQ(first_title, expected) << c.name;
+    const std::vector<std::string> second_title(second + 3, second + 6);
+    EXPECT_EQ(second_title, (std::vector<std::string>{std::string(36, ' ') + c.name + changes, "",
+                                                      "INVESTMENTS SOLD"}))
+        << c.name;
+  }
+}
+
+// Each number of a line is a single before it is shown or summed, and each total is held as a
+// single: 16777217 is shown as 16777216, and 16777216 + 1 stays 16777216.
+TEST_F(PrintPortfolioReport, NumbersAndTotalsInSinglePrecision) {
+  hold(session, {transaction({{field::shares, "16777217"},
+                              {field::value, "16777217"},
+                              {field::bought_sold, "B"},
+                              {field::investor, "P"}}),
+                 transaction({{field::value, "1"}, {field::bought_sold, "B"}, {field::investor, "P"}})});
+  print("P\n");
+  const std::vector<std::string> lines = printed_lines(printed());
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_EQ(lines[13], "    1" + std::string(39, ' ') + "%16777216.00%16777216.00");
+  EXPECT_EQ(lines[16], std::string(42, ' ') + "TOTALS" + std::string(6, ' ') + "%16777216.00");
+}
+
+// The constants of the printer that the two-sold-lines fixture of P does not show.
+TEST_F(PrintPortfolioReport, NetGainAndEmptySectionsOfEachPortfolio) {
+  struct Case {
+    std::string answer;
+    std::string net_gain;
+    std::string bought_none;
+    std::vector<std::string> tail;  // after the bought TOTALS line
+  };
+  const Case cases[] = {
+      {"R", std::string(28, ' ') + "NET GAIN/LOSS=  20 ", std::string(51, ' ') + "NO TRANSACTIONS",
+       {"", ""}},
+      {"P", std::string(24, ' ') + "NET GAIN/LOSS=  20 ", std::string(51, ' ') + "NO TRANSACTIONS",
+       {""}},
+      {"RP", std::string(24, ' ') + "NET GAIN/LOSS=  20 ", std::string(24, ' ') + "NO TRANSACTIONS",
+       {""}},
+  };
+  for (const Case& c : cases) {
+    DialogueSession fresh;
+    name_portfolios(fresh.session, "SMITH", "JONES", "BOTH");
+    // One sold line of the portfolio (an investor naming none of the three belongs to all).
+    hold(fresh.session, {transaction({{field::value, "100"},
+                                      {field::gain_text, " 20"},
+                                      {field::bought_sold, "S"},
+                                      {field::investor, "ALL"}})});
+    fresh.terminal.type(c.answer + "\n");
+    fresh.run(print_portfolio_report);
+    const std::vector<std::string> lines = printed_lines(read_bytes(fresh.printer_file()));
+    ASSERT_EQ(lines.size(), 18u) << c.answer;
+    EXPECT_EQ(lines[11], c.net_gain) << c.answer;
+    EXPECT_EQ(lines[16], c.bought_none) << c.answer;
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 17, lines.end()),
+              (std::vector<std::string>{""}))
+        << c.answer;
+
+    // The same with one bought line: R alone leaves a blank line under its bought TOTALS.
+    DialogueSession bought;
+    name_portfolios(bought.session, "SMITH", "JONES", "BOTH");
+    hold(bought.session,
+         {transaction({{field::value, "100"}, {field::bought_sold, "B"}, {field::investor, "ALL"}})});
+    bought.terminal.type(c.answer + "\n");
+    bought.run(print_portfolio_report);
+    const std::vector<std::string> bought_lines =
+        printed_lines(read_bytes(bought.printer_file()));
+    const auto totals = std::find(bought_lines.begin(), bought_lines.end(),
+                                  std::string(42, ' ') + "TOTALS" + std::string(6, ' ') + "    100.00");
+    ASSERT_NE(totals, bought_lines.end()) << c.answer;
+    EXPECT_EQ(std::vector<std::string>(totals + 1, bought_lines.end()), c.tail) << c.answer;
+  }
 }
 
 TEST_F(PrintPortfolioReport, DeviceFaultRetriesTheStepFromItsBeginningAsOftenAsItFails) {
