@@ -1,11 +1,16 @@
 #include "shell/start_up.hpp"
 
+#include <new>
+
 #include "shell/failure_trap.hpp"
 #include "shell/session.hpp"
 
 namespace travo {
 
 namespace {
+
+// Memory running out is a failure of its own code, which the trap does not handle.
+constexpr int out_of_memory = 7;
 
 void show_title_screen(Console& console) {
   console.clear_screen();
@@ -37,6 +42,8 @@ int run_from(Session& session, Resume where) {
       return 0;
     } catch (const Failure& failure) {
       where = failure_trap(session, failure);
+    } catch (const std::bad_alloc&) {
+      where = failure_trap(session, Failure{out_of_memory});
     }
   }
 }
@@ -52,6 +59,8 @@ int start_up(Session& session) {
       show_banner(session);
     } catch (const Failure& failure) {
       standard_failure_report(session, failure);
+    } catch (const std::bad_alloc&) {
+      standard_failure_report(session, Failure{out_of_memory});
     }
     session.trap = TrapState::armed;
     try {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "shell/failure_trap.hpp"
 #include "shell/start_up.hpp"
 #include "support/dialogue.hpp"
@@ -73,6 +75,24 @@ TEST(FailureTrap, OtherCodesEndWithTheStandardReport) {
     EXPECT_EQ(d.row(4), "Hit any key to return to system");
     EXPECT_EQ(d.terminal.keys_left(), 0u);
   }
+}
+
+// Memory running out is a failure like any the trap does not handle: its standard text, a key,
+// and the end with status 0, rather than the run dying of the exception.
+TEST(FailureTrap, RunningOutOfMemoryEndsWithTheStandardReport) {
+  DialogueSession d;
+  testing::write_bytes(d.drive_c() / "QVBASE.EXE", "");
+  d.session.start_program = [](const std::string&) -> int { throw std::bad_alloc(); };
+  d.terminal.type("\n" "C:\n" "B\n" "X");
+  EXPECT_EQ(start_up(d.session), 0);
+  // The menu's answer on row 22, then the report, scrolled up by two rows while it waits.
+  const Screen& s = d.screen_at_wait(-1);
+  EXPECT_EQ(s.row_text(20), std::string(37, ' ') + "? B");
+  EXPECT_EQ(s.row_text(21), "");
+  EXPECT_EQ(s.row_text(22), "Out of memory in module TRAVO");
+  EXPECT_EQ(s.row_text(23), "");
+  EXPECT_EQ(s.row_text(24), "Hit any key to return to system");
+  EXPECT_EQ(d.terminal.keys_left(), 0u);
 }
 
 TEST(FailureTrap, AFailureBeforeTheTrapIsArmedIsNotHandled) {
