@@ -1,6 +1,7 @@
 #include "yearfile/load_year_file.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "console/failure.hpp"
 #include "shell/session.hpp"
@@ -16,14 +17,20 @@ constexpr int input_past_end = 62;
 // The register holds 90 transactions, so a file that counts more cannot be taken, and a count
 // that is not a whole number from 0 to 90 is no count at all.
 int record_count_of(std::string_view field) {
-  single count = 0;
+  double value = 0;
   try {
-    count = store_single(text_value(field));
+    value = text_value(field);
   } catch (Failure& failure) {
-    // A count too large to be read is as much no count as one above 90.
+    // A count that cannot even be read is as much no count as one above 90.
     failure.origin = FailureOrigin::year_file_load;
     throw;
   }
+  // The count is held as a single; one too large for a single is still a count above 90, or
+  // below 0.
+  constexpr single beyond_any_single = std::numeric_limits<single>::infinity();
+  const single count = std::fabs(value) <= std::numeric_limits<single>::max()
+                           ? store_single(value)
+                           : (value > 0 ? beyond_any_single : -beyond_any_single);
   if (count > max_transactions) {
     throw Failure{input_past_end, FailureOrigin::year_file_load,
                   "YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS"};

@@ -197,7 +197,11 @@ TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
       {header + "91,\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS"},
       {header + "-1,\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
       {header + "2.5,\"\",\"1989\"\r\n" + one + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
-      {header + "1E40,\"\",\"1989\"\r\n", "Overflow"},
+      // A count too large for a single is still a count above 90.
+      {header + "1E40,\"\",\"1989\"\r\n", "YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS"},
+      {header + "-1E40,\"\",\"1989\"\r\n", "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
+      // Beyond even the range of a double, the count cannot be read at all.
+      {header + "1E400,\"\",\"1989\"\r\n", "Overflow"},
   };
   for (const Case& c : cases) {
     write_bytes(shares() / "1989BS", c.bytes);
