@@ -100,14 +100,28 @@ TEST_F(ScreenOutput, ColoursAndAttributes) {
 
   console.set_colour(7, 0, 8);
   EXPECT_EQ(screen.border(), 8);
-  EXPECT_THROW(console.set_colour(32, 0), Failure);
-  EXPECT_THROW(console.set_colour(7, 16), Failure);
-  EXPECT_THROW(console.set_colour(7, 0, 16), Failure);
-  try {
-    console.set_colour(40, 0);
-  } catch (const Failure& f) {
-    EXPECT_EQ(f.code, 5);
-  }
+}
+
+// A colour out of range is failure 5, and changes nothing.
+TEST_F(ScreenOutput, ColourOutOfRangeIsIllegalFunctionCall) {
+  const auto failure_code_of = [&](auto set) {
+    try {
+      set();
+    } catch (const Failure& failure) {
+      return failure.code;
+    }
+    return 0;
+  };
+  EXPECT_EQ(failure_code_of([&] { console.set_colour(31, 15, 15); }), 0);
+  console.set_colour(7, 0, 8);
+  EXPECT_EQ(failure_code_of([&] { console.set_colour(32, 0); }), 5);
+  EXPECT_EQ(failure_code_of([&] { console.set_colour(7, 16); }), 5);
+  EXPECT_EQ(failure_code_of([&] { console.set_colour(-1, 0); }), 5);
+  EXPECT_EQ(failure_code_of([&] { console.set_colour(7, 0, 16); }), 5);
+  EXPECT_EQ(failure_code_of([&] { console.set_colour(40, 0, 2); }), 5);
+  EXPECT_EQ(screen.foreground(), 7);
+  EXPECT_EQ(screen.background(), 0);
+  EXPECT_EQ(screen.border(), 8);
 }
 
 }  // namespace
