@@ -68,7 +68,13 @@ TEST(FailureTrap, OtherCodesEndWithTheStandardReport) {
     d.session.trap = TrapState::armed;
     d.session.console.put_text("PARTLY WRITTEN");
     d.terminal.type("X");
-    EXPECT_THROW(failure_trap(d.session, Failure{code}), ProgramExit) << code;
+    int status = -1;
+    try {
+      failure_trap(d.session, Failure{code});
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+    }
+    EXPECT_EQ(status, 0) << code;
     EXPECT_EQ(d.row(1), "PARTLY WRITTEN");
     EXPECT_EQ(d.row(2), standard_text(code) + " in module TRAVO") << code;
     EXPECT_EQ(d.row(3), "");
@@ -164,13 +170,34 @@ TEST(HandOver, StartsTheBaseProgramFoundInTheDataDirectory) {
   d.session.trap = TrapState::armed;
   EXPECT_THROW(hand_over(d.session), Failure);
   EXPECT_EQ(started, (d.drive_c() / "qvbase.exe").string());
+}
 
-  d.session.start_program = [](const std::string&) { return ENOMEM; };
-  try {
-    hand_over(d.session);
-    FAIL();
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 8);
+// What the host says when the base program will not start: refused access is 75, lack of
+// memory ends with status 8, anything else is 53.
+TEST(HandOver, AStartThatFailsRaisesItsCode) {
+  struct Case {
+    int error;
+    int code;    // 0: the run ends instead, with this status
+    int status;
+  };
+  for (const Case& c : {Case{ENOENT, 53, 0}, Case{ENOEXEC, 53, 0}, Case{EACCES, 75, 0},
+                        Case{ENOMEM, 0, 8}}) {
+    SCOPED_TRACE(c.error);
+    DialogueSession d;
+    testing::write_bytes(d.drive_c() / "QVBASE.EXE", "");
+    d.session.state.data_dir = "C:";
+    d.session.start_program = [&](const std::string&) { return c.error; };
+    int code = 0;
+    int status = -1;
+    try {
+      hand_over(d.session);
+    } catch (const Failure& failure) {
+      code = failure.code;
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+    }
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(status, c.code == 0 ? c.status : -1);
   }
 }
 
