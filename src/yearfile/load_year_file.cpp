@@ -101,10 +101,9 @@ void load_year_file(Session& session) {
     session.transactions = std::move(transactions);
     state = std::move(loaded);
   } catch (Failure& failure) {
-    // A file that ends before its count is read changes nothing: back to the menu with the
-    // register whole. A disk that fails under the load is no damaged year file; it ends the
-    // run as every failure that the trap does not handle does.
-    if (failure.code == input_past_end) failure.origin = FailureOrigin::year_file_load;
+    // A file that cannot be read whole, damaged or on a failing disk, changes nothing: back to
+    // the menu with the register whole, so that no unsaved change is lost to a bad disk.
+    failure.origin = FailureOrigin::year_file_load;
     throw;
   }
   console.put_text(name);

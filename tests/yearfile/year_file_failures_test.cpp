@@ -227,42 +227,40 @@ TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
   }
 }
 
-// Only a file that cannot be read whole as a year file is turned away with the register kept;
-// a disk that fails under the load ends the run with the standard report, as every failure
-// that the trap does not handle does.
-TEST_F(YearFileFailures, ADiskThatFailsUnderTheLoadEndsTheRun) {
+// A disk that fails under the load is turned away like a damaged file: the register stays as
+// it was and the run goes on at the menu, so no unsaved change is lost to a bad disk.
+TEST_F(YearFileFailures, ADiskThatFailsUnderTheLoadChangesNothing) {
   struct Case {
     const char* year;
     std::optional<DiskFault> fault;
-    const char* report;
+    const char* text;
     Rows rows_before;
   };
   const Case cases[] = {
-      {"1989", DiskFault{DiskFault::Step::read, EIO, 0}, "Device I/O error in module TRAVO",
-       {"\\1989BS BEING RECOVERED"}},
-      {"1989", DiskFault{DiskFault::Step::read, ENOMEDIUM, 0}, "Disk not ready in module TRAVO",
-       {"\\1989BS BEING RECOVERED"}},
+      {"1989", DiskFault{DiskFault::Step::read, EIO, 0}, "Device I/O error", {"\\1989BS BEING RECOVERED"}},
+      {"1989", DiskFault{DiskFault::Step::read, ENOMEDIUM, 0}, "Disk not ready", {"\\1989BS BEING RECOVERED"}},
       // A folder that bears the year file's name is no file to read.
-      {"1987", std::nullopt, "Path/File access error in module TRAVO", {}},
+      {"1987", std::nullopt, "Path/File access error", {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.report);
+    SCOPED_TRACE(c.text);
     DialogueSession d2;
     fs::create_directories(d2.drive_c() / "Shares" / "1987BS");
     write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
     d2.session.state.data_dir = "C:\\SHARES";
     testing::fill_register(d2.session, 5);
+    const TransactionRegister transactions_before = d2.session.transactions;
     d2.session.files.simulate_fault(c.fault);
     d2.terminal.type(std::string("N\n") + c.year + "\nk");
-    EXPECT_THROW(testing::run_menu(d2), ProgramExit);
+    testing::run_menu(d2);
     Rows expected = {load_title, "", std::string("WHICH FINANCIAL YEAR ? ") + c.year, ""};
     expected.insert(expected.end(), c.rows_before.begin(), c.rows_before.end());
-    // The report begins by ending the line the cursor stands on.
-    expected.push_back("");
-    expected.push_back(c.report);
-    expected.push_back("");
-    expected.push_back("Hit any key to return to system");
-    EXPECT_EQ(first_rows(d2.screen(), static_cast<int>(expected.size())), expected);
+    expected.insert(expected.end(), {"", c.text, "", reselect_n, ""});
+    const Screen& told = d2.terminal.screens().at(d2.terminal.screens().size() - 2);
+    EXPECT_EQ(first_rows(told, static_cast<int>(expected.size())), expected);
+    EXPECT_EQ(d2.row(3), menu_title);
+    EXPECT_EQ(d2.session.state.transaction_count, 5);
+    for (int j = 1; j <= 90; ++j) EXPECT_EQ(d2.session.transactions.slot(j), transactions_before.slot(j)) << j;
   }
 }
 
