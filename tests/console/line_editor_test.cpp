@@ -106,6 +106,25 @@ TEST(LineEditor, KeySequences) {
   }
 }
 
+TEST(LineEditor, MovesAndCutsSwitchInsertModeOff) {
+  const Key switch_off[] = {ext(KeyKind::left),      ext(KeyKind::right),    ext(KeyKind::home),
+                            ext(KeyKind::end),       ext(KeyKind::ctrl_left), ext(KeyKind::ctrl_right),
+                            ext(KeyKind::ctrl_end),  Key::character(27),     ctrl('U'),
+                            ctrl('K'),               ctrl('N'),              ctrl('B'),
+                            ctrl('F'),               ctrl('E'),              ctrl(']'),
+                            ctrl('\\'),             Key::character(13)};
+  for (const Key key : switch_off) {
+    Screen screen;
+    ScriptedTerminal terminal;
+    LineEditor editor(screen, terminal);
+    for (Key typed : text("AB CD") + ext(KeyKind::left) + ext(KeyKind::insert)) editor.take(typed);
+    ASSERT_TRUE(editor.insert_mode());
+    editor.take(key);
+    EXPECT_FALSE(editor.insert_mode()) << int{key.ch} << " " << static_cast<int>(key.kind);
+    EXPECT_FALSE(screen.insert_cursor()) << int{key.ch} << " " << static_cast<int>(key.kind);
+  }
+}
+
 TEST(LineEditor, TheAnswerHoldsAtMost255Characters) {
   Screen screen;
   ScriptedTerminal terminal;
@@ -219,6 +238,15 @@ TEST_F(Asking, AnswerEndingInColumn80TakesOneRow) {
   console.ask_text("", QuestionMark::yes);
   EXPECT_EQ(screen.row_text(1), "? " + std::string(78, 'A'));
   EXPECT_EQ(screen.row(), 2);
+}
+
+// Enter moves to the row below the editing cursor, even when the answer runs on below it.
+TEST_F(Asking, EnterLeavesBelowTheRowOfTheEditingCursor) {
+  terminal.type(std::string(100, 'Z')).press(Key::extended(KeyKind::home)).type("\n");
+  EXPECT_EQ(console.ask_text("Q", QuestionMark::no), std::string(100, 'Z'));
+  EXPECT_EQ(screen.row_text(2), std::string(21, 'Z'));
+  EXPECT_EQ(screen.row(), 2);
+  EXPECT_EQ(screen.column(), 1);
 }
 
 TEST_F(Asking, LongAnswerScrollsTheWindow) {
