@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "editing/transcript_session.hpp"
+#include "reports/list_transactions.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/save_year_file.hpp"
 #include "year_file_dialogue.hpp"
@@ -165,6 +166,41 @@ TEST_F(LoadYearFile, AFileOfThreeOverARegisterOfTenLeavesThreeAndTheFreeSlotsAsT
   EXPECT_EQ(d.session.state.transaction_count, 3);
   for (int j = 1; j <= 3; ++j) EXPECT_EQ(d.session.transactions.slot(j), testing::sample_transaction(j + 20));
   for (int j = 4; j <= 10; ++j) EXPECT_EQ(d.session.transactions.slot(j), testing::sample_transaction(j));
+}
+
+TEST_F(LoadYearFile, AfterAFileOfThreeOverARegisterOfTenTheListShowsThree) {
+  testing::fill_register(d.session, 10);
+  std::string bytes = "\"R\",\"P\",\"RP\",3,\"5 APRIL 1990\",\"1989\"\r\n";
+  std::string lines;
+  for (int j = 1; j <= 3; ++j) {
+    Transaction t;
+    t.event_no = " " + std::to_string(j);
+    t.ref_no = "10" + std::to_string(j);
+    t.firm = "FIRM " + std::to_string(j);
+    t.investor = "P";
+    bytes += testing::transaction_lines(t);
+    lines += t.event_no + "   " + t.ref_no + "  " + t.firm + std::string(14, ' ') + "P\n";
+  }
+  write_bytes(shares() / "1989BS", bytes);
+  load("1989\n\n\n\n\n");
+  d.terminal.type("\n");
+  d.run(list_transactions);
+  EXPECT_EQ(testing::screen_text(d.screen()),
+            "THIS PROGRAM PRINTS ON SCREEN DATA\n"
+            "ON INVESTMENTS BOUGHT AND SOLD\n"
+            "\n"
+            "BOUGHT AND SOLD DATA  AT 5 APRIL 1990\n"
+            "\n" +
+                lines + "                       END\nPRESS ENTER\n");
+}
+
+// Enter alone keeps a name in the case in which the file holds it; a typed name is upper case.
+TEST_F(LoadYearFile, AnEmptyAmendKeepsTheStoredNameAsItIs) {
+  write_bytes(shares() / "1989BS", "\"robert\",\"paula\",\"both of us\",0,\"\",\"1989\"\r\n");
+  load("1989\n\nsmith\n\n\n");
+  EXPECT_EQ(d.session.state.portfolio_name_p, "paula");
+  EXPECT_EQ(d.session.state.portfolio_name_r, "SMITH");
+  EXPECT_EQ(d.session.state.portfolio_name_rp, "both of us");
 }
 
 TEST_F(LoadYearFile, ACountOfZeroEmptiesTheRegister) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "editing/transcript_session.hpp"
+#include "reports/show_portfolio_report.hpp"
 #include "yearfile/save_year_file.hpp"
 #include "year_file_dialogue.hpp"
 
@@ -148,6 +149,32 @@ TEST_F(SaveYearFile, OnlyFiveFieldsChangeCase) {
                 testing::transaction_lines(t));
 }
 
+TEST_F(SaveYearFile, TheTenOtherTextsKeepTheirLowerCaseInTheRegisterAndTheFile) {
+  Transaction t = acme();
+  t.event_no = " 1a";
+  t.ref_no = "ref 12";
+  t.shares = "100 ord";
+  t.value = "250 net";
+  t.orig_cost = "200 gross";
+  t.gain_text = " 50 est";
+  t.orig_rpi = "94.6 old";
+  t.indexed_cost_text = " 200 idx";
+  t.trans_rpi = "115.4 new";
+  t.index_allowance_text = " 1 allce";
+  d.session.transactions.slot(1) = t;
+  d.session.state.transaction_count = 1;
+  save("1989\n\n");
+  Transaction expected = t;
+  expected.firm = "ACME";
+  expected.trans_date = "12 MAY 1989";
+  expected.orig_date = "1 JAN 1985";
+  expected.bought_sold = "S";
+  expected.investor = "R";
+  EXPECT_EQ(d.session.transactions.slot(1), expected);
+  EXPECT_EQ(read_bytes(shares() / "1989BS"),
+            "\"R\",\"P\",\"RP\",1,\"31 MARCH 1990\",\"1989\"\r\n" + testing::transaction_lines(expected));
+}
+
 TEST_F(SaveYearFile, SavingTwiceLeavesOnlyTheSecondRegister) {
   testing::fill_register(d.session, 5);
   save("1989\n\n");
@@ -158,6 +185,22 @@ TEST_F(SaveYearFile, SavingTwiceLeavesOnlyTheSecondRegister) {
                 testing::transaction_lines(d.session.transactions.slot(1)) +
                 testing::transaction_lines(d.session.transactions.slot(2)));
   EXPECT_EQ(fs::directory_iterator(shares())->path().filename(), "1989BS");
+}
+
+// The year typed at the save, not the one add was given, heads the reports from then on.
+TEST_F(SaveYearFile, TheReportHeadingShowsTheYearTypedAtTheSave) {
+  d.session.state.financial_year = "1988-89";
+  d.session.state.portfolio_name_r = "SMITH";
+  save("1989-90\n\n");
+  d.terminal.type("R\n");
+  d.run(show_portfolio_report);
+  const Screen& question = d.screen_at_wait(2);
+  EXPECT_EQ(first_rows(question, 4), (Rows{
+                                          std::string(32, ' ') + "FINANCIAL YEAR 1989-90",
+                                          std::string(36, ' ') + "TO 31 MARCH 1990",
+                                          "",
+                                          "WHICH PORTFOLIO R,P OR RP ?",
+                                      }));
 }
 
 TEST_F(SaveYearFile, ADoubleQuoteBecomesAnApostropheInTheRegisterAndTheFile) {

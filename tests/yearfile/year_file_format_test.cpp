@@ -153,6 +153,27 @@ TEST(ReadField, FailsWith62WhenTheDataEndsBeforeAFieldHasBegun) {
   }
 }
 
+// Texts with a leading blank, a comma or nothing at all come back as they were written, also
+// when the last line has lost its CR LF or an end mark follows it; nothing more is there.
+TEST(YearFileFormat, TextsReadBackAsWritten) {
+  const Fields texts = {" 7", " 12.5", "SMITH, JONES", ""};
+  const std::string written = record_bytes({texts[0], texts[1], texts[2], texts[3]});
+  ASSERT_EQ(written, "\" 7\",\" 12.5\",\"SMITH, JONES\",\"\"\r\n");
+  const std::string files[] = {written, written.substr(0, written.size() - 2), written + "\x1A"};
+  for (const std::string& bytes : files) {
+    YearFileReader reader(bytes);
+    Fields fields;
+    for (std::size_t i = 0; i < texts.size(); ++i) fields.push_back(reader.read_field(FieldKind::text));
+    EXPECT_EQ(fields, texts) << bytes;
+    try {
+      reader.read_field(FieldKind::text);
+      ADD_FAILURE() << "a field after the last in " << bytes;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, 62) << bytes;
+    }
+  }
+}
+
 // The example file of the format, read field by field as load reads it and written back
 // record by record as save writes it, comes out byte for byte.
 TEST(YearFileFormat, TheExampleFileReadsAndWritesBackTheSameBytes) {
