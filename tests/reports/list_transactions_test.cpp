@@ -81,6 +81,39 @@ TEST_F(ListTransactions, SevenTransactionsPauseOnceInsideTheList) {
                                          line_of(7) + "                       END\nPRESS ENTER\n");
 }
 
+TEST_F(ListTransactions, EveryTransactionOfEveryPortfolioBoughtAndSoldInSlotOrder) {
+  struct Kind {
+    const char* ref_no;
+    const char* firm;
+    const char* bought_sold;
+    const char* investor;
+  };
+  const Kind kinds[] = {
+      {"906", "ZETA", "B", "RP"}, {"805", "YORK", "S", "R"}, {"704", "XRAY", "", "Q"},
+      {"603", "WEST", "s", "p"},  {"502", "VALE", "S", "P"}, {"401", "UNIT", "B", ""},
+  };
+  std::vector<Transaction> transactions;
+  std::vector<std::string> lines;
+  int n = 0;
+  for (const Kind& k : kinds) {
+    transactions.push_back(transaction({{field::ref_no, k.ref_no},
+                                        {field::firm, k.firm},
+                                        {field::bought_sold, k.bought_sold},
+                                        {field::investor, k.investor}}));
+    std::string line = " " + std::to_string(++n) + "   " + k.ref_no + "  " + k.firm +
+                       std::string(13, ' ') + k.bought_sold + " " + k.investor;
+    lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1) + "\n");
+  }
+  hold(dialogue.session, transactions);
+  dialogue.session.state.as_at_date = "5 APRIL 1990";
+  dialogue.terminal.type("\n\n");
+  dialogue.run(list_transactions);
+  std::string expected = heading;
+  for (int i = 0; i < 5; ++i) expected += lines[static_cast<std::size_t>(i)];
+  expected += "PRESS ENTER\n" + lines[5] + "                       END\nPRESS ENTER\n";
+  EXPECT_EQ(screen_text(dialogue.screen()), expected);
+}
+
 TEST_F(ListTransactions, EveryTextInItsPlaceAndLongLinesRunOn) {
   hold(dialogue.session,
        {

@@ -136,6 +136,31 @@ TEST_F(PrintPortfolioReport, MembershipAndSectionsByExactTexts) {
   }
 }
 
+// Sold and bought lines stand in slot order, each section on its own, whatever their numbers,
+// firms and dates.
+TEST_F(PrintPortfolioReport, LinesComeInSlotOrderUnsorted) {
+  hold(session, {
+                    transaction({{field::event_no, "9"}, {field::firm, "ZETA"}, {field::trans_date, "31/12/89"},
+                                 {field::bought_sold, "S"}, {field::investor, "P"}}),
+                    transaction({{field::event_no, "7"}, {field::firm, "YORK"}, {field::trans_date, "30/11/89"},
+                                 {field::bought_sold, "B"}, {field::investor, "P"}}),
+                    transaction({{field::event_no, "8"}, {field::firm, "XRAY"}, {field::trans_date, "01/05/89"},
+                                 {field::bought_sold, "S"}, {field::investor, "P"}}),
+                    transaction({{field::event_no, "6"}, {field::firm, "WEST"}, {field::trans_date, "02/05/89"},
+                                 {field::bought_sold, "B"}, {field::investor, "P"}}),
+                });
+  print("P\n");
+  EXPECT_EQ(listed_in(printed()), (Listed{{"    9", "    8"}, {"    7", "    6"}}));
+}
+
+// The year heading is on paper before the question is asked: the keys run out at the question.
+TEST_F(PrintPortfolioReport, TheYearHeadingIsPrintedBeforeTheQuestion) {
+  print("");
+  EXPECT_EQ(printed(), std::string(48, ' ') + "FINANCIAL YEAR 1989/90\r\n" + std::string(53, ' ') +
+                           "TO 5 APRIL 1990\r\n\r\n");
+  EXPECT_EQ(screen_text(dialogue.screen()), "WHICH PORTFOLIO R,P OR RP ?\n");
+}
+
 TEST_F(PrintPortfolioReport, LayoutOfEmptySectionsAndOfTextsWiderThanTheirFields) {
   hold(session, {transaction({{field::ref_no, "1234567"},
                               {field::firm, "ABCDEFGHIJKLMNOP"},

@@ -58,6 +58,7 @@ TEST_F(ShowPortfolioReport, GateOnTheDefaultNameOfR) {
     DialogueSession fresh;
     name_portfolios(fresh.session, "R", c.name_p, "RP");
     hold(fresh.session, {sold(" 20", "R"), bought("100", "R")});
+    fresh.session.console.put_line("WHAT THE MENU LEFT");
     fresh.terminal.type("\n\n\n");
     fresh.run(show_portfolio_report);
     EXPECT_EQ(screen_text(fresh.screen()), c.screen) << c.name_p;
