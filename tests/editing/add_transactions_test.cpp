@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editing/add_transactions.hpp"
+#include "shell/start_up.hpp"
 #include "editing_support.hpp"
 #include "transcript_session.hpp"
 
@@ -343,6 +344,35 @@ TEST(AddTransactions, ANameTooLongAsksTheTransactionAgain) {
   EXPECT_EQ(d.session.state.transaction_count, 1);
   EXPECT_EQ(d.session.transactions.slot(1).ref_no, "1234");
   EXPECT_EQ(d.session.transactions.slot(1).firm, "ABCDEFGHIJKLMNOP");
+}
+
+// A save into a directory that does not exist gives up the save, not the batch: after the
+// new directory the register, the new transaction counted, is saved whole with S.
+TEST(AddTransactions, ABatchWhoseSaveFindsNoDirectoryCanBeSavedWithS) {
+  DialogueSession d;
+  d.terminal.type("\n" "C:\\NOPE\n" "A\n" "1989\n1\n31 march 1990\n" + Answers{}.keys() + "\n" +
+                  "1989\n" "k" "C:\n" "S\n" + save_answers + "L\n");
+  EXPECT_EQ(start_up(d.session), 0);
+  const int failed_save = 3 + opening_prompts + prompts_per_transaction + 2;
+  EXPECT_EQ(rows_text(d.screen_at_wait(failed_save), 1, 8),
+            "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA\n"
+            "\n"
+            "WHICH FINANCIAL YEAR? 1989\n"
+            "\n"
+            "                      YOU HAVE SELECTED A BAD FILE NAME\n"
+            "\n"
+            "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY\n"
+            "\n");
+  EXPECT_EQ(d.screen_at_wait(failed_save + 1).row_text(8),
+            "           WHICH DRIVE AND DIRECTORY ARE YOU USING ?");
+  EXPECT_EQ(d.screen_at_wait(failed_save + 2).row_text(5), std::string(36, ' ') + "MENU");
+  EXPECT_EQ(d.terminal.keys_left(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "NOPE"));
+  ASSERT_EQ(d.session.state.transaction_count, 1);
+  EXPECT_EQ(d.session.transactions.slot(1).ref_no, "1234");
+  EXPECT_EQ(d.session.transactions.slot(1).event_no, " 1");
+  EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+            year_file_of(used_slots(d.session), "31 MARCH 1990", "1989"));
 }
 
 // An RPI of 0 or a figure too large for a single: the failure is told and the same

@@ -270,6 +270,42 @@ TEST(AmendTransaction, ANameTooLongIsOfferedAgainBelowANewHeading) {
             year_file_of(used_slots(d.session), "31 MARCH 1990", "1989"));
 }
 
+// A name of more than 16 characters read from a year file cannot be kept by Enter.
+TEST(AmendTransaction, AStoredNameTooLongMustBeReplaced) {
+  DialogueSession d;
+  fill_register(d.session, 3);
+  d.session.transactions.slot(1).firm = "ABCDEFGHIJKLMNOPQR";  // 18 characters
+  d.terminal.type("1\n31 march 1990\n"
+                  "\n\n\n"  // Enter at the reference and at the name, then the pause
+                  "\n\n\n"  // the same again
+                  "\nSHORTER NAME\n" +
+                  amendments({}, fields_offered - 2) + "\n" + save_answers);
+  run_amend(d);
+  const Screen& twice = d.screen_at_wait(7);
+  EXPECT_EQ(screen_text(twice), "DETAILS OF TRANSACTION   1 ARE AS FOLLOWS\n"
+                                "\n"
+                                "REFERENCE REF1\n"
+                                "AMEND TO ?\n"
+                                "NAME ABCDEFGHIJKLMNOPQR\n"
+                                "AMEND TO ?\n"
+                                "LENGTH OF NAME TOO LONG BY   2  LETTERS\n"
+                                "\n"
+                                "PRESS ENTER AND RE ENTER DETAILS OF FIRM\n"
+                                "DETAILS OF TRANSACTION   1 ARE AS FOLLOWS\n"
+                                "\n"
+                                "REFERENCE REF1\n"
+                                "AMEND TO ?\n"
+                                "NAME ABCDEFGHIJKLMNOPQR\n"
+                                "AMEND TO ?\n"
+                                "LENGTH OF NAME TOO LONG BY   2  LETTERS\n"
+                                "\n"
+                                "PRESS ENTER AND RE ENTER DETAILS OF FIRM\n");
+  EXPECT_EQ(d.terminal.keys_left(), 0u);
+  EXPECT_EQ(d.session.transactions.slot(1).firm, "SHORTER NAME");
+  EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+            year_file_of(used_slots(d.session), "31 MARCH 1990", "1989"));
+}
+
 // An RPI of 0 or a figure too large for a single: the failure is told and every field is
 // offered again below a new heading, as it now stands; the figures are left as they were.
 TEST(AmendTransaction, FiguresThatCannotBeWorkedOutOfferTheFieldsAgain) {

@@ -81,6 +81,26 @@ TEST(DeleteTransaction, TheRecordsBehindMoveUpAndTakeTheirNewNumbers) {
   }
 }
 
+// Every one of the fourteen texts moves with its record; only the number stays with the slot.
+TEST(DeleteTransaction, EachMovedRecordKeepsAllItsOwnTexts) {
+  DialogueSession d;
+  fill_register(d.session, 5);
+  for (int j = 1; j <= 5; ++j) d.session.transactions.slot(j) = testing::distinct_transaction(j);
+  d.terminal.type("3\n31 march 1990\n\n" + save_answers + "\n");
+  run_delete(d);
+  Transaction fourth = testing::distinct_transaction(4);
+  fourth.event_no = " 3";
+  Transaction fifth = testing::distinct_transaction(5);
+  fifth.event_no = " 4";
+  const std::vector<Transaction> expected = {testing::distinct_transaction(1),
+                                             testing::distinct_transaction(2), fourth, fifth};
+  EXPECT_EQ(d.session.state.transaction_count, 4);
+  EXPECT_EQ(used_slots(d.session), expected);
+  EXPECT_EQ(d.session.transactions.slot(5), Transaction{});
+  EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+            year_file_of(expected, "31 MARCH 1990", "1989"));
+}
+
 TEST(DeleteTransaction, TheOnlyTransactionLeavesAFileWithoutRecords) {
   DialogueSession d;
   fill_register(d.session, 1);

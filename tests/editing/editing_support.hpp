@@ -36,6 +36,28 @@ inline Transaction sample_transaction(int j) {
   return t;
 }
 
+// Transaction j with every text its own, so that a text left behind by a move shows.
+inline Transaction distinct_transaction(int j) {
+  const std::string n = std::to_string(j);
+  Transaction t;
+  t.ref_no = "REF" + n;
+  t.firm = "FIRM " + n;
+  t.trans_date = "DATE " + n;
+  t.shares = "SHARES " + n;
+  t.value = "VALUE " + n;
+  t.orig_cost = "COST " + n;
+  t.orig_date = "ORIGINAL " + n;
+  t.gain_text = " GAIN " + n;
+  t.bought_sold = "B" + n;
+  t.investor = "I" + n;
+  t.orig_rpi = "RPI " + n;
+  t.indexed_cost_text = " INDEXED " + n;
+  t.trans_rpi = "TRANS RPI " + n;
+  t.index_allowance_text = " ALLOWANCE " + n;
+  t.event_no = number_text(static_cast<single>(j));
+  return t;
+}
+
 // A session whose register holds `count` sample transactions, its year files on drive C.
 inline void fill_register(Session& session, int count) {
   session.state.portfolio_name_r = "R";

@@ -121,6 +121,43 @@ TEST(InsertTransaction, TheSlotIsOpenedBeforeTheAmendDialogue) {
   }
 }
 
+// Every one of the fourteen texts moves with its record; only the number stays with the slot.
+TEST(InsertTransaction, EachMovedRecordKeepsAllItsOwnTexts) {
+  DialogueSession d;
+  fill_register(d.session, 5);
+  for (int j = 1; j <= 5; ++j) d.session.transactions.slot(j) = testing::distinct_transaction(j);
+  d.terminal.type("3\nNEW\n");
+  run_insert(d);
+  std::vector<Transaction> expected = {testing::distinct_transaction(1),
+                                       testing::distinct_transaction(2), opened(3, "NEW")};
+  for (int from = 3; from <= 5; ++from) {
+    expected.push_back(testing::distinct_transaction(from));
+    expected.back().event_no = number_text(static_cast<single>(from + 1));
+  }
+  EXPECT_EQ(up_to_cursor(d.screen_at_wait(-1)), "TRANSACTION TO BE AMENDED ? ");
+  EXPECT_EQ(used_slots(d.session), expected);
+}
+
+// The number typed at the amend prompt decides: an older transaction is amended, and the new
+// one is saved with nothing but its reference number.
+TEST(InsertTransaction, AnOlderNumberAtTheAmendPromptAmendsThatOneAndSavesTheNewOneBare) {
+  DialogueSession d;
+  fill_register(d.session, 5);
+  d.terminal.type("6\nNEW\n" "2\n31 march 1990\n" "CHANGED\n" + std::string(10, '\n') + "\n" +
+                  save_answers);
+  run_insert(d);
+  Transaction second = sample_transaction(2);
+  second.ref_no = "CHANGED";
+  std::vector<Transaction> expected;
+  for (int j = 1; j <= 5; ++j) expected.push_back(j == 2 ? second : sample_transaction(j));
+  expected.push_back(opened(6, "NEW"));
+  EXPECT_EQ(d.terminal.keys_left(), 0u);
+  EXPECT_EQ(d.session.state.transaction_count, 6);
+  EXPECT_EQ(used_slots(d.session), expected);
+  EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+            year_file_of(expected, "31 MARCH 1990", "1989"));
+}
+
 TEST(InsertTransaction, AnotherNumberAtTheAmendPromptLeavesTheNewRecordBare) {
   DialogueSession d;
   fill_register(d.session, 5);

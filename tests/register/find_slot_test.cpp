@@ -50,6 +50,18 @@ TEST(FindSlot, AnEmptyRegisterFindsNothing) {
   }
 }
 
+// The register and the shared state of a run that has only just started.
+TEST(FindSlot, AFreshRegisterIsEmptyAndFindsNothing) {
+  const TransactionRegister transactions;
+  const SharedState state;
+  EXPECT_EQ(state.transaction_count, 0);
+  for (int j = 1; j <= max_transactions; ++j) EXPECT_EQ(transactions.slot(j), Transaction{}) << j;
+  for (const single number : {1.0f, 2.0f, 90.0f, 0.0f}) {
+    EXPECT_EQ(find_slot(transactions, state.transaction_count, number, SlotWanted::last), 0) << number;
+    EXPECT_EQ(find_slot(transactions, state.transaction_count, number, SlotWanted::first), 0) << number;
+  }
+}
+
 TEST(FindSlot, SlotsBeyondTheCountAreNotSearched) {
   const TransactionRegister transactions = register_numbered({" 1", " 2", " 3", " 4"});
   EXPECT_EQ(find_slot(transactions, 3, 3.0f, SlotWanted::last), 3);

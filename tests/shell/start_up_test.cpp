@@ -123,6 +123,44 @@ TEST(StartUp, OtherAnswersRedrawTheMenu) {
   EXPECT_EQ(d.session.menu_choice, "L");
 }
 
+// L asks nothing about the transactions in memory and saves none of them.
+TEST(StartUp, LeavingWithUnsavedTransactionsEndsAtOnce) {
+  DialogueSession d;
+  d.session.transactions.slot(1).firm = "UNSAVED";
+  d.session.transactions.slot(1).event_no = " 1";
+  d.session.state.transaction_count = 1;
+  d.terminal.type("\nC:\nL\n");
+  EXPECT_EQ(run_start_up(d), 0);
+  // The banner, the title and one menu: nothing is asked after L.
+  EXPECT_EQ(d.terminal.screens().size(), 3u);
+  EXPECT_EQ(d.terminal.keys_left(), 0u);
+  EXPECT_EQ(testing::screen_text(d.screen()), "");
+  EXPECT_TRUE(std::filesystem::is_empty(d.drive_c()));
+}
+
+// An operation that returns brings the menu back on a cleared screen, and the same answer
+// starts nothing else.
+TEST(StartUp, TheMenuIsDrawnAgainAfterAnOperationReturns) {
+  DialogueSession d;
+  // Banner, data directory, R, the list's one pause, then L at the menu drawn again.
+  d.terminal.type("\nC:\nR\n\nL\n");
+  EXPECT_EQ(run_start_up(d), 0);
+  ASSERT_EQ(d.terminal.screens().size(), 5u);
+  EXPECT_EQ(d.screen_at_wait(3).row_text(1), "THIS PROGRAM PRINTS ON SCREEN DATA");
+  expect_menu(d.screen_at_wait(4));
+  EXPECT_EQ(d.terminal.keys_left(), 0u);
+}
+
+// An empty directory is taken as it is: the year file is then named by itself, on drive C.
+TEST(StartUp, AnEmptyDataDirectoryLeavesTheYearFileNameAlone) {
+  DialogueSession d;
+  d.terminal.type("\n\nS\n1989\n\nL\n");
+  EXPECT_EQ(run_start_up(d), 0);
+  EXPECT_EQ(d.session.state.data_dir, "");
+  EXPECT_EQ(d.screen_at_wait(4).row_text(5), "DATA SAVED AS \\1989BS");
+  EXPECT_TRUE(std::filesystem::exists(d.drive_c() / "1989BS"));
+}
+
 TEST(StartUp, ExistingNamesKeepTheirValues) {
   DialogueSession d;
   d.session.state.portfolio_name_p = "SMITH";
