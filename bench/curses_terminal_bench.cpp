@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "console/curses_terminal.hpp"
-#include "console/failure.hpp"
-#include "console/keys.hpp"
+#include "base/failure.hpp"
 #include "console/line_editor.hpp"
 #include "register/transaction_register.hpp"
-#include "shell/session.hpp"
+#include "session/session.hpp"
 #include "shell/start_up.hpp"
 #include "support/pseudo_terminal.hpp"
 #include "support/temporary_session.hpp"
+#include "terminal/curses_terminal.hpp"
+#include "terminal/keys.hpp"
 
 namespace travo {
 namespace {

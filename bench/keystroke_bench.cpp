@@ -6,9 +6,9 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/keys.hpp"
 #include "console/line_editor.hpp"
-#include "console/scripted_terminal.hpp"
+#include "terminal/keys.hpp"
+#include "testing/scripted_terminal.hpp"
 
 namespace travo {
 namespace {

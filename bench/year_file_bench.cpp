@@ -6,7 +6,7 @@
 #include <string>
 
 #include "register/transaction_register.hpp"
-#include "shell/session.hpp"
+#include "session/session.hpp"
 #include "support/temporary_session.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/save_year_file.hpp"

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "base/failure.hpp"
 #include "console/console.hpp"
-#include "console/failure.hpp"
 #include "console/line_editor.hpp"
-#include "console/scripted_terminal.hpp"
 #include "shell/failure_trap.hpp"
 #include "support/fuzz_check.hpp"
 #include "support/fuzz_keys.hpp"
+#include "testing/scripted_terminal.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.hpp"
 #include "console/answer_reading.hpp"
-#include "console/failure.hpp"
-#include "console/numbers.hpp"
+#include "numbers/numbers.hpp"
 #include "support/fuzz_check.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/session.hpp"
+#include "session/session.hpp"
 #include "shell/start_up.hpp"
 #include "support/fuzz_check.hpp"
 #include "support/fuzz_drives.hpp"

@@ -8,12 +8,12 @@
 #include <fstream>
 #include <string>
 
-#include "console/failure.hpp"
+#include "base/failure.hpp"
 #include "reports/list_transactions.hpp"
 #include "reports/print_portfolio_report.hpp"
 #include "reports/show_portfolio_report.hpp"
+#include "session/session.hpp"
 #include "shell/failure_trap.hpp"
-#include "shell/session.hpp"
 #include "support/fuzz_check.hpp"
 #include "support/fuzz_drives.hpp"
 #include "yearfile/load_year_file.hpp"

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "console/scripted_terminal.hpp"
-#include "shell/session.hpp"
+#include "session/session.hpp"
+#include "testing/scripted_terminal.hpp"
 
 namespace travo::benchmarks {
 

@@ -12,9 +12,9 @@
 #include <map>
 #include <string>
 
-#include "console/scripted_terminal.hpp"
-#include "console/settings.hpp"
-#include "shell/session.hpp"
+#include "base/settings.hpp"
+#include "session/session.hpp"
+#include "testing/scripted_terminal.hpp"
 
 namespace travo::fuzzing {
 

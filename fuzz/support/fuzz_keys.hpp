@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/keys.hpp"
-#include "console/scripted_terminal.hpp"
+#include "terminal/keys.hpp"
+#include "testing/scripted_terminal.hpp"
 
 namespace travo::fuzzing {
 

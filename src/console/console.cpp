@@ -1,7 +1,7 @@
 #include "console/console.hpp"
 
+#include "base/failure.hpp"
 #include "console/answer_reading.hpp"
-#include "console/failure.hpp"
 #include "console/line_editor.hpp"
 
 namespace travo {
@@ -73,7 +73,7 @@ single Console::ask_number(std::string_view prompt, QuestionMark question_mark) 
       if (auto answer = read_number_answer(line)) return *answer;
       refuse_answer("");
     } catch (const Failure& failure) {
-      refuse_answer(failure.text.empty() ? standard_text(failure.code) : failure.text);
+      refuse_answer(failure_text(failure));
     }
   }
 }

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/numbers.hpp"
-#include "console/output_target.hpp"
-#include "console/screen.hpp"
-#include "console/terminal.hpp"
+#include "numbers/numbers.hpp"
+#include "output/output_target.hpp"
+#include "output/screen.hpp"
+#include "terminal/terminal.hpp"
 
 namespace travo {
 

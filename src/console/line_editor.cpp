@@ -1,6 +1,6 @@
 #include "console/line_editor.hpp"
 
-#include "console/failure.hpp"
+#include "base/failure.hpp"
 
 namespace travo {
 

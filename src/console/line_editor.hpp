@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "console/keys.hpp"
-#include "console/screen.hpp"
-#include "console/terminal.hpp"
+#include "output/screen.hpp"
+#include "terminal/keys.hpp"
+#include "terminal/terminal.hpp"
 
 namespace travo {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "console/numbers.hpp"
-#include "console/upper_case.hpp"
+#include "base/upper_case.hpp"
 #include "editing/figures_failure.hpp"
+#include "numbers/numbers.hpp"
 #include "register/indexation.hpp"
-#include "shell/session.hpp"
+#include "session/session.hpp"
 #include "yearfile/save_year_file.hpp"
 
 namespace travo {

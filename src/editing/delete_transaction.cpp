@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "console/numbers.hpp"
-#include "console/upper_case.hpp"
-#include "editing/renumbering.hpp"
-#include "shell/session.hpp"
+#include "base/upper_case.hpp"
+#include "numbers/numbers.hpp"
+#include "register/slot_moves.hpp"
+#include "session/session.hpp"
 #include "yearfile/save_year_file.hpp"
 
 namespace travo {

@@ -1,7 +1,7 @@
 #include "editing/figures_failure.hpp"
 
+#include "base/failure.hpp"
 #include "console/console.hpp"
-#include "console/failure.hpp"
 
 namespace travo {
 

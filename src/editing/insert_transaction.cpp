@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "console/numbers.hpp"
 #include "editing/amend_transaction.hpp"
-#include "editing/renumbering.hpp"
-#include "shell/session.hpp"
+#include "numbers/numbers.hpp"
+#include "register/slot_moves.hpp"
+#include "session/session.hpp"
 
 namespace travo {
 

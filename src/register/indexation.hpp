@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "console/numbers.hpp"
+#include "numbers/numbers.hpp"
 
 namespace travo {
 

@@ -1,6 +1,6 @@
 #include "register/transaction_register.hpp"
 
-#include "console/failure.hpp"
+#include "base/failure.hpp"
 
 namespace travo {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "console/numbers.hpp"
+#include "numbers/numbers.hpp"
 
 namespace travo {
 

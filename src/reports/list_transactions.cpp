@@ -1,6 +1,6 @@
 #include "reports/list_transactions.hpp"
 
-#include "shell/session.hpp"
+#include "session/session.hpp"
 
 namespace travo {
 

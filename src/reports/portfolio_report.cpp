@@ -1,8 +1,8 @@
 #include "reports/portfolio_report.hpp"
 
-#include "console/numbers.hpp"
-#include "console/upper_case.hpp"
-#include "shell/session.hpp"
+#include "base/upper_case.hpp"
+#include "numbers/numbers.hpp"
+#include "session/session.hpp"
 
 namespace travo {
 

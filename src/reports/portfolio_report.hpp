@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "console/output_target.hpp"
+#include "output/output_target.hpp"
 
 namespace travo {
 

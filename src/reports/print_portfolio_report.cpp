@@ -1,8 +1,9 @@
 #include "reports/print_portfolio_report.hpp"
 
+#include "base/failure.hpp"
 #include "reports/portfolio_report.hpp"
-#include "shell/failure_trap.hpp"
-#include "shell/session.hpp"
+#include "reports/printer_step.hpp"
+#include "session/session.hpp"
 
 namespace travo {
 

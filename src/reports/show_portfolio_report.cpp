@@ -1,7 +1,7 @@
 #include "reports/show_portfolio_report.hpp"
 
 #include "reports/portfolio_report.hpp"
-#include "shell/session.hpp"
+#include "session/session.hpp"
 
 namespace travo {
 

@@ -1,14 +1,10 @@
 #include "shell/failure_trap.hpp"
 
-#include "shell/session.hpp"
+#include "session/session.hpp"
 
 namespace travo {
 
 namespace {
-
-std::string text_of(const Failure& failure) {
-  return failure.text.empty() ? standard_text(failure.code) : failure.text;
-}
 
 Resume not_held_for_year(Console& console) {
   console.put_line("");
@@ -42,7 +38,7 @@ Resume path_not_found(Console& console) {
 // directory instead of losing the run.
 Resume save_refused(Console& console, const Failure& failure) {
   console.put_line("");
-  console.put_line(text_of(failure));
+  console.put_line(failure_text(failure));
   console.put_line("");
   console.put_line("             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY");
   console.wait_key();
@@ -52,7 +48,7 @@ Resume save_refused(Console& console, const Failure& failure) {
 // A year file that cannot be read whole changes nothing; back to the menu.
 Resume load_refused(Console& console, const Failure& failure) {
   console.put_line("");
-  console.put_line(text_of(failure));
+  console.put_line(failure_text(failure));
   console.put_line("");
   console.put_line("                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU");
   console.wait_key();
@@ -62,14 +58,12 @@ Resume load_refused(Console& console, const Failure& failure) {
 // A printer that cannot be reached abandons the report, not the run.
 Resume printer_unusable(Console& console, const Failure& failure) {
   console.put_line("");
-  console.put_line(text_of(failure));
+  console.put_line(failure_text(failure));
   console.put_line("");
   console.put_line("PRESS ANY KEY TO CONTINUE");
   console.wait_key();
   return Resume::main_menu;
 }
-
-bool printer_may_come_back(int code) { return code == 25 || code == 24 || code == 27; }
 
 Resume handle(Session& session, const Failure& failure) {
   Console& console = session.console;
@@ -118,7 +112,7 @@ Resume failure_trap(Session& session, const Failure& failure) {
 void standard_failure_report(Session& session, const Failure& failure) {
   Console& console = session.console;
   console.line_end();
-  console.put_text(text_of(failure));
+  console.put_text(failure_text(failure));
   // Where the failure arose: the module alone; line and address mean nothing on this host.
   console.put_text(" in module TRAVO   ");
   console.line_end();
@@ -147,22 +141,6 @@ void end_after_report(Session& session) {
   } catch (const Failure&) {
   }
   throw ProgramExit{0};
-}
-
-void printer_step(Session& session, const std::function<void()>& step) {
-  for (;;) {
-    try {
-      step();
-      return;
-    } catch (const Failure& failure) {
-      if (failure.origin != FailureOrigin::printer || !printer_may_come_back(failure.code)) throw;
-      Console& console = session.console;
-      if (failure.code != 25) console.put_line(text_of(failure));
-      console.put_text("TURN PRINTER ON, THEN ");
-      console.put_line("PRESS ANY KEY TO CONTINUE");
-      console.wait_key();
-    }
-  }
 }
 
 }  // namespace travo

@@ -2,9 +2,7 @@
 // The one handler of failures: it shows the message of a handled code and says where the run
 // resumes, or ends the run with the standard failure report.
 
-#include <functional>
-
-#include "console/failure.hpp"
+#include "base/failure.hpp"
 
 namespace travo {
 
@@ -20,9 +18,5 @@ Resume failure_trap(Session& session, const Failure& failure);
 [[noreturn]] void standard_failure_report(Session& session, const Failure& failure);
 // Its closing steps alone, as Ctrl+C ends the run after "*Break*".
 [[noreturn]] void end_after_report(Session& session);
-
-// Runs one printer output step; a printer that is off line, not ready or out of paper gets its
-// message, a key, and the step again from its beginning, as often as it fails.
-void printer_step(Session& session, const std::function<void()>& step);
 
 }  // namespace travo

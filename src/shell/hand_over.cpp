@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "console/failure.hpp"
-#include "shell/session.hpp"
+#include "base/failure.hpp"
+#include "session/session.hpp"
 #include "shell/start_up.hpp"
 
 namespace travo {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "console/host_terminal.hpp"
-#include "shell/session.hpp"
+#include "session/session.hpp"
 #include "shell/start_up.hpp"
+#include "terminal/host_terminal.hpp"
 
 namespace {
 

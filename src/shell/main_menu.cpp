@@ -1,3 +1,4 @@
+#include "base/upper_case.hpp"
 #include "editing/add_transactions.hpp"
 #include "editing/amend_transaction.hpp"
 #include "editing/delete_transaction.hpp"
@@ -5,7 +6,7 @@
 #include "reports/list_transactions.hpp"
 #include "reports/print_portfolio_report.hpp"
 #include "reports/show_portfolio_report.hpp"
-#include "shell/session.hpp"
+#include "session/session.hpp"
 #include "shell/start_up.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/save_year_file.hpp"

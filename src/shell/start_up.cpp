@@ -2,8 +2,9 @@
 
 #include <new>
 
+#include "base/upper_case.hpp"
+#include "session/session.hpp"
 #include "shell/failure_trap.hpp"
-#include "shell/session.hpp"
 
 namespace travo {
 

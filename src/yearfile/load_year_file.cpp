@@ -3,9 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "console/failure.hpp"
-#include "shell/session.hpp"
-#include "yearfile/host_files.hpp"
+#include "base/failure.hpp"
+#include "base/upper_case.hpp"
+#include "files/host_files.hpp"
+#include "session/session.hpp"
 #include "yearfile/year_file_format.hpp"
 
 namespace travo {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "console/numbers.hpp"
+#include "numbers/numbers.hpp"
 
 namespace travo {
 

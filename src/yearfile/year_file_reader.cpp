@@ -1,4 +1,4 @@
-#include "console/failure.hpp"
+#include "base/failure.hpp"
 #include "yearfile/year_file_format.hpp"
 
 namespace travo {

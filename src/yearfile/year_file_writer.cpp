@@ -1,5 +1,5 @@
-#include "console/numbers.hpp"
-#include "yearfile/host_files.hpp"
+#include "files/host_files.hpp"
+#include "numbers/numbers.hpp"
 #include "yearfile/year_file_format.hpp"
 
 namespace travo {

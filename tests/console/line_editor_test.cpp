@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "base/failure.hpp"
 #include "console/console.hpp"
-#include "console/failure.hpp"
 #include "console/line_editor.hpp"
-#include "console/scripted_terminal.hpp"
+#include "testing/scripted_terminal.hpp"
 
 namespace travo {
 namespace {

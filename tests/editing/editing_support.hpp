@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/numbers.hpp"
+#include "numbers/numbers.hpp"
 #include "register/transaction_register.hpp"
 #include "support/dialogue.hpp"
 

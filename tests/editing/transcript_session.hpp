@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "console/failure.hpp"
-#include "console/stream_terminal.hpp"
-#include "shell/session.hpp"
+#include "base/failure.hpp"
+#include "session/session.hpp"
 #include "support/dialogue.hpp"
+#include "terminal/stream_terminal.hpp"
 
 namespace travo::testing {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console/failure.hpp"
-#include "console/numbers.hpp"
+#include "base/failure.hpp"
+#include "numbers/numbers.hpp"
 #include "register/indexation.hpp"
 
 namespace travo {

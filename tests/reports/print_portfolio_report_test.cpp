@@ -11,6 +11,7 @@
 #include <set>
 
 #include "reports/report_support.hpp"
+#include "reports/printer_step.hpp"
 #include "shell/failure_trap.hpp"
 #include "support/recording_printer_port.hpp"
 

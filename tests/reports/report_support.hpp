@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "console/numbers.hpp"
+#include "numbers/numbers.hpp"
 #include "register/transaction_register.hpp"
-#include "shell/session.hpp"
+#include "session/session.hpp"
 #include "support/dialogue.hpp"
 
 namespace travo::testing {

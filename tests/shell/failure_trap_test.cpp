@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "reports/printer_step.hpp"
 #include "shell/failure_trap.hpp"
 #include "shell/start_up.hpp"
 #include "support/dialogue.hpp"

@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "console/failure.hpp"
+#include "base/failure.hpp"
 #include "reports/print_portfolio_report.hpp"
 #include "shell/start_up.hpp"
 #include "support/dialogue.hpp"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
-#include "shell/session.hpp"
+#include "base/failure.hpp"
+#include "session/session.hpp"
+#include "testing/scripted_terminal.hpp"
 
 namespace travo::testing {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "console/failure.hpp"
-#include "console/printer.hpp"
-#include "console/printer_port.hpp"
+#include "base/failure.hpp"
+#include "printer/printer.hpp"
+#include "printer/printer_port.hpp"
 
 namespace travo::testing {
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.hpp"
+#include "base/failure.hpp"
+#include "base/upper_case.hpp"
 #include "shell/failure_trap.hpp"
 #include "shell/start_up.hpp"
 #include "support/dialogue.hpp"

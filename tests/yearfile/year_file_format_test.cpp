@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.hpp"
+#include "base/failure.hpp"
 #include "support/dialogue.hpp"
 #include "yearfile/year_file_format.hpp"
 

@@ -1,0 +1,47 @@
+#pragma once
+// A failure is a numeric code raised where the host or the arithmetic reports it; the shell's
+// failure_trap decides what each code does.
+
+#include <string>
+
+namespace travo {
+
+// Where a failure arose, so that the trap can keep the register safe for the failures of a
+// save, a load or the printer instead of ending the run.
+enum class FailureOrigin {
+  general,
+  year_file_save,
+  year_file_load,
+  printer,
+};
+
+struct Failure {
+  int code = 0;
+  FailureOrigin origin = FailureOrigin::general;
+  // When not empty, shown in place of the standard text of the code.
+  std::string text = {};
+};
+
+// The standard message text of a failure code ("Device fault" for 25 and so on).
+std::string standard_text(int code);
+// What a failure's message says: its own text when it has one, else the standard text.
+std::string failure_text(const Failure& failure);
+
+// Ends the run with the given exit status, after the terminal has been restored by whoever
+// catches it (the run loop in shell/).
+struct ProgramExit {
+  int status = 0;
+};
+
+// The keys have run out (end of redirected input, or the end of a test's key list): the run
+// ends as leaving does, with nothing saved.
+struct InputExhausted {};
+
+}  // namespace travo
+
+namespace travo {
+
+// Ctrl+C or Ctrl+Break was taken while an answer was typed; "*Break*" is already on the screen.
+struct BreakRequested {};
+
+}  // namespace travo

@@ -1,0 +1,30 @@
+#include "base/settings.hpp"
+
+#include <cstdlib>
+
+namespace travo {
+
+Settings Settings::from_environment() {
+  return Settings([](const std::string& name) -> std::optional<std::string> {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  });
+}
+
+Settings Settings::from_map(std::map<std::string, std::string> values) {
+  return Settings([values = std::move(values)](const std::string& name) -> std::optional<std::string> {
+    auto it = values.find(name);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  });
+}
+
+std::optional<std::string> Settings::get(const std::string& name) const {
+  if (!lookup_) return std::nullopt;
+  auto value = lookup_(name);
+  if (value && value->empty()) return std::nullopt;
+  return value;
+}
+
+}  // namespace travo

@@ -1,0 +1,289 @@
+#include "files/host_files.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "base/code_page_437.hpp"
+#include "base/failure.hpp"
+#include "base/upper_case.hpp"
+#include "files/host_errors.hpp"
+#include "files/pc_path.hpp"
+
+namespace travo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int file_not_found = 53;
+constexpr int bad_file_name = 64;
+constexpr int too_many_files = 67;
+constexpr int device_unavailable = 68;
+constexpr int access_error = 75;
+constexpr int path_not_found = 76;
+
+[[noreturn]] void raise_host_error(int error_number) {
+  throw Failure{failure_code_of_errno(error_number)};
+}
+
+// The host spelling of a PC name: the PC's own letters and digits stay, its other characters
+// become the Unicode characters that the screen shows for them, so that a folder typed with a
+// pound sign is the folder the user sees with one.
+std::string host_name_of(std::string_view pc_name) {
+  std::string name;
+  for (char c : pc_name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x7F) {
+      name += c;
+    } else {
+      name += utf8_of_cp437(byte);
+    }
+  }
+  return name;
+}
+
+enum class EntryKind { directory, file, any };
+
+struct HostEntry {
+  std::string name;
+  struct stat status {};
+};
+
+bool is_kind(const struct stat& status, EntryKind kind) {
+  switch (kind) {
+    case EntryKind::directory: return S_ISDIR(status.st_mode);
+    case EntryKind::file: return S_ISREG(status.st_mode);
+    case EntryKind::any: return true;
+  }
+  return false;
+}
+
+std::vector<std::string> entry_names(const fs::path& directory) {
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) raise_host_error(errno);
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(listing);
+    if (entry == nullptr) break;
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  const int error = errno;
+  closedir(listing);
+  if (error != 0) raise_host_error(error);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The entry of the directory that carries one of the wanted names (upper case, in order of
+// preference), whatever the case of its letters on the host. Among several spellings of one
+// name the exact one wins, then the first in byte order, so the choice never changes between
+// runs.
+std::optional<HostEntry> find_entry(const fs::path& directory, const std::vector<std::string>& wanted,
+                                    EntryKind kind) {
+  const std::vector<std::string> names = entry_names(directory);
+  for (const std::string& want : wanted) {
+    std::vector<std::string> spellings;
+    for (const std::string& name : names) {
+      if (upper_case(name) == want) spellings.push_back(name);
+    }
+    std::stable_partition(spellings.begin(), spellings.end(),
+                          [&](const std::string& name) { return name == want; });
+    for (const std::string& name : spellings) {
+      HostEntry entry{name, {}};
+      if (stat((directory / name).c_str(), &entry.status) == 0 && is_kind(entry.status, kind)) {
+        return entry;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+fs::path HostFiles::drive_root(char drive) const {
+  if (auto setting = settings_.get(std::string("TRAVO_DRIVE_") + drive)) return fs::path(*setting);
+  return fs::path(".");
+}
+
+fs::path HostFiles::host_directory(std::string_view pc_path, std::string& name) const {
+  const PcPath path = parse_pc_path(pc_path);
+  fs::path directory = drive_root(path.drive);
+  struct stat status {};
+  if (stat(directory.c_str(), &status) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) throw Failure{device_unavailable};
+    raise_host_error(errno);
+  }
+  if (!S_ISDIR(status.st_mode)) throw Failure{device_unavailable};
+  for (const std::string& component : path.directories) {
+    // A directory is found by its name as written, or as the PC would have shortened it.
+    const auto entry = find_entry(
+        directory, {host_name_of(component), host_name_of(eight_three_name(component))},
+        EntryKind::directory);
+    if (!entry) throw Failure{path_not_found};
+    directory /= entry->name;
+  }
+  name = path.name;
+  return directory;
+}
+
+std::string HostFiles::find_program(std::string_view pc_path) const {
+  try {
+    std::string name;
+    const fs::path directory = host_directory(pc_path, name);
+    const std::string prepared = eight_three_name(name);
+    std::vector<std::string> wanted;
+    if (prepared.find('.') == std::string::npos) wanted.push_back(host_name_of(prepared + ".EXE"));
+    wanted.push_back(host_name_of(prepared));
+    const auto entry = find_entry(directory, wanted, EntryKind::file);
+    if (!entry) throw Failure{file_not_found};
+    const fs::path program = directory / entry->name;
+    const int fd = open(program.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) raise_host_error(errno);
+    close(fd);
+    return program.string();
+  } catch (const Failure& failure) {
+    if (failure.code == bad_file_name || failure.code == access_error ||
+        failure.code == too_many_files) {
+      throw;
+    }
+    throw Failure{file_not_found};
+  }
+}
+
+InputFile HostFiles::open_for_reading(std::string_view pc_path) const {
+  std::string name;
+  const fs::path directory = host_directory(pc_path, name);
+  const auto entry = find_entry(
+      directory, {host_name_of(eight_three_name(name)), host_name_of(name)}, EntryKind::any);
+  if (!entry) throw Failure{file_not_found};
+  // A folder or a device of that name is no year file; reading one would never end.
+  if (!S_ISREG(entry->status.st_mode)) throw Failure{access_error};
+  const int fd = open((directory / entry->name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) throw Failure{file_not_found};
+    raise_host_error(errno);
+  }
+  return InputFile(fd, fault_);
+}
+
+ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {
+  std::string name;
+  const fs::path directory = host_directory(pc_path, name);
+  const std::string prepared = host_name_of(eight_three_name(name));
+  const auto existing = find_entry(directory, {prepared}, EntryKind::any);
+  // An old file keeps its host spelling, so that replacing it never leaves two of one name.
+  const fs::path target = directory / (existing ? existing->name : prepared);
+  if (existing) {
+    if (!S_ISREG(existing->status.st_mode)) throw Failure{access_error};
+    // A read-only year file refuses to be written, as on the PC, although the directory
+    // would let a new one take its place.
+    if (access(target.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+      raise_host_error(errno);
+    }
+  }
+  if (fault_ && fault_->step == DiskFault::Step::create) raise_host_error(fault_->error_number);
+  // The "+" cannot stand in a PC name, so no lookup ever takes the temporary file for a year.
+  const std::string stem = target.filename().string() + "+" + std::to_string(getpid()) + "-";
+  for (int attempt = 0;; ++attempt) {
+    fs::path temporary = directory / (stem + std::to_string(attempt));
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      if (existing) fchmod(fd, existing->status.st_mode & 07777);
+      return ReplacementFile(fd, std::move(temporary), target, fault_);
+    }
+    if (errno != EEXIST || attempt >= 1000) raise_host_error(errno);
+  }
+}
+
+InputFile::InputFile(InputFile&& other) noexcept : fd_(other.fd_), fault_(other.fault_) {
+  other.fd_ = -1;
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::string InputFile::read_all() {
+  if (fault_ && fault_->step == DiskFault::Step::read) raise_host_error(fault_->error_number);
+  std::string data;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n > 0) {
+      data.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      return data;
+    } else if (errno != EINTR) {
+      raise_host_error(errno);
+    }
+  }
+}
+
+ReplacementFile::ReplacementFile(int descriptor, fs::path temporary, fs::path target,
+                                 std::optional<DiskFault> fault)
+    : fd_(descriptor), temporary_(std::move(temporary)), target_(std::move(target)), fault_(fault) {}
+
+ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
+    : fd_(other.fd_),
+      temporary_(std::move(other.temporary_)),
+      target_(std::move(other.target_)),
+      fault_(other.fault_),
+      written_(other.written_),
+      committed_(other.committed_) {
+  other.fd_ = -1;
+  other.committed_ = true;
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (fd_ >= 0) close(fd_);
+  if (!committed_) unlink(temporary_.c_str());
+}
+
+void ReplacementFile::throw_fault_if(DiskFault::Step step) const {
+  if (fault_ && fault_->step == step) raise_host_error(fault_->error_number);
+}
+
+void ReplacementFile::write(std::string_view bytes) {
+  std::string_view taken = bytes;
+  const bool fills_up = fault_ && fault_->step == DiskFault::Step::write &&
+                        fault_->after_bytes < written_ + bytes.size();
+  if (fills_up) taken = bytes.substr(0, fault_->after_bytes > written_ ? fault_->after_bytes - written_ : 0);
+  while (!taken.empty()) {
+    const ssize_t n = ::write(fd_, taken.data(), taken.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      raise_host_error(errno);
+    }
+    written_ += static_cast<std::size_t>(n);
+    taken.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (fills_up) raise_host_error(fault_->error_number);
+}
+
+void ReplacementFile::commit() {
+  throw_fault_if(DiskFault::Step::flush);
+  if (fsync(fd_) != 0) raise_host_error(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) raise_host_error(errno);
+  throw_fault_if(DiskFault::Step::rename);
+  if (rename(temporary_.c_str(), target_.c_str()) != 0) raise_host_error(errno);
+  committed_ = true;
+  // The rename itself reaches the disk with the directory; a host that cannot say so still
+  // holds a whole file, old or new.
+  const int directory = open(target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0) {
+    fsync(directory);
+    close(directory);
+  }
+}
+
+}  // namespace travo

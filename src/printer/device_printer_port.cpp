@@ -1,0 +1,129 @@
+// The printer as a host device such as /dev/usb/lp0 or /dev/lp0. Before every byte the printer
+// is asked for its status (where the driver answers LPGETSTATUS), so that paper out, off line
+// and other faults become their failure codes instead of a write that waits for ever. The
+// device is opened without blocking: a printer that stays busy becomes "Device timeout".
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "base/failure.hpp"
+#include "printer/printer_port.hpp"
+
+namespace travo {
+
+namespace {
+
+constexpr int device_timeout = 24;
+constexpr int device_fault = 25;
+constexpr int out_of_paper = 27;
+constexpr int device_io_error = 57;
+constexpr int device_unavailable = 68;
+
+// How long a busy printer may keep a byte waiting before it counts as not ready.
+constexpr auto ready_timeout = std::chrono::seconds(20);
+constexpr auto busy_poll = std::chrono::milliseconds(10);
+
+[[noreturn]] void printer_failure(int code) { throw Failure{code, FailureOrigin::printer}; }
+
+// What a refusal of the host means for the printer. The lp driver says ENOSPC for paper out
+// and EIO for a printer that is off line.
+int code_of_errno(int error) {
+  switch (error) {
+    case ENOSPC:
+      return out_of_paper;
+    case EIO:
+      return device_fault;
+    case EBUSY:
+    case ETIMEDOUT:
+      return device_timeout;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ENOTDIR:
+    case EACCES:
+    case EPERM:
+    case EBADF:
+    case EINVAL:
+    case EPIPE:
+      return device_unavailable;
+    default:
+      return device_io_error;
+  }
+}
+
+class DevicePrinterPort : public PrinterPort {
+ public:
+  explicit DevicePrinterPort(std::string path) : path_(std::move(path)) {}
+  ~DevicePrinterPort() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  DevicePrinterPort(const DevicePrinterPort&) = delete;
+  DevicePrinterPort& operator=(const DevicePrinterPort&) = delete;
+
+  void connect() override {
+    if (fd_ >= 0) return;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) printer_failure(code_of_errno(errno));
+    has_status_ = true;
+  }
+
+  void send(unsigned char byte) override {
+    if (fd_ < 0) printer_failure(device_unavailable);
+    check_status();
+    const auto deadline = std::chrono::steady_clock::now() + ready_timeout;
+    for (;;) {
+      const ssize_t written = ::write(fd_, &byte, 1);
+      if (written == 1) return;
+      const int error = written < 0 ? errno : EAGAIN;
+      if (error == EINTR) continue;
+      if (error != EAGAIN) {
+        // The printer's own account of a refused byte comes first.
+        check_status();
+        printer_failure(code_of_errno(error));
+      }
+      check_status();
+      if (std::chrono::steady_clock::now() >= deadline) printer_failure(device_timeout);
+      std::this_thread::sleep_for(busy_poll);
+    }
+  }
+
+  void disconnect() override {
+    if (fd_ < 0) return;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    if (result != 0 && errno != EINTR) printer_failure(device_io_error);
+  }
+
+ private:
+  void check_status() {
+    if (!has_status_) return;
+    int status = 0;
+    if (::ioctl(fd_, LPGETSTATUS, &status) != 0) {
+      // Not an lp device (or a driver without the question): nothing to ask from now on.
+      if (errno == ENOTTY || errno == EINVAL) {
+        has_status_ = false;
+        return;
+      }
+      printer_failure(code_of_errno(errno));
+    }
+    if (const int code = printer_status_code(status); code != 0) printer_failure(code);
+  }
+
+  std::string path_;
+  int fd_ = -1;
+  bool has_status_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterPort> make_device_port(std::string path) {
+  return std::make_unique<DevicePrinterPort>(std::move(path));
+}
+
+}  // namespace travo

@@ -1,0 +1,67 @@
+// The printer as a host file: every connection appends to it, one byte per write, so what the
+// report sent before a failure is in the file.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/failure.hpp"
+#include "printer/printer_port.hpp"
+
+namespace travo {
+
+namespace {
+
+constexpr int device_unavailable = 68;
+constexpr int device_io_error = 57;
+
+[[noreturn]] void printer_failure(int code) { throw Failure{code, FailureOrigin::printer}; }
+
+class FilePrinterPort : public PrinterPort {
+ public:
+  explicit FilePrinterPort(std::string path) : path_(std::move(path)) {}
+  ~FilePrinterPort() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FilePrinterPort(const FilePrinterPort&) = delete;
+  FilePrinterPort& operator=(const FilePrinterPort&) = delete;
+
+  void connect() override {
+    if (fd_ >= 0) return;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // A file that cannot be opened is a printer port that does not exist.
+    if (fd_ < 0) printer_failure(device_unavailable);
+  }
+
+  void send(unsigned char byte) override {
+    if (fd_ < 0) printer_failure(device_unavailable);
+    for (;;) {
+      const ssize_t written = ::write(fd_, &byte, 1);
+      if (written == 1) return;
+      if (written < 0 && errno == EINTR) continue;
+      // The host refuses the byte without any word from a printer: a printer that cannot be
+      // used, as when its port is missing.
+      printer_failure(device_unavailable);
+    }
+  }
+
+  void disconnect() override {
+    if (fd_ < 0) return;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    if (result != 0 && errno != EINTR) printer_failure(device_io_error);
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterPort> make_file_port(std::string path) {
+  return std::make_unique<FilePrinterPort>(std::move(path));
+}
+
+}  // namespace travo

@@ -1,0 +1,69 @@
+#pragma once
+// The printer on "LPT1:": its width and column, the printer channel and the printer file, and
+// the port that carries the bytes to the host's printer, spooler or file.
+//
+// The channel and the file are two paths to the one printer and share its column. The channel
+// ends its lines with CR LF and, below the width of 255, breaks a line that reaches the width;
+// the file ends its lines with CR alone. Every byte goes to the port as it is written, so what
+// was sent before a failure has reached the printer, and the column counts it.
+
+#include <memory>
+
+#include "base/settings.hpp"
+#include "output/output_target.hpp"
+#include "printer/printer_port.hpp"
+
+namespace travo {
+
+class Printer {
+ public:
+  // The port named by TRAVO_PRINTER.
+  explicit Printer(const Settings& settings);
+  explicit Printer(std::unique_ptr<PrinterPort> port);
+  ~Printer();
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  // The printer channel: connects to the port at its first byte.
+  OutputTarget& channel();
+  // The printer file: only between open_printer_file and close_all_files.
+  OutputTarget& file();
+
+  // The channel uses the width (1 to 255, else failure 5) from now on; a printer file opened
+  // later takes it.
+  void set_printer_width(int width);
+  // Opens the printer file with the printer's width; raises 68 when the port is missing.
+  void open_printer_file();
+  // Closes the printer file and the channel's connection. Width and column stay.
+  void close_all_files();
+  // The report is complete: the connection closes and a spooler hands its job over.
+  void end_of_report();
+
+  // Another port in place of the one chosen at start, for tests.
+  void use_port(std::unique_ptr<PrinterPort> port);
+
+  int width() const { return width_; }
+  int column() const { return column_; }
+  bool file_is_open() const { return file_open_; }
+
+ private:
+  class Channel;
+  class File;
+
+  void send(unsigned char byte);
+  void channel_char(unsigned char c);
+  void channel_line_end();
+  void file_char(unsigned char c);
+  void file_line_end();
+
+  std::unique_ptr<PrinterPort> port_;
+  std::unique_ptr<Channel> channel_;
+  std::unique_ptr<File> file_;
+  int width_ = 80;
+  int file_width_ = 80;
+  int column_ = 0;
+  bool connected_ = false;
+  bool file_open_ = false;
+};
+
+}  // namespace travo

@@ -1,0 +1,37 @@
+#include "printer/printer_port.hpp"
+
+#include <linux/lp.h>
+#include <sys/stat.h>
+
+namespace travo {
+
+namespace {
+
+bool names_a_device(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) return S_ISCHR(info.st_mode);
+  // A printer that is not plugged in has no device node yet; it is still a printer, and its
+  // absence is "Device unavailable", not a new file.
+  return path.starts_with("/dev/");
+}
+
+}  // namespace
+
+std::unique_ptr<PrinterPort> choose_printer_port(const Settings& settings) {
+  const auto setting = settings.get("TRAVO_PRINTER");
+  if (!setting) return make_file_port("LPT1.PRN");
+  if (setting->front() == '|') return make_spooler_port(setting->substr(1));
+  if (names_a_device(*setting)) return make_device_port(*setting);
+  return make_file_port(*setting);
+}
+
+// The status lines as the lp driver reads them: the error line is active low, and only when it
+// is down do paper out and deselection say what the fault is.
+int printer_status_code(int status) {
+  if ((status & LP_PERRORP) != 0) return 0;
+  if ((status & LP_POUTPA) != 0) return 27;
+  if ((status & LP_PSELECD) == 0) return 25;
+  return 57;
+}
+
+}  // namespace travo

@@ -1,0 +1,43 @@
+#pragma once
+// What carries the printer's bytes to the host: a file to append to, a printer device, or a
+// spooler command that takes each report as one job. Each refusal is raised as the printer's
+// failure code, with the printer as its origin.
+
+#include <memory>
+#include <string>
+
+#include "base/settings.hpp"
+
+namespace travo {
+
+class PrinterPort {
+ public:
+  virtual ~PrinterPort() = default;
+  // Makes the connection; raises 68 when there is no printer to connect to.
+  virtual void connect() = 0;
+  // Hands one byte over at once: when this returns, the byte has left the program.
+  virtual void send(unsigned char byte) = 0;
+  // Ends the connection. A spooler keeps its job open until the report ends.
+  virtual void disconnect() = 0;
+  // The report is complete. A spooler hands its job over and says whether it was taken.
+  virtual void end_of_report() {}
+};
+
+// Appends to a host file, created when missing.
+std::unique_ptr<PrinterPort> make_file_port(std::string path);
+// Writes to a printer device, asking the Linux lp driver for the printer's status where the
+// device answers that question.
+std::unique_ptr<PrinterPort> make_device_port(std::string path);
+// Starts `/bin/sh -c command` at the first byte of a report and feeds it the report on its
+// standard input; the job ends with the report.
+std::unique_ptr<PrinterPort> make_spooler_port(std::string command);
+
+// The port TRAVO_PRINTER names: "|command" a spooler, a character device (or anything under
+// /dev/) a device, any other value a file; unset, the file LPT1.PRN in the working directory.
+std::unique_ptr<PrinterPort> choose_printer_port(const Settings& settings);
+
+// The failure code for a status byte of the lp driver (out of paper 27, off line 25, any other
+// error 57), or 0 when the printer reports no fault.
+int printer_status_code(int status);
+
+}  // namespace travo

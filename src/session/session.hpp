@@ -1,0 +1,34 @@
+#pragma once
+// Everything one run of the program shares: the register, the shared variables, the console,
+// the printer and the host file system. Operations are free functions over a Session.
+
+#include <functional>
+#include <string>
+
+#include "base/settings.hpp"
+#include "console/console.hpp"
+#include "files/host_files.hpp"
+#include "printer/printer.hpp"
+#include "register/transaction_register.hpp"
+
+namespace travo {
+
+enum class TrapState { not_armed, armed, handling };
+
+struct Session {
+  Session(Terminal& terminal, Settings settings_in)
+      : settings(std::move(settings_in)), console(terminal), printer(settings), files(settings) {}
+
+  Settings settings;
+  Console console;
+  Printer printer;
+  HostFiles files;
+  TransactionRegister transactions;
+  SharedState state;
+  std::string menu_choice;
+  TrapState trap = TrapState::not_armed;
+  // Starts the base program in place of this one; returns only when that fails, with errno.
+  std::function<int(const std::string& host_path)> start_program;
+};
+
+}  // namespace travo

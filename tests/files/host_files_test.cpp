@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "base/failure.hpp"
+#include "files/host_errors.hpp"
+#include "files/host_files.hpp"
+#include "support/dialogue.hpp"
+
+namespace travo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_bytes;
+using testing::TempDir;
+using testing::write_bytes;
+
+int failure_code(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.code;
+  }
+  return 0;
+}
+
+// Every entry under a directory, as paths relative to it.
+std::set<std::string> entries_under(const fs::path& root) {
+  std::set<std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    entries.insert(fs::relative(entry.path(), root).string());
+  }
+  return entries;
+}
+
+// Drives C and D in a temporary directory, C holding a folder Shares with a folder Old.
+class HostFilesTest : public ::testing::Test {
+ protected:
+  HostFilesTest()
+      : files(Settings::from_map({{"TRAVO_DRIVE_C", (dir.path() / "C").string()},
+                                  {"TRAVO_DRIVE_D", (dir.path() / "D").string()},
+                                  {"TRAVO_DRIVE_Q", (dir.path() / "no such drive").string()}})) {
+    fs::create_directories(drive_c() / "Shares" / "Old");
+    fs::create_directories(dir.path() / "D");
+  }
+
+  fs::path drive_c() const { return dir.path() / "C"; }
+
+  void save(const std::string& pc_path, const std::string& bytes) {
+    ReplacementFile file = files.open_for_replacing(pc_path);
+    file.write(bytes);
+    file.commit();
+  }
+  std::string load(const std::string& pc_path) { return files.open_for_reading(pc_path).read_all(); }
+
+  TempDir dir;
+  HostFiles files;
+};
+
+TEST_F(HostFilesTest, ANewFileTakesThePreparedNameInTheFolderFoundWhateverItsCase) {
+  struct Case {
+    const char* pc_path;
+    const char* host_path;  // under the temporary directory
+  };
+  const Case cases[] = {
+      {"C:\\SHARES\\1989BS", "C/Shares/1989BS"},
+      {"c:\\shares\\1990-91BS", "C/Shares/1990-91B.S"},
+      {"C:/SHARES/OLD/1989aBS", "C/Shares/Old/1989ABS"},
+      {"\\1989BS", "C/1989BS"},
+      {"C:\\SHARES\\\\1988BS", "C/Shares/1988BS"},
+      {"C:1987BS", "C/1987BS"},
+      {"C:\\SHARES\\..\\1986BS", "C/1986BS"},
+      {"D:\\1989BS", "D/1989BS"},
+      {"C:\\SHARES\\LONGNAMEXYZ.TEXT", "C/Shares/LONGNAME.TEX"},
+      {"C:\\SHARES\\\x9C" "1989BS", "C/Shares/\xC2\xA3" "1989BS"},
+  };
+  for (const Case& c : cases) {
+    const std::string bytes = std::string("saved as ") + c.pc_path;
+    save(c.pc_path, bytes);
+    EXPECT_EQ(read_bytes(dir.path() / c.host_path), bytes) << c.pc_path;
+    EXPECT_EQ(load(c.pc_path), bytes) << c.pc_path;
+  }
+}
+
+TEST_F(HostFilesTest, AFileIsFoundAgainWhateverCaseTheYearIsTypedIn) {
+  write_bytes(drive_c() / "Shares" / "1989abs", "lower");
+  write_bytes(drive_c() / "Shares" / "1990-91BS", "long name from another source");
+  EXPECT_EQ(load("C:\\SHARES\\1989ABS"), "lower");
+  EXPECT_EQ(load("c:\\Shares\\1989aBS"), "lower");
+  EXPECT_EQ(load("C:\\SHARES\\1990-91BS"), "long name from another source");
+  // Replacing keeps the host spelling of the old file: no second file of the same name.
+  save("C:\\SHARES\\1989ABS", "new");
+  EXPECT_EQ(read_bytes(drive_c() / "Shares" / "1989abs"), "new");
+  EXPECT_EQ(entries_under(drive_c() / "Shares"), (std::set<std::string>{"1989abs", "1990-91BS", "Old"}));
+}
+
+TEST_F(HostFilesTest, AnExactSpellingWinsOverOtherCases) {
+  write_bytes(drive_c() / "1989bs", "lower");
+  write_bytes(drive_c() / "1989BS", "upper");
+  write_bytes(drive_c() / "1989Bs", "mixed");
+  EXPECT_EQ(load("C:\\1989BS"), "upper");
+}
+
+TEST_F(HostFilesTest, AWorkingDirectoryStandsForADriveWithoutSetting) {
+  HostFiles unset(Settings::from_map({}));
+  EXPECT_EQ(unset.drive_root('E'), fs::path("."));
+  EXPECT_EQ(files.drive_root('D'), dir.path() / "D");
+}
+
+TEST_F(HostFilesTest, HostRefusalsBecomeFailureCodes) {
+  write_bytes(drive_c() / "Shares" / "Notes", "a file, not a folder");
+  fs::create_directories(drive_c() / "Shares" / "1985BS");
+  ASSERT_EQ(mkfifo((drive_c() / "Shares" / "1984BS").c_str(), 0666), 0);
+  struct Case {
+    const char* pc_path;
+    int on_reading;
+    int on_writing;
+  };
+  const Case cases[] = {
+      {"C:\\SHARES;1\\1989BS", 64, 64},
+      {"C:\\SHA+RES\\1989BS", 64, 64},
+      {"C:\\SHARES:\\1989BS", 64, 64},
+      {"C:\\NOPE\\1989BS", 76, 76},
+      {"C:\\SHARES\\NOPE\\OLD\\1989BS", 76, 76},
+      {"C:\\SHARES\\NOTES\\1989BS", 76, 76},
+      {"C:\\SHARES\\1999BS", 53, 0},
+      {"C:\\SHARES\\1985BS", 75, 75},
+      {"C:\\SHARES\\1984BS", 75, 75},
+      {"Q:\\1989BS", 68, 68},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(failure_code([&] { load(c.pc_path); }), c.on_reading) << c.pc_path;
+    EXPECT_EQ(failure_code([&] { files.open_for_replacing(c.pc_path); }), c.on_writing) << c.pc_path;
+  }
+  // Directories are never made by a save.
+  EXPECT_FALSE(fs::exists(drive_c() / "NOPE"));
+}
+
+TEST(FailureCodeOfErrno, MapsHostErrorsByMeaning) {
+  struct Case {
+    int error_number;
+    int code;
+  };
+  const Case cases[] = {
+      {ENOENT, 76}, {ENOTDIR, 76},      {ENAMETOOLONG, 64}, {EACCES, 75}, {EPERM, 75},
+      {EISDIR, 75}, {EROFS, 70},        {ETXTBSY, 70},      {ENOSPC, 61}, {EDQUOT, 61},
+      {EFBIG, 61},  {EMFILE, 67},       {ENFILE, 67},       {EIO, 57},    {ENXIO, 68},
+      {ENOMEDIUM, 71}, {EOVERFLOW, 57},
+  };
+  for (const Case& c : cases) EXPECT_EQ(failure_code_of_errno(c.error_number), c.code) << c.error_number;
+}
+
+TEST_F(HostFilesTest, AFailedReplacementLeavesTheOldFileWholeAndNoTemporaryFile) {
+  struct Case {
+    DiskFault fault;
+    int code;
+  };
+  const Case cases[] = {
+      {{DiskFault::Step::create, ENOSPC, 0}, 61},
+      {{DiskFault::Step::create, EROFS, 0}, 70},
+      {{DiskFault::Step::create, EMFILE, 0}, 67},
+      {{DiskFault::Step::write, ENOSPC, 0}, 61},
+      {{DiskFault::Step::write, ENOSPC, 7}, 61},
+      {{DiskFault::Step::write, EIO, 12}, 57},
+      {{DiskFault::Step::flush, EDQUOT, 0}, 61},
+      {{DiskFault::Step::flush, EIO, 0}, 57},
+      {{DiskFault::Step::rename, EACCES, 0}, 75},
+  };
+  const std::string old_year = "the old year, whole";
+  for (const Case& c : cases) {
+    write_bytes(drive_c() / "Shares" / "1989BS", old_year);
+    files.simulate_fault(c.fault);
+    const int code = failure_code([&] {
+      ReplacementFile file = files.open_for_replacing("C:\\SHARES\\1989BS");
+      file.write("a new year, ");
+      file.write("longer than the old one");
+      file.commit();
+    });
+    EXPECT_EQ(code, c.code) << static_cast<int>(c.fault.step) << " " << c.fault.error_number;
+    EXPECT_EQ(read_bytes(drive_c() / "Shares" / "1989BS"), old_year);
+    EXPECT_EQ(entries_under(drive_c() / "Shares"), (std::set<std::string>{"1989BS", "Old"}));
+  }
+  files.simulate_fault(std::nullopt);
+  save("C:\\SHARES\\1989BS", "a new year");
+  EXPECT_EQ(read_bytes(drive_c() / "Shares" / "1989BS"), "a new year");
+}
+
+TEST_F(HostFilesTest, AFailedFirstSaveLeavesNoFileAtAll) {
+  files.simulate_fault(DiskFault{DiskFault::Step::write, ENOSPC, 5});
+  EXPECT_EQ(failure_code([&] { save("C:\\SHARES\\1989BS", "a new year"); }), 61);
+  EXPECT_EQ(entries_under(drive_c() / "Shares"), (std::set<std::string>{"Old"}));
+}
+
+TEST_F(HostFilesTest, AReplacedFileKeepsItsPermissions) {
+  write_bytes(drive_c() / "1989BS", "old");
+  fs::permissions(drive_c() / "1989BS", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  save("C:\\1989BS", "new");
+  EXPECT_EQ(fs::status(drive_c() / "1989BS").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(HostFilesTest, AReadFailureIsADeviceError) {
+  write_bytes(drive_c() / "1989BS", "old");
+  files.simulate_fault(DiskFault{DiskFault::Step::read, EIO, 0});
+  EXPECT_EQ(failure_code([&] { load("C:\\1989BS"); }), 57);
+}
+
+TEST_F(HostFilesTest, TheBaseProgramIsFoundWithOrWithoutItsExtension) {
+  fs::create_directories(drive_c() / "A");
+  fs::create_directories(drive_c() / "B");
+  fs::create_directories(drive_c() / "E" / "QVBASE");
+  write_bytes(drive_c() / "A" / "qvbase", "program");
+  write_bytes(drive_c() / "B" / "QvBase.Exe", "program");
+  struct Case {
+    const char* pc_path;
+    const char* found;  // empty: the failure code
+    int code;
+  };
+  const Case cases[] = {
+      {"C:\\A\\QVBASE", "C/A/qvbase", 0},
+      {"C:\\B\\QVBASE", "C/B/QvBase.Exe", 0},
+      {"C:\\E\\QVBASE", "", 53},
+      {"C:\\NOPE\\QVBASE", "", 53},
+      {"C:\\QVBASE", "", 53},
+      {"Q:\\QVBASE", "", 53},
+      {"C:\\A;B\\QVBASE", "", 64},
+  };
+  for (const Case& c : cases) {
+    std::string found;
+    EXPECT_EQ(failure_code([&] { found = files.find_program(c.pc_path); }), c.code) << c.pc_path;
+    if (c.code == 0) {
+      EXPECT_EQ(fs::path(found), dir.path() / c.found) << c.pc_path;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace travo

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "base/failure.hpp"
+#include "numbers/numbers.hpp"
+
+namespace travo {
+namespace {
+
+using namespace std::string_literals;
+
+struct ValueCase {
+  std::string text;
+  double value;
+};
+
+struct FailureCase {
+  std::string text;
+  int code;
+};
+
+template <typename Conversion>
+int failure_code_of(Conversion conversion) {
+  try {
+    conversion();
+  } catch (const Failure& failure) {
+    return failure.code;
+  }
+  return 0;
+}
+
+TEST(TextValue, ReadsTheLeadingNumberAndIgnoresTheRest) {
+  const ValueCase cases[] = {
+      {"12ABC", 12.0},
+      {"ABC", 0.0},
+      {"", 0.0},
+      {"1,000", 1.0},
+      {"$5", 0.0},
+      {".5", 0.5},
+      {"5.", 5.0},
+      {"1D3", 1000.0},
+      {"  -1.5e2xyz", -150.0},
+      {"1 000", 1000.0},
+      {"- 5", -5.0},
+      {"12+3", 12.0},
+      {"12E", 12.0},
+      {"12e+", 12.0},
+      {"1.2.3", 1.2},
+      {"+7", 7.0},
+      {"-", 0.0},
+      {".", 0.0},
+      {"2.5d-1", 0.25},
+      {"1E2E3", 100.0},
+      {"1E+2+3", 100.0},
+      {"\t\n 42", 42.0},
+      {"1\r\n2\t3", 123.0},
+      {"1 2 . 5 E 2", 1250.0},
+      // A carriage return is passed over inside a number, not before it.
+      {"\r5", 0.0},
+      {"0.000123", 0.000123},
+      {"000123.4500", 123.45},
+      {"-0", 0.0},
+      {"0E999999", 0.0},
+  };
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(text_value(c.text), c.value);
+  }
+}
+
+TEST(TextValue, IsCorrectlyRoundedFromEighteenSignificantDigits) {
+  const ValueCase cases[] = {
+      {"0.1", 0.1},
+      {"2.675", 2.675},
+      {"9007199254740993", 9007199254740992.0},
+      {"1.7976931348623157E308", std::numeric_limits<double>::max()},
+      // Read in full, this would be past the largest double; its nineteenth digit does not count.
+      {"1.797693134862315808E308", std::numeric_limits<double>::max()},
+      {"4.9E-324", std::numeric_limits<double>::denorm_min()},
+      {"1E-400", 0.0},
+      // Halfway between 2^60 and the next double lies 1152921504606847104; the nineteenth digit
+      // that would lift this text above it does not count.
+      {"1152921504606847105", 1152921504606846976.0},
+      {"1.152921504606847105E18", 1152921504606846976.0},
+      {"1152921504606847106", 1152921504606846976.0},
+      {"1152921504606847110", 1152921504606847232.0},
+      // Digits before the point beyond the eighteenth still count as places.
+      {"12345678901234567890123", 1.23456789012345678e22},
+      {"0.000000000000000000001152921504606847105", 1.152921504606847100e-21},
+  };
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(text_value(c.text), c.value);
+  }
+}
+
+TEST(TextValue, ReadsHexadecimalOctalAndTypeCharacters) {
+  const ValueCase cases[] = {
+      {"&H1F", 31.0},
+      {"&hff", 255.0},
+      {"&HFFFF", -1.0},
+      {"&H8000", -32768.0},
+      {"&H7FFF", 32767.0},
+      {"-&H10", -16.0},
+      {"&O17", 15.0},
+      {"&17", 15.0},
+      {"&18", 1.0},
+      {"&", 0.0},
+      {"&HG", 0.0},
+      {"& H 1 F", 31.0},
+      {"12%", 12.0},
+      {"12#", 12.0},
+      {"12!", 12.0},
+      {"-32768%", -32768.0},
+      {"32767%", 32767.0},
+      {"2147483647&", 2147483647.0},
+      {"-2147483648&", -2147483648.0},
+      {"12.5#", 12.5},
+      // Only directly behind the number is a type character part of it.
+      {"12.5 %", 12.5},
+  };
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(text_value(c.text), c.value);
+  }
+}
+
+TEST(TextValue, FailsBeyondTheDoubleRangeAndForWrongTypeCharacters) {
+  const FailureCase cases[] = {
+      {"1E309", 6},
+      {"-1.8E308", 6},
+      {"1.79769313486231581E308", 6},
+      {"1" + std::string(400, '0'), 6},
+      {"1E99999999999999999999", 6},
+      {"&H10000", 6},
+      {"&200000", 6},
+      {"12.5%", 13},
+      {"32768%", 13},
+      {"-32769%", 13},
+      {"1.5&", 13},
+      {"2147483648&", 13},
+      {"-2147483649&", 13},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(failure_code_of([&] { text_value(c.text); }), c.code);
+  }
+}
+
+TEST(TextValue, GivesNoMinusZero) {
+  EXPECT_FALSE(std::signbit(text_value("-0")));
+  EXPECT_FALSE(std::signbit(text_value("-")));
+  EXPECT_FALSE(std::signbit(text_value("-1E-400")));
+}
+
+struct AnswerCase {
+  std::string line;
+  std::optional<single> answer;
+};
+
+TEST(NumberAnswer, AcceptsANumberThatEndsTheLine) {
+  const AnswerCase cases[] = {
+      {"12 5", 125.0f},
+      {"12,5", std::nullopt},
+      {"ABC", std::nullopt},
+      {"", 0.0f},
+      {"   ", 0.0f},
+      {"\t\n", 0.0f},
+      {"12", 12.0f},
+      {"  -1.5E2  \t\n", -150.0f},
+      {"12 X", std::nullopt},
+      {"12+3", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"12E", 12.0f},
+      {"12 EX", std::nullopt},
+      {"12#", 12.0f},
+      {"12 #", std::nullopt},
+      {"&HFF", 255.0f},
+      {"&HG", std::nullopt},
+      {"$5", std::nullopt},
+      {"12\r", std::nullopt},
+      {"0.1", 0.1f},
+      // Rounded to the nearest single, a tie to the even one.
+      {"16777217", 16777216.0f},
+      {"16777219", 16777220.0f},
+      {"3.402823567E38", std::numeric_limits<float>::max()},
+      {"1E-50", 0.0f},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(read_number_answer(c.line), c.answer);
+  }
+}
+
+TEST(NumberAnswer, RaisesTheFailureOfTheConversion) {
+  const FailureCase cases[] = {
+      {"3.402823568E38", 6},
+      {"-1E39", 6},
+      {"1E309", 6},
+      {"40000%", 13},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(failure_code_of([&] { read_number_answer(c.text); }), c.code);
+  }
+}
+
+}  // namespace
+}  // namespace travo

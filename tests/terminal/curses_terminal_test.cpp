@@ -1,0 +1,525 @@
+// The curses terminal on a pseudo-terminal: the test plays the terminal emulator, sending the
+// bytes xterm and tmux send for each key and reading what the program draws.
+
+#include "terminal/curses_terminal.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "base/failure.hpp"
+#include "key_names.hpp"
+
+namespace travo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// What the program side of the pseudo-terminal runs; it tells the test what happened through a
+// pipe of its own, one line at a time, and reads go-aheads from another.
+struct ChildSide {
+  int report_fd;
+  int control_fd;
+  void report(const std::string& line) const { write_all(report_fd, line + "\n"); }
+  void wait_for_go_ahead() const {
+    char c;
+    while (::read(control_fd, &c, 1) < 0 && errno == EINTR) {
+    }
+  }
+};
+
+class PtyChild {
+ public:
+  PtyChild(const std::string& term, int rows, int columns,
+           const std::function<void(const ChildSide&)>& body) {
+    // A program side that died early must fail the test, not kill it with SIGPIPE.
+    ::signal(SIGPIPE, SIG_IGN);
+    int report[2];
+    int control[2];
+    if (::pipe(report) != 0 || ::pipe(control) != 0) throw std::runtime_error("pipe");
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error("forkpty");
+    if (pid_ == 0) {
+      ::close(report[0]);
+      ::close(control[1]);
+      ::setenv("TERM", term.c_str(), 1);
+      ::unsetenv("ESCDELAY");
+      const ChildSide side{report[1], control[0]};
+      try {
+        body(side);
+      } catch (...) {
+        side.report("exception");
+      }
+      ::_exit(0);
+    }
+    ::close(report[1]);
+    ::close(control[0]);
+    report_ = report[0];
+    control_ = control[1];
+    // Held open so that the terminal's modes can still be read when the program has gone.
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+  }
+
+  ~PtyChild() {
+    if (pid_ > 0 && !reaped_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {master_, report_, control_, slave_}) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+
+  void send(std::string_view bytes) { write_all(master_, bytes); }
+  void go_ahead() { write_all(control_, "g"); }
+
+  // The next line the program side reports, reading what it draws meanwhile.
+  std::optional<std::string> next_report(int timeout_ms = 5000) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+      const auto newline = reports_.find('\n');
+      if (newline != std::string::npos) {
+        std::string line = reports_.substr(0, newline);
+        reports_.erase(0, newline + 1);
+        return line;
+      }
+      if (!pump(deadline)) return std::nullopt;
+    }
+  }
+
+  // Reads what the program draws until it has been quiet for a while.
+  void drain(int quiet_ms = 150) {
+    for (;;) {
+      const std::size_t before = output_.size();
+      pump(Clock::now() + std::chrono::milliseconds(quiet_ms));
+      if (output_.size() == before) return;
+    }
+  }
+
+  // Waits until the drawn output contains the text.
+  bool wait_for_output(std::string_view text, int timeout_ms = 5000) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (output_.find(text) == std::string::npos) {
+      if (!pump(deadline)) return false;
+    }
+    return true;
+  }
+
+  std::string take_output() {
+    std::string out;
+    out.swap(output_);
+    return out;
+  }
+
+  void resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+  }
+
+  void signal(int signal_number) { ::kill(pid_, signal_number); }
+
+  int wait_status() {
+    int status = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      pump(Clock::now() + std::chrono::milliseconds(20));
+      if (Clock::now() > deadline) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        break;
+      }
+    }
+    reaped_ = true;
+    drain();
+    return status;
+  }
+
+  termios modes() const {
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    return t;
+  }
+
+ private:
+  // One wait for either side; false when the deadline passed with nothing to read.
+  bool pump(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fds[2] = {{master_, POLLIN, 0}, {report_, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
+    if (ready <= 0) return false;
+    char buffer[4096];
+    bool got = false;
+    if (fds[0].revents & POLLIN) {
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n > 0) {
+        output_.append(buffer, static_cast<std::size_t>(n));
+        got = true;
+      }
+    }
+    if (fds[1].revents & POLLIN) {
+      const ssize_t n = ::read(report_, buffer, sizeof buffer);
+      if (n > 0) {
+        reports_.append(buffer, static_cast<std::size_t>(n));
+        got = true;
+      }
+    }
+    return got || (fds[0].revents | fds[1].revents) == 0;
+  }
+
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int master_ = -1;
+  int slave_ = -1;
+  int report_ = -1;
+  int control_ = -1;
+  std::string output_;
+  std::string reports_;
+};
+
+// The program side of most tests: take over the terminal, present an empty screen, then
+// report every key until Ctrl+D, and give the terminal back.
+void report_keys(const ChildSide& side) {
+  std::optional<CursesTerminal> terminal;
+  try {
+    terminal.emplace();
+  } catch (const std::runtime_error&) {
+    side.report("no terminal type");
+    return;
+  }
+  Screen screen;
+  terminal->present(screen);
+  side.report("ready");
+  for (;;) {
+    const Key key = terminal->read_key();
+    if (key == Key::character(4)) break;
+    side.report(testing::key_name(key));
+  }
+  terminal->restore();
+  side.report("restored");
+}
+
+class CursesTerminalKeys : public ::testing::TestWithParam<const char*> {};
+
+struct Typed {
+  const char* bytes;
+  const char* key;
+};
+
+TEST_P(CursesTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
+  PtyChild child(GetParam(), 25, 80, report_keys);
+  const auto ready = child.next_report();
+  ASSERT_TRUE(ready.has_value());
+  if (*ready == "no terminal type") GTEST_SKIP() << GetParam() << " is not described here";
+  ASSERT_EQ(*ready, "ready");
+
+  const Typed cases[] = {
+      {"A", "A"},
+      {"z", "z"},
+      {"\r", "Enter"},
+      {"\n", "^J"},
+      {"\x1bOM", "Enter"},
+      {"\x7f", "Backspace"},
+      {"\x08", "Backspace"},
+      {"\t", "Tab"},
+      {"\x03", "^C"},
+      {"\x1d", "^]"},
+      {"\x1c", "^\\"},
+      {"\x0b", "^K"},
+      {"\x1a", "^Z"},
+      {"\x11", "^Q"},
+      {"\x1b", "Esc"},
+      {"\x1b[D", "left"},
+      {"\x1bOD", "left"},
+      {"\x1b[C", "right"},
+      {"\x1bOC", "right"},
+      {"\x1b[A", "up"},
+      {"\x1b[B", "down"},
+      {"\x1b[H", "home"},
+      {"\x1bOH", "home"},
+      {"\x1b[1~", "home"},
+      {"\x1b[F", "end"},
+      {"\x1bOF", "end"},
+      {"\x1b[4~", "end"},
+      {"\x1b[2~", "insert"},
+      {"\x1b[3~", "del"},
+      {"\x1b[5~", "page_up"},
+      {"\x1b[6~", "page_down"},
+      {"\x1b[1;5D", "ctrl_left"},
+      {"\x1b[1;5C", "ctrl_right"},
+      {"\x1b[1;5F", "ctrl_end"},
+      {"\x1b[1;5H", "ctrl_home"},
+      {"\x1b[6;5~", "ctrl_page_down"},
+      {"\x1bOP", "F1"},
+      {"\x1bOS", "F4"},
+      {"\x1b[15~", "F5"},
+      {"\x1b[24~", "F12"},
+      {"\x1bx", "alt-x"},
+      {"\x1bQ", "alt-Q"},
+      // A sequence of no known key is one ignored key, not Esc and a burst of characters.
+      {"\x1b[99;9~", "other"},
+      {"\xC2\xA3", "byte 156"},
+      {"\xE2\x95\x94", "byte 201"},
+  };
+  for (const Typed& typed : cases) {
+    child.send(typed.bytes);
+    EXPECT_EQ(child.next_report(), std::optional<std::string>(typed.key))
+        << ::testing::PrintToString(std::string(typed.bytes));
+  }
+
+  // A character the PC's set lacks is refused with the bell.
+  child.drain();
+  child.take_output();
+  child.send("\xE2\x82\xAC");
+  child.send("b");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("b"));
+  child.drain();
+  EXPECT_NE(child.take_output().find('\a'), std::string::npos);
+
+  child.send("\x04");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
+  const int status = child.wait_status();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, CursesTerminalKeys,
+                         ::testing::Values("xterm-256color", "tmux-256color", "screen-256color"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
+
+TEST(CursesTerminal, EscapeActsWithoutWaitingForAnotherKey) {
+  PtyChild child("xterm-256color", 25, 80, report_keys);
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+  const auto sent = Clock::now();
+  child.send("\x1b");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("Esc"));
+  EXPECT_LT(Clock::now() - sent, std::chrono::milliseconds(500));
+}
+
+TEST(CursesTerminal, GivesTheTerminalBackOnRestore) {
+  PtyChild child("xterm-256color", 25, 80, report_keys);
+  const termios before = child.modes();
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+  EXPECT_EQ(child.modes().c_lflag & (ICANON | ECHO | ISIG), 0u);
+  child.send("\x04");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
+  child.wait_status();
+  const std::string output = child.take_output();
+  EXPECT_NE(output.find("\x1b[?1049l"), std::string::npos) << "left the alternate screen";
+  EXPECT_EQ(child.modes().c_lflag & (ICANON | ECHO | ISIG),
+            before.c_lflag & (ICANON | ECHO | ISIG));
+}
+
+class CursesTerminalSignals : public ::testing::TestWithParam<int> {};
+
+TEST_P(CursesTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
+  PtyChild child("xterm-256color", 25, 80, report_keys);
+  const termios before = child.modes();
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+  child.drain();
+  child.take_output();
+  child.signal(GetParam());
+  const int status = child.wait_status();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), GetParam());
+  const std::string output = child.take_output();
+  EXPECT_NE(output.find("\x1b[?1049l"), std::string::npos) << "left the alternate screen";
+  EXPECT_NE(output.find("\x1b[?25h"), std::string::npos) << "cursor shown again";
+  EXPECT_EQ(child.modes().c_lflag & (ICANON | ECHO | ISIG),
+            before.c_lflag & (ICANON | ECHO | ISIG));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CursesTerminalSignals,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT));
+
+TEST(CursesTerminal, OneEchoedCharacterCostsAFewBytes) {
+  PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
+    CursesTerminal terminal;
+    Screen screen;
+    for (unsigned char c : std::string("HOW MANY TRANSACTIONS ? ")) screen.write_char(c);
+    terminal.present(screen);
+    side.report("first");
+    side.wait_for_go_ahead();
+    screen.write_char('7');
+    terminal.present(screen);
+    side.report("second");
+    side.wait_for_go_ahead();
+    screen.write_char(0x9C);
+    terminal.present(screen);
+    side.report("third");
+    side.wait_for_go_ahead();
+    terminal.present(screen);
+    side.report("fourth");
+    side.wait_for_go_ahead();
+  });
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("first"));
+  child.drain();
+  EXPECT_NE(child.take_output().find("HOW MANY TRANSACTIONS ? "), std::string::npos);
+
+  child.go_ahead();
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("second"));
+  child.drain();
+  const std::string digit = child.take_output();
+  EXPECT_NE(digit.find('7'), std::string::npos);
+  EXPECT_LE(digit.size(), 16u) << ::testing::PrintToString(digit);
+
+  child.go_ahead();
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("third"));
+  child.drain();
+  const std::string pound = child.take_output();
+  EXPECT_NE(pound.find("£"), std::string::npos);
+  EXPECT_LE(pound.size(), 16u) << ::testing::PrintToString(pound);
+
+  // Nothing changed, nothing sent.
+  child.go_ahead();
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("fourth"));
+  child.drain();
+  EXPECT_EQ(child.take_output(), "");
+}
+
+TEST(CursesTerminal, AScrolledTextWindowCostsLittle) {
+  PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
+    CursesTerminal terminal;
+    Screen screen;
+    for (int row = 1; row <= 24; ++row) {
+      for (unsigned char c : "ROW " + std::to_string(row) + std::string(60, 'x'))
+        screen.write_char(c);
+      if (row < 24) screen.line_end();
+    }
+    terminal.present(screen);
+    side.report("full");
+    side.wait_for_go_ahead();
+    screen.line_end();
+    for (unsigned char c : std::string("NEW")) screen.write_char(c);
+    terminal.present(screen);
+    side.report("scrolled");
+    side.wait_for_go_ahead();
+  });
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("full"));
+  child.drain();
+  child.take_output();
+  child.go_ahead();
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("scrolled"));
+  child.drain();
+  const std::string scrolled = child.take_output();
+  // The terminal scrolls; the 23 rows that moved up are not sent again.
+  EXPECT_NE(scrolled.find("NEW"), std::string::npos);
+  EXPECT_LT(scrolled.size(), 100u) << ::testing::PrintToString(scrolled);
+  child.go_ahead();
+}
+
+TEST(CursesTerminal, ShowsTheCursorAsTheModelSays) {
+  PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
+    CursesTerminal terminal;
+    Screen screen;
+    const auto show = [&](const char* what) {
+      terminal.present(screen);
+      side.report(what);
+      side.wait_for_go_ahead();
+    };
+    show("normal");
+    screen.set_insert_cursor(true);
+    show("insert");
+    screen.set_cursor_visible(false);
+    show("hidden");
+    screen.set_cursor_visible(true);
+    screen.set_insert_cursor(false);
+    show("normal again");
+    terminal.restore();
+    side.report("restored");
+  });
+  const std::pair<const char*, const char*> steps[] = {
+      {"normal", "\x1b[3 q"},  // a blinking underline
+      {"insert", "\x1b[1 q"},  // a blinking block
+      {"hidden", "\x1b[?25l"},  {"normal again", "\x1b[3 q"},
+      {"restored", "\x1b[2 q"},  // the terminal's own shape back
+  };
+  for (const auto& [step, sequence] : steps) {
+    ASSERT_EQ(child.next_report(), std::optional<std::string>(step));
+    child.drain();
+    EXPECT_NE(child.take_output().find(sequence), std::string::npos) << step;
+    if (std::string_view(step) != "restored") child.go_ahead();
+  }
+}
+
+TEST(CursesTerminal, ATooSmallTerminalShowsANoticeUntilResized) {
+  PtyChild child("xterm-256color", 20, 60, [](const ChildSide& side) {
+    CursesTerminal terminal;
+    Screen screen;
+    for (unsigned char c : std::string("ITEMS BOUGHT AND SOLD ")) screen.write_char(c);
+    terminal.present(screen);
+    side.report("ready");
+    for (;;) {
+      if (terminal.read_key() == Key::character(4)) break;
+    }
+    terminal.restore();
+    side.report("restored");
+  });
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+  child.drain();
+  const std::string notice = child.take_output();
+  EXPECT_NE(notice.find("TRAVO needs a terminal of at least 80 columns and 25 rows"),
+            std::string::npos);
+  EXPECT_EQ(notice.find("ITEMS BOUGHT AND SOLD"), std::string::npos);
+
+  child.resize(25, 80);
+  EXPECT_TRUE(child.wait_for_output("ITEMS BOUGHT AND SOLD "));
+  child.send("\x04");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
+}
+
+TEST(CursesTerminal, ShowsThePcCharactersAndColours) {
+  PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
+    CursesTerminal terminal;
+    Screen screen;
+    screen.set_colours(30, 1);  // blinking yellow on blue
+    for (unsigned char c : std::string("\x9C\xC9\xCD\xBB")) screen.write_char(c);
+    terminal.present(screen);
+    side.report("ready");
+    terminal.restore();
+  });
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+  child.wait_status();
+  const std::string output = child.take_output();
+  EXPECT_NE(output.find("£╔═╗"), std::string::npos);
+  // Yellow is bright colour 11 of the terminal's 16, blue its colour 4; blinking is SGR 5.
+  EXPECT_NE(output.find(";5m"), std::string::npos);
+  EXPECT_NE(output.find("\x1b[93m"), std::string::npos);
+  EXPECT_NE(output.find("\x1b[44m"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace travo
