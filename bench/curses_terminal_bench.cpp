@@ -109,7 +109,7 @@ void BM_present_one_typed_character(benchmark::State& state) {
   long bytes = 0;
   long presents = 0;
   for (auto _ : state) {
-    editor->take(Key::character('A' + presents % 26));
+    editor->take(Key::character(static_cast<unsigned char>('A' + presents % 26)));
     (*run.terminal).present(screen);
     bytes += run.pty.take_waiting();
     if (++presents % 60 == 0) {

@@ -20,7 +20,9 @@ void BM_keystroke_at_end_of_answer(benchmark::State& state) {
   Console console(terminal);
   console.put_text("NAME OF FIRM ? ");
   LineEditor editor(console.screen(), terminal);
-  for (int i = 0; i < state.range(0); ++i) editor.take(Key::character('A' + i % 26));
+  for (int i = 0; i < state.range(0); ++i) {
+    editor.take(Key::character(static_cast<unsigned char>('A' + i % 26)));
+  }
   for (auto _ : state) {
     editor.take(Key::character('X'));
     editor.take(Key::character(keys::backspace));
@@ -38,7 +40,9 @@ void BM_keystroke_inserted_at_start(benchmark::State& state) {
   Console console(terminal);
   console.put_text("NAME OF FIRM ? ");
   LineEditor editor(console.screen(), terminal);
-  for (int i = 0; i < state.range(0); ++i) editor.take(Key::character('A' + i % 26));
+  for (int i = 0; i < state.range(0); ++i) {
+    editor.take(Key::character(static_cast<unsigned char>('A' + i % 26)));
+  }
   editor.take(Key::extended(KeyKind::home));
   const std::string answer = editor.text();
   for (auto _ : state) {

@@ -4,6 +4,7 @@
 // output operation changes this model only; a Terminal shows it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,10 +34,11 @@ class Screen {
  public:
   Screen();
 
-  // Algorithm 1: a printable character at the cursor; the pending column moves to the next row
-  // first.
+  // A printable character at the cursor, which then moves one column right; a cursor waiting in
+  // the pending column first moves to column 1 of the next row.
   void write_char(unsigned char c);
-  // Algorithm 2: column 1 of the next row, scrolling rows 1 to 24 from row 24.
+  // Column 1 of the next row; from row 24 the text window (rows 1 to 24) scrolls up one line
+  // instead, and row 25 stays as it is.
   void line_end();
   // All 25 rows blank in the current colours, cursor home.
   void clear();
@@ -56,7 +58,8 @@ class Screen {
   // row 24.
   void scroll_up();
 
-  const Cell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  // Rows 1 to 25, columns 1 to 80; anything else is a fault of the caller (std::out_of_range).
+  const Cell& cell(int row, int column) const { return line(row).at(column_index(column)); }
   int row() const { return row_; }
   int column() const { return column_; }
   int foreground() const { return foreground_; }
@@ -78,7 +81,15 @@ class Screen {
   std::uint64_t generation() const { return generation_; }
 
  private:
-  std::array<std::array<Cell, screen_columns>, screen_rows> cells_{};
+  using Line = std::array<Cell, screen_columns>;
+  // The screen counts rows and columns from 1; the cells are stored from 0.
+  static std::size_t row_index(int row) { return static_cast<std::size_t>(row - 1); }
+  static std::size_t column_index(int column) { return static_cast<std::size_t>(column - 1); }
+  Line& line(int row) { return cells_.at(row_index(row)); }
+  const Line& line(int row) const { return cells_.at(row_index(row)); }
+  Cell& cell_at(int row, int column) { return line(row).at(column_index(column)); }
+
+  std::array<Line, screen_rows> cells_{};
   int row_ = 1;
   int column_ = 1;
   int foreground_ = 7;
