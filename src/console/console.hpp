@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "numbers/numbers.hpp"
+#include "output/colours.hpp"
 #include "output/output_target.hpp"
 #include "output/screen.hpp"
 #include "terminal/terminal.hpp"
@@ -31,6 +32,7 @@ class Console : public OutputTarget {
   void line_end() override;
 
   void clear_screen();
+  // Colours by their PC numbers (colour::yellow and so on; colour::blinking for 16 to 31).
   // Raises failure 5 for a foreground above 31, a background or border above 15.
   void set_colour(int foreground, int background);
   void set_colour(int foreground, int background, int border);

@@ -15,9 +15,9 @@ void insert_transaction(Session& session) {
 
   console.clear_screen();
   console.put_spaces(15);
-  console.set_colour(14, 1);
+  console.set_colour(colour::yellow, colour::blue);
   console.put_line(" THIS PROGRAM INSERTS HOLDING IN TRANSACTION NUMERICAL ORDER ");
-  console.set_colour(7, 0);
+  console.set_colour(colour::white, colour::black);
   console.put_line("");
 
   // A full register has no slot to open; it is turned away before anything is asked.

@@ -3,6 +3,7 @@
 #include "editing/amend_transaction.hpp"
 #include "editing/delete_transaction.hpp"
 #include "editing/insert_transaction.hpp"
+#include "output/colours.hpp"
 #include "reports/list_transactions.hpp"
 #include "reports/print_portfolio_report.hpp"
 #include "reports/show_portfolio_report.hpp"
@@ -20,9 +21,9 @@ void show_menu(Console& console) {
   console.put_line("");
   console.put_line("");
   console.put_spaces(27);
-  console.set_colour(14, 1);
+  console.set_colour(colour::yellow, colour::blue);
   console.put_line("ITEMS BOUGHT AND SOLD ");
-  console.set_colour(7, 0);
+  console.set_colour(colour::white, colour::black);
   console.put_line("");
   console.put_spaces(36);
   console.put_line("MENU");

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/upper_case.hpp"
+#include "output/colours.hpp"
 #include "session/session.hpp"
 #include "shell/failure_trap.hpp"
 
@@ -17,9 +18,9 @@ void show_title_screen(Console& console) {
   console.clear_screen();
   for (int i = 0; i < 5; ++i) console.put_line("");
   console.put_spaces(21);
-  console.set_colour(14, 1);
+  console.set_colour(colour::yellow, colour::blue);
   console.put_line("BOUGHT AND SOLD PORTFOLIO ITEMS ");
-  console.set_colour(7, 0);
+  console.set_colour(colour::white, colour::black);
   console.put_line("");
   console.put_line("THERE ARE THREE SECTIONS 'R' 'P' AND 'RP' TO THE PORTFOLIO INITIALLY ENTER");
   console.put_line("");
@@ -90,18 +91,18 @@ void show_banner(Session& session) {
   console.clear_screen();
   for (int i = 0; i < 10; ++i) console.put_line("");
   console.put_spaces(20);
-  console.set_colour(1, 1);
+  console.set_colour(colour::blue, colour::blue);
   console.put_text(banner);
   console.put_line("");
-  console.set_colour(7, 0, 8);
+  console.set_colour(colour::white, colour::black, colour::grey);
   console.put_spaces(20);
-  console.set_colour(30, 1, 2);
+  console.set_colour(colour::blinking(colour::yellow), colour::blue, colour::green);
   console.put_line(banner);
-  console.set_colour(7, 0, 8);
+  console.set_colour(colour::white, colour::black, colour::grey);
   console.put_spaces(20);
-  console.set_colour(1, 1);
+  console.set_colour(colour::blue, colour::blue);
   console.put_line(banner);
-  console.set_colour(7, 0, 8);
+  console.set_colour(colour::white, colour::black, colour::grey);
   for (int i = 0; i < 10; ++i) console.put_line("");
   console.ask_text("PRESS ENTER ", QuestionMark::no);
 }

@@ -69,9 +69,9 @@ void read_year_file(std::string_view bytes, TransactionRegister& transactions, S
 
 void offer_portfolio_name(Console& console, std::string_view label, std::string& name) {
   console.put_text(label);
-  console.set_colour(14, 1);
+  console.set_colour(colour::yellow, colour::blue);
   console.put_line(name);
-  console.set_colour(7, 0);
+  console.set_colour(colour::white, colour::black);
   const std::string answer = console.ask_text("AMEND TO ", QuestionMark::yes);
   if (!answer.empty()) name = upper_case(answer);
 }
