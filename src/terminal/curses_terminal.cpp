@@ -1,20 +1,16 @@
 #include "terminal/curses_terminal.hpp"
 
 #include <langinfo.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <string_view>
 
 #include "base/code_page_437.hpp"
 #include "base/failure.hpp"
+#include "terminal/terminal_rescue.hpp"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -24,107 +20,11 @@ namespace travo {
 
 namespace {
 
-// The state an emergency needs to give the terminal back: a signal handler and an exit hook
-// can reach nothing but a static, so the reset sequences and the host's terminal modes wait
-// here, written once when the terminal is taken over.
-struct EmergencyRestore {
-  char bytes[512];
-  std::size_t length;
-  termios modes;
-  volatile std::sig_atomic_t armed;
-  bool exit_hook_registered;
-};
-EmergencyRestore emergency{};
-
-constexpr std::array fatal_signals = {SIGHUP,  SIGINT, SIGQUIT, SIGTERM, SIGABRT,
-                                      SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
-
-// Straight to the terminal, behind whatever curses has sent.
-void write_to_terminal(const char* at, std::size_t left) {
-  while (left > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, at, left);
-    if (written <= 0) return;
-    at += written;
-    left -= static_cast<std::size_t>(written);
-  }
-}
-
-void restore_in_emergency() {
-  if (!emergency.armed) return;
-  emergency.armed = 0;
-  write_to_terminal(emergency.bytes, emergency.length);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &emergency.modes);
-}
-
-// Only async-signal-safe calls: write, tcsetattr, sigaction, sigprocmask, raise.
-extern "C" void restore_then_die(int signal_number) {
-  restore_in_emergency();
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  ::sigaction(signal_number, &default_action, nullptr);
-  sigset_t this_one;
-  sigemptyset(&this_one);
-  sigaddset(&this_one, signal_number);
-  ::sigprocmask(SIG_UNBLOCK, &this_one, nullptr);
-  ::raise(signal_number);
-}
-
-extern "C" void restore_at_exit() { restore_in_emergency(); }
-
-void catch_fatal_signals() {
-  struct sigaction action {};
-  action.sa_handler = restore_then_die;
-  sigemptyset(&action.sa_mask);
-  for (int signal_number : fatal_signals) {
-    struct sigaction previous {};
-    ::sigaction(signal_number, nullptr, &previous);
-    // A signal the host told us to ignore stays ignored.
-    if (previous.sa_handler == SIG_IGN) continue;
-    ::sigaction(signal_number, &action, nullptr);
-  }
-}
-
-void release_fatal_signals() {
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  for (int signal_number : fatal_signals) {
-    struct sigaction current {};
-    ::sigaction(signal_number, nullptr, &current);
-    if (current.sa_handler == restore_then_die)
-      ::sigaction(signal_number, &default_action, nullptr);
-  }
-}
-
 // A terminfo string capability, empty when the terminal lacks it.
 std::string capability(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return value;
-}
-
-// Padding ("$<5>") is for tputs; the emergency writes the bytes as they are.
-std::string without_padding(const std::string& sequence) {
-  std::string out;
-  for (std::size_t i = 0; i < sequence.size(); ++i) {
-    if (sequence[i] == '$' && i + 1 < sequence.size() && sequence[i + 1] == '<') {
-      const std::size_t end = sequence.find('>', i);
-      if (end != std::string::npos) {
-        i = end;
-        continue;
-      }
-    }
-    out.push_back(sequence[i]);
-  }
-  return out;
-}
-
-void arm_emergency(const std::string& reset) {
-  const std::size_t length = std::min(reset.size(), sizeof emergency.bytes);
-  std::memcpy(emergency.bytes, reset.data(), length);
-  emergency.length = length;
-  emergency.armed = 1;
 }
 
 void use_utf8_characters() {
@@ -215,19 +115,79 @@ constexpr int first_own_key_code = 0x4000;
 
 constexpr int escape_delay_ms = 25;
 
-bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// The decoder knows curses' key codes without its header; these are the same numbers.
+static_assert(key_codes::break_key == KEY_BREAK);
+static_assert(key_codes::down == KEY_DOWN);
+static_assert(key_codes::up == KEY_UP);
+static_assert(key_codes::left == KEY_LEFT);
+static_assert(key_codes::right == KEY_RIGHT);
+static_assert(key_codes::home == KEY_HOME);
+static_assert(key_codes::backspace == KEY_BACKSPACE);
+static_assert(key_codes::function_0 == KEY_F0 && key_codes::function_0 + 63 == KEY_F(63));
+static_assert(key_codes::delete_character == KEY_DC);
+static_assert(key_codes::insert_character == KEY_IC);
+static_assert(key_codes::scroll_forward == KEY_SF);
+static_assert(key_codes::scroll_backward == KEY_SR);
+static_assert(key_codes::next_page == KEY_NPAGE);
+static_assert(key_codes::previous_page == KEY_PPAGE);
+static_assert(key_codes::enter == KEY_ENTER);
+static_assert(key_codes::keypad_upper_left == KEY_A1);
+static_assert(key_codes::keypad_upper_right == KEY_A3);
+static_assert(key_codes::keypad_lower_left == KEY_C1);
+static_assert(key_codes::keypad_lower_right == KEY_C3);
+static_assert(key_codes::end == KEY_END);
+static_assert(key_codes::find == KEY_FIND);
+static_assert(key_codes::shifted_delete_character == KEY_SDC);
+static_assert(key_codes::select == KEY_SELECT);
+static_assert(key_codes::shifted_end == KEY_SEND);
+static_assert(key_codes::shifted_home == KEY_SHOME);
+static_assert(key_codes::shifted_insert_character == KEY_SIC);
+static_assert(key_codes::shifted_left == KEY_SLEFT);
+static_assert(key_codes::shifted_right == KEY_SRIGHT);
+static_assert(key_codes::resize == KEY_RESIZE);
+static_assert(key_codes::last == KEY_MAX);
+
+// The codes of the Ctrl keys the terminal's description names, and of the known sequences,
+// taught to curses under codes of our own where it has none; once curses has read the
+// description.
+LearntKeys learn_extended_keys() {
+  LearntKeys learnt;
+  for (const auto& [name, kind] : known_capabilities) {
+    const std::string sequence = capability(name);
+    if (sequence.empty()) continue;
+    const int code = key_defined(sequence.c_str());
+    if (code > 0) learnt.emplace(code, Key::extended(kind));
+  }
+  int own_code = first_own_key_code;
+  for (const KnownSequence& known : known_sequences) {
+    const int code = key_defined(known.bytes);
+    if (code == 0) {
+      if (define_key(known.bytes, own_code) == OK) learnt.emplace(own_code, known.key);
+      ++own_code;
+    } else if (code > KEY_MAX) {
+      learnt.emplace(code, known.key);
+    }
+  }
+  return learnt;
+}
+
+// What has already arrived behind an Esc: curses has waited the escape delay for a sequence it
+// knows, so what came with the Esc is in hand; a read that does not wait gives it, or nothing.
+std::optional<Delivery> delivery_waiting() {
+  wtimeout(stdscr, 0);
+  wint_t next = 0;
+  const int result = wget_wch(stdscr, &next);
+  if (result == OK) return Delivery::character(static_cast<int>(next));
+  if (result == KEY_CODE_YES) return Delivery::key_code(static_cast<int>(next));
+  return std::nullopt;
+}
 
 }  // namespace
 
 CursesTerminal::CursesTerminal() {
   use_utf8_characters();
-  ::tcgetattr(STDIN_FILENO, &emergency.modes);
-  // Before curses starts, so that it leaves these signals to us.
-  catch_fatal_signals();
-  if (!emergency.exit_hook_registered) {
-    std::atexit(restore_at_exit);
-    emergency.exit_hook_registered = true;
-  }
+  // Before curses starts, so that it leaves the fatal signals to us.
+  prepare_rescue();
 
   curses_screen_ = newterm(nullptr, stdout, stdin);
   if (curses_screen_ == nullptr) {
@@ -250,7 +210,7 @@ CursesTerminal::CursesTerminal() {
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     sixteen_colours_ = COLORS >= 16;
   }
-  learn_extended_keys();
+  decoder_ = KeyDecoder(learn_extended_keys());
 
   const std::string shape = capability("Ss");
   if (!shape.empty()) {
@@ -258,8 +218,8 @@ CursesTerminal::CursesTerminal() {
     if (const char* block = tiparm(shape.c_str(), 1)) cursor_shape_insert_ = block;
     if (const char* underline = tiparm(shape.c_str(), 3)) cursor_shape_normal_ = underline;
   }
-  arm_emergency(without_padding(capability("sgr0") + capability("op") + capability("Se") +
-                                capability("cnorm") + capability("rmkx") + capability("rmcup")));
+  arm_rescue(capability("sgr0") + capability("op") + capability("Se") + capability("cnorm") +
+             capability("rmkx") + capability("rmcup"));
 }
 
 CursesTerminal::~CursesTerminal() {
@@ -273,36 +233,15 @@ void CursesTerminal::restore() {
   endwin();
   const std::string reset_shape = capability("Se");
   write_to_terminal(reset_shape.data(), reset_shape.size());
-  emergency.armed = 0;
-  release_fatal_signals();
+  disarm_rescue();
 }
 
 void CursesTerminal::take_over_again() {
   restored_ = false;
-  catch_fatal_signals();
-  emergency.armed = 1;
-  shown_valid_ = false;
-  shown_border_ = -1;
-  cursor_state_ = -1;
-}
-
-void CursesTerminal::learn_extended_keys() {
-  for (const auto& [name, kind] : known_capabilities) {
-    const std::string sequence = capability(name);
-    if (sequence.empty()) continue;
-    const int code = key_defined(sequence.c_str());
-    if (code > 0) extended_keys_.emplace(code, Key::extended(kind));
-  }
-  int own_code = first_own_key_code;
-  for (const KnownSequence& known : known_sequences) {
-    const int code = key_defined(known.bytes);
-    if (code == 0) {
-      if (define_key(known.bytes, own_code) == OK) extended_keys_.emplace(own_code, known.key);
-      ++own_code;
-    } else if (code > KEY_MAX) {
-      extended_keys_.emplace(code, known.key);
-    }
-  }
+  rearm_rescue();
+  on_terminal_known_ = false;
+  border_on_terminal_ = -1;
+  cursor_on_terminal_ = CursorState::unknown;
 }
 
 int CursesTerminal::pair_of(int foreground, int background) {
@@ -319,20 +258,19 @@ int CursesTerminal::pair_of(int foreground, int background) {
 
 void CursesTerminal::present(const Screen& screen) {
   if (restored_) take_over_again();
-  last_ = screen;
-  has_last_ = true;
+  wanted_ = screen;
 
   if (LINES < screen_rows || COLS < screen_columns) {
     if (!too_small_) draw_notice();
     return;
   }
-  if (too_small_ || !shown_valid_) {
+  if (too_small_ || !on_terminal_known_) {
     too_small_ = false;
     werase(stdscr);
-    shown_border_ = -1;
+    border_on_terminal_ = -1;
   }
   draw(screen);
-  if (screen.border() != shown_border_) paint_border(screen.border());
+  if (screen.border() != border_on_terminal_) paint_border(screen.border());
   show_cursor(screen);
   wnoutrefresh(stdscr);
   doupdate();
@@ -347,7 +285,7 @@ void CursesTerminal::draw(const Screen& screen) {
   for (int row = 1; row <= screen_rows; ++row) {
     for (int column = 1; column <= screen_columns; ++column) {
       const Cell& cell = screen.cell(row, column);
-      if (shown_valid_ && cell == shown_.cell(row, column)) continue;
+      if (on_terminal_known_ && cell == on_terminal_.cell(row, column)) continue;
 
       const int colour = colour_of(cell.attribute);
       const int background = background_of(cell.attribute);
@@ -373,13 +311,13 @@ void CursesTerminal::draw(const Screen& screen) {
       mvwadd_wchnstr(stdscr, row - 1, column - 1, &shown_cell, 1);
     }
   }
-  shown_ = screen;
-  shown_valid_ = true;
+  on_terminal_ = screen;
+  on_terminal_known_ = true;
 }
 
 // The host terminal's cells beyond the 80 by 25 stand for the PC's border.
 void CursesTerminal::paint_border(int border) {
-  shown_border_ = border;
+  border_on_terminal_ = border;
   if (COLS == screen_columns && LINES == screen_rows) return;
   int pair = 0;
   if (has_colours_) {
@@ -397,16 +335,20 @@ void CursesTerminal::paint_border(int border) {
 }
 
 void CursesTerminal::show_cursor(const Screen& screen) {
-  const int state = !screen.cursor_visible() ? 0 : screen.insert_cursor() ? 2 : 1;
-  if (state != cursor_state_) {
-    cursor_state_ = state;
-    if (state == 0) {
+  const CursorState state = !screen.cursor_visible() ? CursorState::hidden
+                            : screen.insert_cursor()  ? CursorState::insert
+                                                      : CursorState::normal;
+  if (state != cursor_on_terminal_) {
+    cursor_on_terminal_ = state;
+    if (state == CursorState::hidden) {
       curs_set(0);
     } else if (cursor_shape_insert_.empty()) {
-      curs_set(state);
+      // Without a sequence for the shape, curses' very visible cursor stands for insert mode.
+      curs_set(state == CursorState::insert ? 2 : 1);
     } else {
       curs_set(1);
-      cursor_shape_to_send_ = state == 2 ? &cursor_shape_insert_ : &cursor_shape_normal_;
+      cursor_shape_to_send_ =
+          state == CursorState::insert ? &cursor_shape_insert_ : &cursor_shape_normal_;
     }
   }
   // The pending column 81 shows in column 80.
@@ -417,8 +359,8 @@ void CursesTerminal::show_cursor(const Screen& screen) {
 
 void CursesTerminal::draw_notice() {
   too_small_ = true;
-  shown_valid_ = false;
-  cursor_state_ = -1;
+  on_terminal_known_ = false;
+  cursor_on_terminal_ = CursorState::unknown;
   werase(stdscr);
   mvwaddnstr(stdscr, 0, 0, "TRAVO needs a terminal of at least 80 columns and 25 rows", COLS);
   curs_set(0);
@@ -427,12 +369,8 @@ void CursesTerminal::draw_notice() {
 }
 
 Key CursesTerminal::read_key() {
-  if (restored_ && has_last_) present(last_);
-  if (waiting_key_) {
-    const Key key = *waiting_key_;
-    waiting_key_.reset();
-    return key;
-  }
+  if (restored_ && wanted_) present(*wanted_);
+  if (const std::optional<Key> pending = decoder_.take_pending_key()) return *pending;
   int failed_reads = 0;
   for (;;) {
     wtimeout(stdscr, -1);
@@ -446,120 +384,26 @@ Key CursesTerminal::read_key() {
       continue;
     }
     failed_reads = 0;
-    std::optional<Key> key;
-    if (result == KEY_CODE_YES) {
-      if (got == KEY_RESIZE) {
+    const Delivery delivered = result == KEY_CODE_YES ? Delivery::key_code(static_cast<int>(got))
+                                                      : Delivery::character(static_cast<int>(got));
+    const Decoded decoded = decoder_.decode(delivered, delivery_waiting);
+    wtimeout(stdscr, -1);
+    switch (decoded.kind) {
+      case Decoded::Kind::key: return decoded.key;
+      case Decoded::Kind::resized:
         // The host terminal may have reflowed what it showed: paint everything afresh.
         clearok(curscr, TRUE);
-        shown_valid_ = false;
+        on_terminal_known_ = false;
         too_small_ = false;
-        if (has_last_) present(last_);
-        continue;
-      }
-      key = key_of_code(static_cast<int>(got));
-    } else if (got == keys::escape) {
-      key = key_after_escape();
-    } else {
-      key = key_of_character(static_cast<int>(got));
+        if (wanted_) present(*wanted_);
+        break;
+      case Decoded::Kind::refused: beep(); break;
     }
-    if (key) return *key;
-    // A character the PC's set lacks.
-    beep();
-  }
-}
-
-std::optional<Key> CursesTerminal::key_of_code(int code) {
-  if (code >= KEY_F0 && code <= KEY_F(63)) {
-    return Key{KeyKind::function, static_cast<unsigned char>(code - KEY_F0)};
-  }
-  switch (code) {
-    case KEY_ENTER: return Key::character(keys::enter);
-    case KEY_BACKSPACE: return Key::character(keys::backspace);
-    case KEY_LEFT:
-    case KEY_SLEFT: return Key::extended(KeyKind::left);
-    case KEY_RIGHT:
-    case KEY_SRIGHT: return Key::extended(KeyKind::right);
-    case KEY_UP:
-    case KEY_SR: return Key::extended(KeyKind::up);
-    case KEY_DOWN:
-    case KEY_SF: return Key::extended(KeyKind::down);
-    // Home and End come as Find and Select from terminals that send the DEC editing keys.
-    case KEY_HOME:
-    case KEY_A1:
-    case KEY_SHOME:
-    case KEY_FIND: return Key::extended(KeyKind::home);
-    case KEY_END:
-    case KEY_C1:
-    case KEY_SEND:
-    case KEY_SELECT: return Key::extended(KeyKind::end);
-    case KEY_IC:
-    case KEY_SIC: return Key::extended(KeyKind::insert);
-    case KEY_DC:
-    case KEY_SDC: return Key::extended(KeyKind::del);
-    case KEY_PPAGE:
-    case KEY_A3: return Key::extended(KeyKind::page_up);
-    case KEY_NPAGE:
-    case KEY_C3: return Key::extended(KeyKind::page_down);
-    case KEY_BREAK: return Key::extended(KeyKind::ctrl_break);
-    default: break;
-  }
-  const auto known = extended_keys_.find(code);
-  if (known != extended_keys_.end()) return known->second;
-  return Key::extended(KeyKind::other);
-}
-
-std::optional<Key> CursesTerminal::key_of_character(int code_point) {
-  switch (code_point) {
-    case '\r': return Key::character(keys::enter);
-    // Ctrl+J: a character of its own, which the line editor ignores and wait_key takes.
-    case '\n': return Key::character(10);
-    case 0x7F:
-    case '\b': return Key::character(keys::backspace);
-    case 0: return Key::extended(KeyKind::other);
-    default: break;
-  }
-  const auto byte = cp437_of_typed(static_cast<char32_t>(code_point));
-  if (!byte) return std::nullopt;
-  return Key::character(*byte);
-}
-
-// Esc alone is a key; Esc followed at once by a letter is Alt with that letter; Esc with the
-// rest of a sequence that no key is known by is one ignored key, not a burst of characters.
-Key CursesTerminal::key_after_escape() {
-  wtimeout(stdscr, 0);
-  wint_t next = 0;
-  const int result = wget_wch(stdscr, &next);
-  Key key = Key::character(keys::escape);
-  if (result == OK) {
-    const int c = static_cast<int>(next);
-    if (is_letter(c)) {
-      key = Key{KeyKind::alt_letter, static_cast<unsigned char>(c)};
-    } else if (c == '[' || c == 'O') {
-      skip_rest_of_sequence(c);
-      key = Key::extended(KeyKind::other);
-    } else if (c == keys::escape) {
-      waiting_key_ = Key::character(keys::escape);
-    } else {
-      waiting_key_ = key_of_character(c);
-    }
-  } else if (result == KEY_CODE_YES && next != KEY_RESIZE) {
-    waiting_key_ = key_of_code(static_cast<int>(next));
-  }
-  wtimeout(stdscr, -1);
-  return key;
-}
-
-void CursesTerminal::skip_rest_of_sequence(int introducer) {
-  for (int taken = 0; taken < 32; ++taken) {
-    wint_t next = 0;
-    if (wget_wch(stdscr, &next) != OK) return;
-    // SS3 ends with the one character after it, CSI with a final byte from @ to ~.
-    if (introducer == 'O' || (next >= 0x40 && next <= 0x7E)) return;
   }
 }
 
 void CursesTerminal::discard_waiting_keys() {
-  waiting_key_.reset();
+  decoder_.discard_pending_key();
   flushinp();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The real terminal, through ncursesw: the 80x25 model drawn at the top left of the host
-// terminal, keys decoded from the terminal's sequences, and the terminal given back to the host
-// on every way out, signals included.
+// terminal, keys read from curses and decoded by the KeyDecoder, and the terminal given back to
+// the host on every way out (signals and exit through terminal_rescue).
 
 #include <array>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
+#include "terminal/key_decoder.hpp"
 #include "terminal/terminal.hpp"
 
 struct screen;  // ncurses' SCREEN, kept out of this header with all of curses' macros
@@ -42,25 +42,22 @@ class CursesTerminal : public Terminal {
   void paint_border(int border);
   void show_cursor(const Screen& screen);
   int pair_of(int foreground, int background);
-  void learn_extended_keys();
-  std::optional<Key> key_of_code(int code);
-  std::optional<Key> key_of_character(int code_point);
-  Key key_after_escape();
-  void skip_rest_of_sequence(int introducer);
 
   ::screen* curses_screen_ = nullptr;
   bool restored_ = false;
   bool sixteen_colours_ = false;
   bool has_colours_ = false;
 
-  // What the host terminal shows, so that present() touches only the cells that changed.
-  Screen shown_;
-  bool shown_valid_ = false;
+  // What the host terminal shows, so that present() touches only the cells that changed; not
+  // known after a take-over, a resize or the notice, when everything is painted afresh.
+  enum class CursorState { unknown, hidden, normal, insert };
+  Screen on_terminal_;
+  bool on_terminal_known_ = false;
   bool too_small_ = false;
-  int shown_border_ = -1;
-  int cursor_state_ = -1;  // 0 hidden, 1 normal, 2 insert; -1 unknown
-  bool has_last_ = false;
-  Screen last_;  // the model last presented, for redrawing after a resize
+  int border_on_terminal_ = -1;  // -1 unknown
+  CursorState cursor_on_terminal_ = CursorState::unknown;
+  // The model last presented, for drawing again after a resize or a restore.
+  std::optional<Screen> wanted_;
 
   std::string cursor_shape_insert_;
   std::string cursor_shape_normal_;
@@ -70,8 +67,7 @@ class CursesTerminal : public Terminal {
   std::array<short, 256> pairs_{};
   short next_pair_ = 1;
 
-  std::unordered_map<int, Key> extended_keys_;
-  std::optional<Key> waiting_key_;
+  KeyDecoder decoder_;
 };
 
 }  // namespace travo

@@ -312,8 +312,8 @@ TEST_P(CursesTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, CursesTerminalKeys,
                          ::testing::Values("xterm-256color", "tmux-256color", "screen-256color"),
-                         [](const auto& info) {
-                           std::string name = info.param;
+                         [](const auto& instance) {
+                           std::string name = instance.param;
                            for (char& c : name) {
                              if (c == '-') c = '_';
                            }
