@@ -46,7 +46,7 @@ std::vector<Screen> menu_and_list() {
     t.bought_sold = j % 2 == 0 ? "B" : "S";
     t.investor = "R";
   }
-  run.session.state.transaction_count = 12;
+  run.session.header.transaction_count = 12;
   run.terminal.keep_screens(true);
   run.terminal.type("R\r");
   try {

@@ -36,8 +36,8 @@ void fill_register(Session& session) {
     t.trans_rpi = "125.1";
     t.index_allowance_text = " .322";
   }
-  session.state.transaction_count = max_transactions;
-  session.state.data_dir = "C:";
+  session.header.transaction_count = max_transactions;
+  session.data_dir = "C:";
 }
 
 void BM_save_ninety_transactions(benchmark::State& state) {
@@ -60,7 +60,7 @@ void BM_load_ninety_transactions(benchmark::State& state) {
     run.terminal.type("1990\r\r\r\r\r");
     load_year_file(run.session);
   }
-  if (run.session.state.transaction_count != max_transactions) {
+  if (run.session.header.transaction_count != max_transactions) {
     state.SkipWithError("the register did not load whole");
   }
   state.SetItemsProcessed(max_transactions * state.iterations());

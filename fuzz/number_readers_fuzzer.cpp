@@ -61,9 +61,9 @@ void show_and_read_back(const std::uint8_t* data, std::size_t size) {
   const double back = travo::text_value(text);
   TRAVO_FUZZ_CHECK(std::fabs(back - static_cast<double>(x)) <= 5e-7 * std::fabs(static_cast<double>(x)));
   TRAVO_FUZZ_CHECK(travo::field_form(x) == (text.front() == ' ' ? text.substr(1) : text));
-  const std::string picture = travo::picture_text("#######.##", x);
-  TRAVO_FUZZ_CHECK(picture.size() >= 10);
-  TRAVO_FUZZ_CHECK(picture.size() == 10 || picture.front() == '%');
+  const std::string amount = travo::report_amount(x);
+  TRAVO_FUZZ_CHECK(amount.size() >= 10);
+  TRAVO_FUZZ_CHECK(amount.size() == 10 || amount.front() == '%');
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   travo::fuzzing::press_bytes(run.terminal, data, size);
   const int status = travo::start_up(run.session);
   TRAVO_FUZZ_CHECK(status == 0);
-  TRAVO_FUZZ_CHECK(run.session.state.transaction_count >= 0);
-  TRAVO_FUZZ_CHECK(run.session.state.transaction_count <= travo::max_transactions);
+  TRAVO_FUZZ_CHECK(run.session.header.transaction_count >= 0);
+  TRAVO_FUZZ_CHECK(run.session.header.transaction_count <= travo::max_transactions);
   const travo::Screen& screen = run.session.console.screen();
   TRAVO_FUZZ_CHECK(screen.row() >= 1 && screen.row() <= travo::screen_rows);
   TRAVO_FUZZ_CHECK(screen.column() >= 1 && screen.column() <= travo::pending_column);

@@ -43,7 +43,7 @@ void run_report(travo::fuzzing::FuzzSession& run, const std::string& typed, Oper
   } catch (const travo::InputExhausted&) {
     TRAVO_FUZZ_CHECK(!"a report wanted more than its pauses");
   }
-  TRAVO_FUZZ_CHECK(run.session.state.transaction_count <= travo::max_transactions);
+  TRAVO_FUZZ_CHECK(run.session.header.transaction_count <= travo::max_transactions);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   Session& session = run.session;
-  session.state.data_dir = "C:";
+  session.data_dir = "C:";
   // The year, then the three portfolio names (P kept, R named, for without a name of its own
   // portfolio R has no report, RP kept) and the closing pause.
   answer_with(run.terminal, "1990\r\rSMITH\r\r\r");
@@ -65,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TRAVO_FUZZ_CHECK(failure.code == input_past_end || failure.code == overflow ||
                      failure.code == type_mismatch);
     TRAVO_FUZZ_CHECK(failure.origin == travo::FailureOrigin::year_file_load);
-    TRAVO_FUZZ_CHECK(session.state.transaction_count == 0);
+    TRAVO_FUZZ_CHECK(session.header.transaction_count == 0);
     return 0;
   }
-  const int count = session.state.transaction_count;
+  const int count = session.header.transaction_count;
   TRAVO_FUZZ_CHECK(count >= 0 && count <= travo::max_transactions);
   TRAVO_FUZZ_CHECK(run.terminal.keys_left() == 0);
 

@@ -42,7 +42,7 @@ class Console : public OutputTarget {
   void put_number(single x) { travo::put_number(*this, x); }
   void put_number_line(single x) { travo::put_number_line(*this, x); }
   void put_spaces(int n) { travo::put_spaces(*this, n); }
-  void put_using(std::string_view picture, single x) { travo::put_using(*this, picture, x); }
+  void put_report_amount(single x) { travo::put_report_amount(*this, x); }
 
   std::string ask_text(std::string_view prompt, QuestionMark question_mark);
   single ask_number(std::string_view prompt, QuestionMark question_mark);

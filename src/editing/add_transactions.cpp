@@ -4,6 +4,7 @@
 
 #include "base/upper_case.hpp"
 #include "editing/figures_failure.hpp"
+#include "editing/transaction_entry.hpp"
 #include "numbers/numbers.hpp"
 #include "register/indexation.hpp"
 #include "session/session.hpp"
@@ -12,8 +13,6 @@
 namespace travo {
 
 namespace {
-
-constexpr std::size_t longest_firm = 16;
 
 // The answer to "HOW MANY TRANSACTIONS " as a count: the nearest whole number, halves to even.
 // A count below 1 adds nothing (a negative one would take transactions off the register at
@@ -113,36 +112,34 @@ bool enter_transaction(Session& session, int i) {
 
 void add_transactions(Session& session) {
   Console& console = session.console;
-  SharedState& state = session.state;
+  YearHeader& header = session.header;
 
   console.clear_screen();
   console.put_line("THIS PROGRAM ACCEPTS DATA ON SHARES BOUGHT OR SOLD ");
   console.put_line("");
-  state.financial_year = console.ask_text("WHICH FINANCIAL YEAR ", QuestionMark::yes);
+  header.financial_year = console.ask_text("WHICH FINANCIAL YEAR ", QuestionMark::yes);
   console.put_line("");
   const int batch = batch_size_of(console.ask_number("HOW MANY TRANSACTIONS ", QuestionMark::yes));
   if (batch == 0) {
-    state.batch_count = 0;
     console.put_line("");
     return;
   }
-  const int room = max_transactions - state.transaction_count;
+  const int room = max_transactions - header.transaction_count;
   if (batch > room) {
     refuse_batch(console, room);
     return;
   }
-  state.batch_count = batch;
   console.put_line("");
-  state.as_at_date = upper_case(console.ask_text("AT WHAT DATE ", QuestionMark::yes));
+  header.as_at_date = upper_case(console.ask_text("AT WHAT DATE ", QuestionMark::yes));
 
   // The new transactions go behind the last one in use; they count only once the whole batch
   // has been entered.
-  const int last = state.transaction_count + state.batch_count;
-  for (int i = state.transaction_count + 1; i <= last; ++i) {
+  const int last = header.transaction_count + batch;
+  for (int i = header.transaction_count + 1; i <= last; ++i) {
     while (!enter_transaction(session, i)) {
     }
   }
-  state.transaction_count += state.batch_count;
+  header.transaction_count += batch;
 
   console.clear_screen();
   console.put_line("");

@@ -5,6 +5,7 @@
 
 #include "base/upper_case.hpp"
 #include "editing/figures_failure.hpp"
+#include "editing/transaction_entry.hpp"
 #include "numbers/numbers.hpp"
 #include "register/indexation.hpp"
 #include "session/session.hpp"
@@ -13,8 +14,6 @@
 namespace travo {
 
 namespace {
-
-constexpr std::size_t longest_firm = 16;
 
 void show_field(Console& console, std::string_view label, const std::string& field) {
   console.put_text(label);
@@ -106,7 +105,7 @@ bool offer_fields(Session& session, Transaction& transaction, const std::string&
 
 void amend_transaction(Session& session) {
   Console& console = session.console;
-  SharedState& state = session.state;
+  YearHeader& header = session.header;
 
   console.clear_screen();
   console.put_line("THIS PROGRAM AMENDS THE RECORDS");
@@ -115,9 +114,9 @@ void amend_transaction(Session& session) {
   const std::string key = number_text(n);
   console.put_line("");
   // The date is taken whether or not the transaction is on the list.
-  state.as_at_date = upper_case(console.ask_text("AT WHAT DATE", QuestionMark::yes));
+  header.as_at_date = upper_case(console.ask_text("AT WHAT DATE", QuestionMark::yes));
 
-  const int j = find_slot(session.transactions, state.transaction_count, n, SlotWanted::last);
+  const int j = find_slot(session.transactions, header.transaction_count, n, SlotWanted::last);
   if (j == 0) {
     console.put_line("");
     console.put_text(key);

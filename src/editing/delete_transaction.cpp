@@ -28,7 +28,7 @@ bool wishes_to_try_again(Console& console) {
 
 void delete_transaction(Session& session) {
   Console& console = session.console;
-  SharedState& state = session.state;
+  YearHeader& header = session.header;
 
   console.clear_screen();
   console.put_line("THIS PROGRAM DELETES DETAILS OF A TRANSACTION");
@@ -37,8 +37,8 @@ void delete_transaction(Session& session) {
   int j = 0;
   while (j == 0) {
     const single n = console.ask_number("TRANSACTION NUMBER TO BE DELETED ", QuestionMark::yes);
-    state.as_at_date = upper_case(console.ask_text("AT WHAT DATE ", QuestionMark::yes));
-    j = find_slot(session.transactions, state.transaction_count, n, SlotWanted::last);
+    header.as_at_date = upper_case(console.ask_text("AT WHAT DATE ", QuestionMark::yes));
+    j = find_slot(session.transactions, header.transaction_count, n, SlotWanted::last);
     if (j == 0) {
       console.put_line("");
       // put_number's trailing blank stands before the words: two blanks after the number.
@@ -54,7 +54,7 @@ void delete_transaction(Session& session) {
 
   // No confirmation: a transaction that is found goes at once, named by its firm.
   const std::string firm = session.transactions.slot(j).firm;
-  close_slot(session.transactions, state, j);
+  close_slot(session.transactions, header, j);
   console.put_line("");
   console.put_text("DETAILS OF TRANSACTION ");
   console.put_text(firm);

@@ -11,7 +11,7 @@ namespace travo {
 
 void insert_transaction(Session& session) {
   Console& console = session.console;
-  SharedState& state = session.state;
+  YearHeader& header = session.header;
 
   console.clear_screen();
   console.put_spaces(15);
@@ -21,7 +21,7 @@ void insert_transaction(Session& session) {
   console.put_line("");
 
   // A full register has no slot to open; it is turned away before anything is asked.
-  if (state.transaction_count >= max_transactions) {
+  if (header.transaction_count >= max_transactions) {
     console.put_line("");
     console.put_line("THE REGISTER HOLDS 90 TRANSACTIONS: NO MORE CAN BE INSERTED");
     console.ask_text("PRESS ENTER ", QuestionMark::no);
@@ -34,11 +34,11 @@ void insert_transaction(Session& session) {
   const single predecessor = store_single(static_cast<extended>(n) - 1);
   console.put_line("");
 
-  const int j = find_slot(session.transactions, state.transaction_count, predecessor,
+  const int j = find_slot(session.transactions, header.transaction_count, predecessor,
                           SlotWanted::first);
   if (j == 0) {
     // The key is formed only while the register is searched: an empty register shows none.
-    console.put_text(state.transaction_count > 0 ? number_text(predecessor) : std::string());
+    console.put_text(header.transaction_count > 0 ? number_text(predecessor) : std::string());
     console.put_line(" IS ALREADY ON THE LIST OR IS OUTSIDE THE RANGE OF MEMBERSHIP NUMBERS");
     console.put_line("");
     console.ask_text("PRESS ENTER", QuestionMark::no);
@@ -46,7 +46,7 @@ void insert_transaction(Session& session) {
     return;
   }
 
-  open_slot_after(session.transactions, state, j);
+  open_slot_after(session.transactions, header, j);
   Transaction opened;
   opened.ref_no = console.ask_text("COMPANY REFERENCE NUMBER ", QuestionMark::no);
   move_record_texts(opened, session.transactions.slot(j + 1));

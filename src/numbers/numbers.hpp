@@ -21,8 +21,11 @@ std::string number_text(single x);
 std::string printed_form(single x);
 // number_text without its leading blank: how a year file stores a number field.
 std::string field_form(single x);
-// The report picture "#######.##" (the only picture used): ten characters, "%" on overflow.
-std::string picture_text(std::string_view picture, single x);
+// An amount as the portfolio report shows it: ten characters, seven places before the point
+// (a minus sign takes one of them) and two after it, rounded half up on the decimal digits. A
+// number too wide for that is marked with a "%" in front; one far too wide is scaled down to
+// eight digits and a power of ten ("% 123456.79E+06").
+std::string report_amount(single x);
 
 // The leading number of a text, as a double; 0 when there is none. Raises failure 6 beyond the
 // double range and 13 for a "%" or "&" number out of its range.

@@ -42,8 +42,8 @@ void put_spaces(OutputTarget& target, int n) {
   for (int i = 0; i < count; ++i) target.write_char(' ');
 }
 
-void put_using(OutputTarget& target, std::string_view picture, single x) {
-  write_chars(target, picture_text(picture, x));
+void put_report_amount(OutputTarget& target, single x) {
+  write_chars(target, report_amount(x));
 }
 
 }  // namespace travo

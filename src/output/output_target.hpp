@@ -27,6 +27,8 @@ void put_line(OutputTarget& target, std::string_view text);
 void put_number(OutputTarget& target, single x);
 void put_number_line(OutputTarget& target, single x);
 void put_spaces(OutputTarget& target, int n);
-void put_using(OutputTarget& target, std::string_view picture, single x);
+// An amount in the report's form (report_amount). Unlike a text, it is never moved to a new
+// line for want of room on this one.
+void put_report_amount(OutputTarget& target, single x);
 
 }  // namespace travo

@@ -4,21 +4,27 @@
 
 namespace travo {
 
-void close_slot(TransactionRegister& transactions, SharedState& state, int j) {
-  for (int k = j; k <= state.transaction_count - 1; ++k) {
-    move_record_texts(transactions.slot(k + 1), transactions.slot(k));
+void move_record_texts(const Transaction& from, Transaction& to) {
+  for (const TransactionText text : transaction_fields) {
+    if (text != &Transaction::event_no) to.*text = from.*text;
   }
-  transactions.slot(state.transaction_count) = Transaction{};
-  state.transaction_count -= 1;
 }
 
-void open_slot_after(TransactionRegister& transactions, SharedState& state, int j) {
-  for (int k = state.transaction_count; k >= j + 1; --k) {
+void close_slot(TransactionRegister& transactions, YearHeader& header, int j) {
+  for (int k = j; k <= header.transaction_count - 1; ++k) {
+    move_record_texts(transactions.slot(k + 1), transactions.slot(k));
+  }
+  transactions.slot(header.transaction_count) = Transaction{};
+  header.transaction_count -= 1;
+}
+
+void open_slot_after(TransactionRegister& transactions, YearHeader& header, int j) {
+  for (int k = header.transaction_count; k >= j + 1; --k) {
     move_record_texts(transactions.slot(k), transactions.slot(k + 1));
   }
-  const int new_last = state.transaction_count + 1;
+  const int new_last = header.transaction_count + 1;
   transactions.slot(new_last).event_no = number_text(static_cast<single>(new_last));
-  state.transaction_count = new_last;
+  header.transaction_count = new_last;
 }
 
 }  // namespace travo

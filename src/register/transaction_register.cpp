@@ -4,12 +4,6 @@
 
 namespace travo {
 
-void move_record_texts(const Transaction& from, Transaction& to) {
-  std::string event_no = std::move(to.event_no);
-  to = from;
-  to.event_no = std::move(event_no);
-}
-
 Transaction& TransactionRegister::slot(int j) {
   if (j < 1 || j > max_transactions) throw Failure{9};
   return slots_[static_cast<std::size_t>(j - 1)];

@@ -1,6 +1,5 @@
 #pragma once
-// The register of one financial year: 90 slots of transactions, numbered 1 to 90, and the
-// shared variables of the run.
+// The register of one financial year: 90 slots of transactions, numbered 1 to 90.
 
 #include <array>
 #include <string>
@@ -11,8 +10,8 @@ namespace travo {
 
 inline constexpr int max_transactions = 90;
 
-// The fifteen texts of a transaction, in their declared order. Numbers are held as the texts
-// that number_text gives.
+// The fifteen texts of a transaction; transaction_fields below gives the order in which a
+// year file stores them. Numbers are held as the texts that number_text gives.
 struct Transaction {
   std::string ref_no;
   std::string firm;
@@ -33,18 +32,27 @@ struct Transaction {
   friend bool operator==(const Transaction&, const Transaction&) = default;
 };
 
-// Copies the fourteen texts that move with a record when transactions are renumbered; the
-// event number stays with its slot.
-void move_record_texts(const Transaction& from, Transaction& to);
+using TransactionText = std::string Transaction::*;
 
-// The figures worked out for the transaction being entered or amended.
-struct WorkingValues {
-  single gain = 0;
-  single orig_rpi_value = 0;
-  single indexed_cost = 0;
-  single trans_rpi_value = 0;
-  single index_allowance = 0;
-  single event_no_value = 0;
+// Every text of a transaction once, in the order in which a year file stores them, the event
+// number first. Whatever goes through all the texts of a record goes through this list, so
+// that none is left out.
+inline constexpr std::array<TransactionText, 15> transaction_fields = {
+    &Transaction::event_no,
+    &Transaction::ref_no,
+    &Transaction::firm,
+    &Transaction::trans_date,
+    &Transaction::shares,
+    &Transaction::value,
+    &Transaction::orig_cost,
+    &Transaction::orig_date,
+    &Transaction::gain_text,
+    &Transaction::bought_sold,
+    &Transaction::investor,
+    &Transaction::orig_rpi,
+    &Transaction::indexed_cost_text,
+    &Transaction::trans_rpi,
+    &Transaction::index_allowance_text,
 };
 
 class TransactionRegister {
@@ -55,17 +63,6 @@ class TransactionRegister {
 
  private:
   std::array<Transaction, max_transactions> slots_{};
-};
-
-struct SharedState {
-  std::string portfolio_name_r;
-  std::string portfolio_name_p;
-  std::string portfolio_name_rp;
-  int transaction_count = 0;
-  int batch_count = 0;
-  std::string as_at_date;
-  std::string financial_year;
-  std::string data_dir;
 };
 
 enum class SlotWanted { first, last };

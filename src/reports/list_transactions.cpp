@@ -48,14 +48,14 @@ void write_transaction_line(Console& console, const Transaction& t) {
 // transactions, not screen rows.
 void list_transactions(Session& session) {
   Console& console = session.console;
-  const SharedState& state = session.state;
-  const int count = state.transaction_count;
+  const YearHeader& header = session.header;
+  const int count = header.transaction_count;
   console.clear_screen();
   console.put_line("THIS PROGRAM PRINTS ON SCREEN DATA ");
   console.put_line("ON INVESTMENTS BOUGHT AND SOLD ");
   console.put_line("");
   console.put_text("BOUGHT AND SOLD DATA  AT ");
-  console.put_line(state.as_at_date);
+  console.put_line(header.as_at_date);
   console.put_line("");
   for (int i = 1; i <= count; ++i) {
     write_transaction_line(console, session.transactions.slot(i));

@@ -8,7 +8,6 @@ namespace travo {
 
 namespace {
 
-constexpr std::string_view report_picture = "#######.##";
 constexpr std::string_view bought_columns_heading =
     "EVENT  REFNO       FIRM      DATE      RPI      SHARES     FOR   ";
 
@@ -24,16 +23,16 @@ single added(single total, single amount) {
   return store_single(static_cast<extended>(total) + static_cast<extended>(amount));
 }
 
-std::string portfolio_title(const SharedState& state, Portfolio portfolio) {
+std::string portfolio_title(const YearHeader& header, Portfolio portfolio) {
   switch (portfolio) {
     case Portfolio::p:
-      return state.portfolio_name_p + "'S INVESTMENT CHANGES";
+      return header.portfolio_name_p + "'S INVESTMENT CHANGES";
     case Portfolio::rp:
-      return state.portfolio_name_rp + "'S INVESTMENT CHANGES";
+      return header.portfolio_name_rp + "'S INVESTMENT CHANGES";
     case Portfolio::r:
       break;
   }
-  return state.portfolio_name_r + "'S INVESTMENT CHANGES";
+  return header.portfolio_name_r + "'S INVESTMENT CHANGES";
 }
 
 // The answer picks the portfolio by its letter, never by its display name; anything else is R.
@@ -51,9 +50,10 @@ struct Totals {
   single net_gain = 0;
 };
 
-// Items 1 to 7 of a line: the number, reference and firm left in their fields, the date and the
-// RPI right-aligned, then shares and value in the report picture.
-void first_items(OutputTarget& out, const Transaction& t) {
+// The seven columns every line begins with, sold or bought: the number, reference and firm
+// left in their fields, the date and the RPI right-aligned, then shares and value as report
+// amounts.
+void first_columns(OutputTarget& out, const Transaction& t) {
   put_spaces(out, 5 - length_of(t.event_no));
   put_text(out, t.event_no);
   put_spaces(out, 5 - length_of(t.ref_no));
@@ -64,15 +64,15 @@ void first_items(OutputTarget& out, const Transaction& t) {
   put_text(out, t.trans_date);
   put_spaces(out, 9 - length_of(t.trans_rpi));
   put_text(out, t.trans_rpi);
-  put_using(out, report_picture, single_value(t.shares));
-  put_using(out, report_picture, single_value(t.value));
+  put_report_amount(out, single_value(t.shares));
+  put_report_amount(out, single_value(t.value));
 }
 
 void write_sold_line(ReportDevice& device, const Transaction& t, Totals& totals) {
   const int orig_date_width = device.layout().orig_date_width;
   device.sold_line([&](OutputTarget& out) {
-    first_items(out, t);
-    put_using(out, report_picture, single_value(t.orig_cost));
+    first_columns(out, t);
+    put_report_amount(out, single_value(t.orig_cost));
     put_spaces(out, orig_date_width - length_of(t.orig_date));
     put_text(out, t.orig_date);
     put_spaces(out, 9 - length_of(t.orig_rpi));
@@ -91,7 +91,7 @@ void write_sold_line(ReportDevice& device, const Transaction& t, Totals& totals)
 
 void write_bought_line(ReportDevice& device, const Transaction& t, Totals& totals) {
   device.step([&](OutputTarget& out) {
-    first_items(out, t);
+    first_columns(out, t);
     out.line_end();
   });
   totals.value_total = added(totals.value_total, single_value(t.value));
@@ -109,7 +109,7 @@ void sold_section(Session& session, ReportDevice& device, Portfolio portfolio, T
   end_line(device);
   device.sold_columns_heading();
   bool listed = false;
-  const int count = session.state.transaction_count;
+  const int count = session.header.transaction_count;
   for (int i = 1; i <= count; ++i) {
     const Transaction& t = session.transactions.slot(i);
     if (!belongs_to(t, portfolio) || t.bought_sold == "B") continue;
@@ -130,10 +130,10 @@ void sold_section(Session& session, ReportDevice& device, Portfolio portfolio, T
     put_spaces(out, 42);
     put_text(out, "TOTALS");
     put_spaces(out, 6);
-    put_using(out, report_picture, totals.value_total);
-    put_using(out, report_picture, totals.cost_total);
+    put_report_amount(out, totals.value_total);
+    put_report_amount(out, totals.cost_total);
     put_spaces(out, 35);
-    put_using(out, report_picture, totals.net_gain);
+    put_report_amount(out, totals.net_gain);
   });
   end_line(device);
   device.step([&](OutputTarget& out) {
@@ -151,7 +151,7 @@ void bought_section(Session& session, ReportDevice& device, Portfolio portfolio,
   device.step([&](OutputTarget& out) { put_text(out, bought_columns_heading); });
   end_line(device);
   bool listed = false;
-  const int count = session.state.transaction_count;
+  const int count = session.header.transaction_count;
   for (int i = 1; i <= count; ++i) {
     const Transaction& t = session.transactions.slot(i);
     if (!belongs_to(t, portfolio) || t.bought_sold == "S") continue;
@@ -172,7 +172,7 @@ void bought_section(Session& session, ReportDevice& device, Portfolio portfolio,
     put_spaces(out, 42);
     put_text(out, "TOTALS");
     put_spaces(out, 6);
-    put_using(out, report_picture, totals.value_total);
+    put_report_amount(out, totals.value_total);
   });
   end_line(device);
   // Only the report of R leaves a blank line under its last total.
@@ -204,15 +204,15 @@ single rounded_gain(const std::string& gain_text) {
 }
 
 void portfolio_report(Session& session, ReportDevice& device) {
-  const SharedState& state = session.state;
+  const YearHeader& header = session.header;
   const ReportLayout& layout = device.layout();
   Totals totals;
-  const std::array<std::string, 3> titles{portfolio_title(state, Portfolio::r),
-                                          portfolio_title(state, Portfolio::p),
-                                          portfolio_title(state, Portfolio::rp)};
+  const std::array<std::string, 3> titles{portfolio_title(header, Portfolio::r),
+                                          portfolio_title(header, Portfolio::p),
+                                          portfolio_title(header, Portfolio::rp)};
 
   // Until portfolio R has been given a name there is no report to show.
-  if (state.portfolio_name_r == "R") {
+  if (header.portfolio_name_r == "R") {
     device.end_sequence(Portfolio::r);
     return;
   }
@@ -220,12 +220,12 @@ void portfolio_report(Session& session, ReportDevice& device) {
   device.step([&](OutputTarget& out) {
     put_spaces(out, layout.blanks_before_financial_year);
     put_text(out, "FINANCIAL YEAR ");
-    put_line(out, state.financial_year);
+    put_line(out, header.financial_year);
   });
   device.step([&](OutputTarget& out) {
     put_spaces(out, layout.blanks_before_to);
     put_text(out, "TO ");
-    put_line(out, state.as_at_date);
+    put_line(out, header.as_at_date);
   });
   end_line(device);
 

@@ -61,7 +61,7 @@ class ScreenReportDevice : public ReportDevice {
     switch (portfolio) {
       case Portfolio::r:
         pause();
-        if (session_.state.portfolio_name_p == "P") pause();
+        if (session_.header.portfolio_name_p == "P") pause();
         console_.put_line("");
         pause();
         break;

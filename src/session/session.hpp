@@ -1,6 +1,7 @@
 #pragma once
-// Everything one run of the program shares: the register, the shared variables, the console,
-// the printer and the host file system. Operations are free functions over a Session.
+// Everything one run of the program shares: the register and its year header, the data
+// directory, the console, the printer and the host file system. Operations are free functions
+// over a Session.
 
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "files/host_files.hpp"
 #include "printer/printer.hpp"
 #include "register/transaction_register.hpp"
+#include "register/year_header.hpp"
 
 namespace travo {
 
@@ -24,8 +26,10 @@ struct Session {
   Printer printer;
   HostFiles files;
   TransactionRegister transactions;
-  SharedState state;
-  std::string menu_choice;
+  YearHeader header;
+  // The drive and directory the user gave, upper case: where the year files are saved and
+  // loaded and where the base program is looked for.
+  std::string data_dir;
   TrapState trap = TrapState::not_armed;
   // Starts the base program in place of this one; returns only when that fails, with errno.
   std::function<int(const std::string& host_path)> start_program;

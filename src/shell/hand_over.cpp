@@ -21,7 +21,7 @@ int start_in_place(const std::string& host_path) {
 void hand_over(Session& session) {
   // The base program is checked before anything is given up, so that a missing one leaves this
   // program intact.
-  const std::string program = session.files.find_program(session.state.data_dir + "\\QVBASE");
+  const std::string program = session.files.find_program(session.data_dir + "\\QVBASE");
   session.printer.close_all_files();
   session.console.terminal().restore();
   const int error = session.start_program ? session.start_program(program) : start_in_place(program);

@@ -51,10 +51,9 @@ void main_menu(Session& session) {
   Console& console = session.console;
   for (;;) {
     show_menu(console);
-    session.menu_choice =
+    const std::string choice =
         upper_case(console.ask_text("                                     ", QuestionMark::yes));
     // Every test is made, in this order, against the same answer, so at most one matches.
-    const std::string& choice = session.menu_choice;
     if (choice == "N") load_year_file(session);
     if (choice == "A") add_transactions(session);
     if (choice == "C") amend_transaction(session);

@@ -56,7 +56,8 @@ int start_up(Session& session) {
   try {
     try {
       session.transactions = TransactionRegister{};
-      session.state = SharedState{};
+      session.header = YearHeader{};
+      session.data_dir.clear();
       session.console.clear_screen();
       show_banner(session);
     } catch (const Failure& failure) {
@@ -109,14 +110,14 @@ void show_banner(Session& session) {
 
 void ask_data_dir(Session& session) {
   Console& console = session.console;
-  SharedState& state = session.state;
+  YearHeader& header = session.header;
   const std::string answer =
       console.ask_text("           WHICH DRIVE AND DIRECTORY ARE YOU USING ", QuestionMark::yes);
-  state.data_dir = upper_case(answer);
+  session.data_dir = upper_case(answer);
   console.clear_screen();
-  if (state.portfolio_name_p.empty()) state.portfolio_name_p = "P";
-  if (state.portfolio_name_r.empty()) state.portfolio_name_r = "R";
-  if (state.portfolio_name_rp.empty()) state.portfolio_name_rp = "RP";
+  if (header.portfolio_name_p.empty()) header.portfolio_name_p = "P";
+  if (header.portfolio_name_r.empty()) header.portfolio_name_r = "R";
+  if (header.portfolio_name_rp.empty()) header.portfolio_name_rp = "RP";
   main_menu(session);
 }
 

@@ -43,28 +43,18 @@ int record_count_of(std::string_view field) {
   return static_cast<int>(count);
 }
 
-// Reads the header and the records into the given register and shared variables. The caller
+// Reads the header and the records into the given register and year header. The caller
 // passes copies, so that a file that ends too soon leaves the real ones as they were.
-void read_year_file(std::string_view bytes, TransactionRegister& transactions, SharedState& state) {
+void read_year_file(std::string_view bytes, TransactionRegister& transactions, YearHeader& header) {
   YearFileReader reader(bytes);
-  state.portfolio_name_r = reader.read_field(FieldKind::text);
-  state.portfolio_name_p = reader.read_field(FieldKind::text);
-  state.portfolio_name_rp = reader.read_field(FieldKind::text);
-  state.batch_count = record_count_of(reader.read_field(FieldKind::number));
-  state.as_at_date = reader.read_field(FieldKind::text);
-  state.financial_year = reader.read_field(FieldKind::text);
-  for (int i = 1; i <= state.batch_count; ++i) {
-    Transaction& t = transactions.slot(i);
-    for (std::string* text : {&t.event_no, &t.ref_no, &t.firm, &t.trans_date, &t.shares,
-                              &t.value, &t.orig_cost, &t.orig_date, &t.gain_text}) {
-      *text = reader.read_field(FieldKind::text);
-    }
-    for (std::string* text : {&t.bought_sold, &t.investor, &t.orig_rpi, &t.indexed_cost_text,
-                              &t.trans_rpi, &t.index_allowance_text}) {
-      *text = reader.read_field(FieldKind::text);
-    }
-  }
-  state.transaction_count = state.batch_count;
+  header.portfolio_name_r = reader.read_field(FieldKind::text);
+  header.portfolio_name_p = reader.read_field(FieldKind::text);
+  header.portfolio_name_rp = reader.read_field(FieldKind::text);
+  const int record_count = record_count_of(reader.read_field(FieldKind::number));
+  header.as_at_date = reader.read_field(FieldKind::text);
+  header.financial_year = reader.read_field(FieldKind::text);
+  for (int i = 1; i <= record_count; ++i) reader.read_transaction(transactions.slot(i));
+  header.transaction_count = record_count;
 }
 
 void offer_portfolio_name(Console& console, std::string_view label, std::string& name) {
@@ -80,27 +70,27 @@ void offer_portfolio_name(Console& console, std::string_view label, std::string&
 
 void load_year_file(Session& session) {
   Console& console = session.console;
-  SharedState& state = session.state;
+  YearHeader& header = session.header;
   console.clear_screen();
   console.put_line("THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA ");
   console.put_line("");
   do {
-    state.financial_year = console.ask_text("WHICH FINANCIAL YEAR ", QuestionMark::yes);
-  } while (state.financial_year.empty());
+    header.financial_year = console.ask_text("WHICH FINANCIAL YEAR ", QuestionMark::yes);
+  } while (header.financial_year.empty());
   console.put_line("");
-  const std::string name = year_file_name(state.financial_year);
+  const std::string name = year_file_name(header.financial_year);
   try {
     TransactionRegister transactions = session.transactions;
-    SharedState loaded = state;
+    YearHeader loaded = header;
     {
-      InputFile file = session.files.open_for_reading(year_file_path(state.data_dir, name));
+      InputFile file = session.files.open_for_reading(year_file_path(session.data_dir, name));
       console.put_text(name);
       console.put_line(" BEING RECOVERED");
       read_year_file(file.read_all(), transactions, loaded);
     }
     // Slots above the new count keep their old texts; they are free and nothing shows them.
     session.transactions = std::move(transactions);
-    state = std::move(loaded);
+    header = std::move(loaded);
   } catch (Failure& failure) {
     // A file that cannot be read whole, damaged or on a failing disk, changes nothing: back to
     // the menu with the register whole, so that no unsaved change is lost to a bad disk.
@@ -109,9 +99,9 @@ void load_year_file(Session& session) {
   }
   console.put_text(name);
   console.put_line(" LOADED");
-  offer_portfolio_name(console, "PORTFOLIO P IS ", state.portfolio_name_p);
-  offer_portfolio_name(console, "PORTFOLIO R IS ", state.portfolio_name_r);
-  offer_portfolio_name(console, "PORTFOLIO RP IS ", state.portfolio_name_rp);
+  offer_portfolio_name(console, "PORTFOLIO P IS ", header.portfolio_name_p);
+  offer_portfolio_name(console, "PORTFOLIO R IS ", header.portfolio_name_r);
+  offer_portfolio_name(console, "PORTFOLIO RP IS ", header.portfolio_name_rp);
   console.ask_text("PRESS ENTER ", QuestionMark::no);
   console.clear_screen();
 }

@@ -4,11 +4,14 @@ namespace travo {
 
 struct Session;
 
-// Menu choice N: asks the financial year, reads its year file whole into the register and the
-// shared variables, and offers the three portfolio names for amendment. A file that cannot be
-// read whole (it ends before its record count, its count is no whole number from 0 to 90, or
-// the disk fails under it) changes nothing but the financial year; its failure is raised with
-// the origin year_file_load.
+// Menu choice N. Asks the financial year (again while the answer is empty) and reads its year file
+// whole into the register and the year header, then offers the three portfolio names for amendment,
+// Enter keeping a name as it stands.
+// A file that cannot be read whole (it ends before its record count, its count is no whole number
+// from 0 to 90, or the disk fails under it) changes nothing but the financial year; its failure is
+// raised with the origin year_file_load, which the trap tells before the menu comes back. A year
+// with no file is told as data not held for that year, and the menu comes back too; a bad file name
+// or a missing directory sends the user to give the drive and directory again.
 void load_year_file(Session& session);
 
 }  // namespace travo

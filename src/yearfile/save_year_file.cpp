@@ -16,40 +16,32 @@ namespace {
 // apostrophe, and held as one, so that the register and the file agree.
 void drop_double_quotes(std::string& text) { std::replace(text.begin(), text.end(), '"', '\''); }
 
-void prepare_for_writing(TransactionRegister& transactions, SharedState& state) {
-  for (int i = 1; i <= state.transaction_count; ++i) {
+void prepare_for_writing(TransactionRegister& transactions, YearHeader& header) {
+  for (int i = 1; i <= header.transaction_count; ++i) {
     Transaction& t = transactions.slot(i);
     t.firm = upper_case(t.firm);
     t.trans_date = upper_case(t.trans_date);
     t.orig_date = upper_case(t.orig_date);
     t.bought_sold = upper_case(t.bought_sold);
     t.investor = upper_case(t.investor);
-    for (std::string* text :
-         {&t.event_no, &t.ref_no, &t.firm, &t.trans_date, &t.shares, &t.value, &t.orig_cost,
-          &t.orig_date, &t.gain_text, &t.bought_sold, &t.investor, &t.orig_rpi,
-          &t.indexed_cost_text, &t.trans_rpi, &t.index_allowance_text}) {
-      drop_double_quotes(*text);
-    }
+    for (const TransactionText text : transaction_fields) drop_double_quotes(t.*text);
   }
   // The financial year keeps a double quote: it names the file, and a name holding one is a
   // bad file name before anything is written.
-  for (std::string* text : {&state.portfolio_name_r, &state.portfolio_name_p,
-                            &state.portfolio_name_rp, &state.as_at_date}) {
+  for (std::string* text : {&header.portfolio_name_r, &header.portfolio_name_p,
+                            &header.portfolio_name_rp, &header.as_at_date}) {
     drop_double_quotes(*text);
   }
 }
 
+// The header record counts the transactions in use, and just as many follow it.
 void write_year_file(ReplacementFile& file, const TransactionRegister& transactions,
-                     const SharedState& state) {
-  write_record(file, {state.portfolio_name_r, state.portfolio_name_p, state.portfolio_name_rp,
-                      static_cast<single>(state.batch_count), state.as_at_date,
-                      state.financial_year});
-  for (int i = 1; i <= state.batch_count; ++i) {
-    const Transaction& t = transactions.slot(i);
-    write_record(file, {t.event_no, t.ref_no, t.firm, t.trans_date, t.shares, t.value,
-                        t.orig_cost, t.orig_date, t.gain_text});
-    write_record(file, {t.bought_sold, t.investor, t.orig_rpi, t.indexed_cost_text, t.trans_rpi,
-                        t.index_allowance_text});
+                     const YearHeader& header) {
+  write_record(file, {header.portfolio_name_r, header.portfolio_name_p, header.portfolio_name_rp,
+                      static_cast<single>(header.transaction_count), header.as_at_date,
+                      header.financial_year});
+  for (int i = 1; i <= header.transaction_count; ++i) {
+    write_transaction(file, transactions.slot(i));
   }
 }
 
@@ -57,19 +49,18 @@ void write_year_file(ReplacementFile& file, const TransactionRegister& transacti
 
 void save_year_file(Session& session) {
   Console& console = session.console;
-  SharedState& state = session.state;
+  YearHeader& header = session.header;
   console.clear_screen();
   console.put_line("THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA ");
   console.put_line("");
-  state.financial_year = console.ask_text("WHICH FINANCIAL YEAR", QuestionMark::yes);
-  prepare_for_writing(session.transactions, state);
-  state.batch_count = state.transaction_count;
-  const std::string name = year_file_name(state.financial_year);
+  header.financial_year = console.ask_text("WHICH FINANCIAL YEAR", QuestionMark::yes);
+  prepare_for_writing(session.transactions, header);
+  const std::string name = year_file_name(header.financial_year);
   try {
-    ReplacementFile file = session.files.open_for_replacing(year_file_path(state.data_dir, name));
+    ReplacementFile file = session.files.open_for_replacing(year_file_path(session.data_dir, name));
     console.put_text(name);
     console.put_line(" BEING SAVED");
-    write_year_file(file, session.transactions, state);
+    write_year_file(file, session.transactions, header);
     file.commit();
   } catch (Failure& failure) {
     // Whatever the disk refused, the register is still whole in memory: the trap sends the

@@ -4,9 +4,15 @@ namespace travo {
 
 struct Session;
 
-// Menu choice S, and the last step of add, amend and delete: asks the financial year and
-// writes the whole register to its year file. A failure of the disk is raised with the origin
-// year_file_save; the old year file is then untouched and the register stays in memory.
+// Menu choice S, and the last step of add, amend and delete. Asks the financial year, keeps it in
+// the year header and writes the header and every transaction in use to its year file, which takes
+// the place of the old one only once it is whole. Before writing, five texts of each transaction
+// (firm, both dates, bought or sold, investor) are upper-cased and every double quote, in the
+// transactions and in the names and date of the header, becomes an apostrophe, in the register
+// itself.
+// A failure of the disk or the path is raised with the origin year_file_save; the old year file is
+// then untouched, the register stays in memory, and the trap tells the failure and asks for the
+// drive and directory again.
 void save_year_file(Session& session);
 
 }  // namespace travo

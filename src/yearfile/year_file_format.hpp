@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "numbers/numbers.hpp"
+#include "register/transaction_register.hpp"
 
 namespace travo {
 
@@ -29,6 +30,11 @@ using RecordField = std::variant<std::string_view, single>;
 std::string record_bytes(std::initializer_list<RecordField> fields);
 void write_record(ReplacementFile& file, std::initializer_list<RecordField> fields);
 
+// The bytes of a transaction's two records of texts, in the order of transaction_fields: the
+// first nine, then the other six.
+std::string transaction_bytes(const Transaction& transaction);
+void write_transaction(ReplacementFile& file, const Transaction& transaction);
+
 enum class FieldKind { text, number };
 
 // Reads a year file as one stream of fields: line ends only end fields, so a record with more
@@ -41,6 +47,9 @@ class YearFileReader {
   // The next field. A number field comes back as its text, for text_value to convert. Raises
   // failure 62 when the data ends before the field has begun.
   std::string read_field(FieldKind kind);
+  // The fifteen texts of a transaction, in the order of transaction_fields. Where its two
+  // records break makes no difference: only the order of the fields counts.
+  void read_transaction(Transaction& transaction);
 
  private:
   bool at_end() const { return at_ >= data_.size(); }

@@ -36,6 +36,12 @@ std::string YearFileReader::read_field(FieldKind kind) {
   return read_unquoted_text();
 }
 
+void YearFileReader::read_transaction(Transaction& transaction) {
+  for (const TransactionText text : transaction_fields) {
+    transaction.*text = read_field(FieldKind::text);
+  }
+}
+
 std::string YearFileReader::read_quoted_text() {
   ++at_;
   std::string text;

@@ -1,10 +1,18 @@
+#include <array>
+#include <span>
+
 #include "files/host_files.hpp"
 #include "numbers/numbers.hpp"
 #include "yearfile/year_file_format.hpp"
 
 namespace travo {
 
-std::string record_bytes(std::initializer_list<RecordField> fields) {
+namespace {
+
+// The first record of a transaction runs from its event number to its gain.
+constexpr std::size_t texts_of_first_record = 9;
+
+std::string bytes_of(std::span<const RecordField> fields) {
   std::string bytes;
   bool first = true;
   for (const RecordField& field : fields) {
@@ -23,8 +31,28 @@ std::string record_bytes(std::initializer_list<RecordField> fields) {
   return bytes;
 }
 
+}  // namespace
+
+std::string record_bytes(std::initializer_list<RecordField> fields) {
+  return bytes_of(std::span<const RecordField>(fields.begin(), fields.size()));
+}
+
 void write_record(ReplacementFile& file, std::initializer_list<RecordField> fields) {
   file.write(record_bytes(fields));
+}
+
+std::string transaction_bytes(const Transaction& transaction) {
+  std::array<RecordField, transaction_fields.size()> texts;
+  for (std::size_t k = 0; k < transaction_fields.size(); ++k) {
+    texts[k] = std::string_view(transaction.*transaction_fields[k]);
+  }
+  const std::span<const RecordField> all(texts);
+  return bytes_of(all.first(texts_of_first_record)) +
+         bytes_of(all.subspan(texts_of_first_record));
+}
+
+void write_transaction(ReplacementFile& file, const Transaction& transaction) {
+  file.write(transaction_bytes(transaction));
 }
 
 }  // namespace travo

@@ -134,8 +134,8 @@ TEST(AddTransactions, TwoTransactionsIntoARegisterOfFive) {
             "DATA SAVED AS \\1989BS\n"
             "PRESS ENTER\n");
 
-  EXPECT_EQ(d.session.state.transaction_count, 7);
-  EXPECT_EQ(d.session.state.as_at_date, "31 MARCH 1990");
+  EXPECT_EQ(d.session.header.transaction_count, 7);
+  EXPECT_EQ(d.session.header.as_at_date, "31 MARCH 1990");
   Transaction sixth;
   sixth.ref_no = "1234";
   sixth.firm = "ACME";  // upper-cased by the save, in the register too
@@ -224,7 +224,7 @@ TEST(AddTransactions, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
                                          "PRESS ENTER ",
                                          "",
                                      }));
-  EXPECT_EQ(t.session.state.transaction_count, 6);
+  EXPECT_EQ(t.session.header.transaction_count, 6);
 }
 
 TEST(AddTransactions, ACountBelowOneReturnsAtOnceWithNothingSaved) {
@@ -242,14 +242,14 @@ TEST(AddTransactions, ACountBelowOneReturnsAtOnceWithNothingSaved) {
               "HOW MANY TRANSACTIONS ?" + std::string(*count ? " " : "") + count + "\n");
     EXPECT_EQ(d.screen().row(), 7);  // the closing blank line
     EXPECT_EQ(d.terminal.keys_left(), 14u);  // the date is never asked
-    EXPECT_EQ(d.session.state.financial_year, "1990");
-    EXPECT_EQ(d.session.state.as_at_date, "30 APRIL 1990");
-    EXPECT_EQ(d.session.state.transaction_count, 5);
-    EXPECT_EQ(d.session.state.batch_count, 0);
+    EXPECT_EQ(d.session.header.financial_year, "1990");
+    EXPECT_EQ(d.session.header.as_at_date, "30 APRIL 1990");
+    EXPECT_EQ(d.session.header.transaction_count, 5);
     EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1990BS"));
   }
 }
 
+// The batch is as long as the rounded count: after that many transactions comes the last one.
 TEST(AddTransactions, AFractionalCountIsRoundedHalvesToEven) {
   struct Case {
     const char* count;
@@ -258,10 +258,14 @@ TEST(AddTransactions, AFractionalCountIsRoundedHalvesToEven) {
   for (const Case& c : {Case{"2.5", 2}, Case{"3.5", 4}, Case{"1.5", 2}, Case{".6", 1}}) {
     SCOPED_TRACE(c.count);
     DialogueSession d;
-    d.terminal.type(std::string("1989\n") + c.count + "\n");
+    std::string keys = std::string("1989\n") + c.count + "\n31 march 1990\n";
+    for (int k = 0; k < c.batch; ++k) keys += Answers{}.keys();
+    d.terminal.type(keys + "\n" + save_answers);
     run_add(d);
-    EXPECT_EQ(up_to_cursor(d.screen_at_wait(-1)), "AT WHAT DATE ? ");
-    EXPECT_EQ(d.session.state.batch_count, c.batch);
+    EXPECT_EQ(screen_text(d.screen_at_wait(opening_prompts + c.batch * prompts_per_transaction)),
+              "\nTHAT WAS THE LAST ONE.\nPRESS ENTER\n");
+    EXPECT_EQ(d.terminal.keys_left(), 0u);
+    EXPECT_EQ(d.session.header.transaction_count, c.batch);
   }
 }
 
@@ -280,7 +284,6 @@ TEST(AddTransactions, ABatchBeyondNinetyIsRefusedBeforeItStarts) {
     SCOPED_TRACE(c.count);
     DialogueSession d;
     fill_register(d.session, c.held);
-    d.session.state.batch_count = 7;
     d.terminal.type(std::string("1989\n") + c.count + "\n\n");
     run_add(d);
     const Screen& refusal = d.screen_at_wait(-1);
@@ -288,9 +291,8 @@ TEST(AddTransactions, ABatchBeyondNinetyIsRefusedBeforeItStarts) {
                                             c.message + "\nPRESS ENTER\n");
     EXPECT_EQ(up_to_cursor(refusal), "PRESS ENTER ");
     EXPECT_EQ(d.terminal.keys_left(), 0u);
-    EXPECT_EQ(d.session.state.transaction_count, c.held);
-    EXPECT_EQ(d.session.state.batch_count, 7);
-    EXPECT_EQ(d.session.state.as_at_date, "30 APRIL 1990");
+    EXPECT_EQ(d.session.header.transaction_count, c.held);
+    EXPECT_EQ(d.session.header.as_at_date, "30 APRIL 1990");
     EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
   }
 }
@@ -298,10 +300,15 @@ TEST(AddTransactions, ABatchBeyondNinetyIsRefusedBeforeItStarts) {
 TEST(AddTransactions, ABatchThatFillsTheRegisterIsTaken) {
   DialogueSession d;
   fill_register(d.session, 85);
-  d.terminal.type("1989\n5\n");
+  std::string keys = "1989\n5\n31 march 1990\n";
+  for (int k = 0; k < 5; ++k) keys += Answers{}.keys();
+  d.terminal.type(keys + "\n" + save_answers);
   run_add(d);
-  EXPECT_EQ(up_to_cursor(d.screen_at_wait(-1)), "AT WHAT DATE ? ");
-  EXPECT_EQ(d.session.state.batch_count, 5);
+  EXPECT_EQ(up_to_cursor(d.screen_at_wait(2)), "AT WHAT DATE ? ");
+  EXPECT_EQ(screen_text(d.screen_at_wait(opening_prompts + 4 * prompts_per_transaction)),
+            "THIS IS TRANSACTION   90\nCOMPANY REFERENCE NUMBER ?\n");
+  EXPECT_EQ(d.terminal.keys_left(), 0u);
+  EXPECT_EQ(d.session.header.transaction_count, 90);
 }
 
 TEST(AddTransactions, ANameTooLongAsksTheTransactionAgain) {
@@ -341,7 +348,7 @@ TEST(AddTransactions, ANameTooLongAsksTheTransactionAgain) {
     EXPECT_EQ(screen_text(d.screen_at_wait(r.wait + 1)),
               "THIS IS TRANSACTION   1\nCOMPANY REFERENCE NUMBER ?\n");
   }
-  EXPECT_EQ(d.session.state.transaction_count, 1);
+  EXPECT_EQ(d.session.header.transaction_count, 1);
   EXPECT_EQ(d.session.transactions.slot(1).ref_no, "1234");
   EXPECT_EQ(d.session.transactions.slot(1).firm, "ABCDEFGHIJKLMNOP");
 }
@@ -368,7 +375,7 @@ TEST(AddTransactions, ABatchWhoseSaveFindsNoDirectoryCanBeSavedWithS) {
   EXPECT_EQ(d.screen_at_wait(failed_save + 2).row_text(5), std::string(36, ' ') + "MENU");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "NOPE"));
-  ASSERT_EQ(d.session.state.transaction_count, 1);
+  ASSERT_EQ(d.session.header.transaction_count, 1);
   EXPECT_EQ(d.session.transactions.slot(1).ref_no, "1234");
   EXPECT_EQ(d.session.transactions.slot(1).event_no, " 1");
   EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
@@ -423,7 +430,7 @@ TEST(AddTransactions, FiguresThatCannotBeWorkedOutOfferTheTransactionAgain) {
               "THIS IS TRANSACTION   6\nCOMPANY REFERENCE NUMBER ?\n");
 
     EXPECT_EQ(d.terminal.keys_left(), 0u);
-    ASSERT_EQ(d.session.state.transaction_count, 6);
+    ASSERT_EQ(d.session.header.transaction_count, 6);
     for (int j = 1; j <= 5; ++j) EXPECT_EQ(d.session.transactions.slot(j), sample_transaction(j));
     const Transaction& sixth = d.session.transactions.slot(6);
     EXPECT_EQ(sixth.value, "200");

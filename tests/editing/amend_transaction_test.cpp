@@ -66,8 +66,8 @@ TEST(AmendTransaction, ANumberNotOnTheListIsToldAndNothingIsSaved) {
     EXPECT_EQ(d.terminal.keys_left(), 0u);
     EXPECT_EQ(d.screen().row(), 10);  // the closing blank line
     // The date is taken before the search.
-    EXPECT_EQ(d.session.state.as_at_date, "31 MARCH 1990");
-    EXPECT_EQ(d.session.state.transaction_count, c.held);
+    EXPECT_EQ(d.session.header.as_at_date, "31 MARCH 1990");
+    EXPECT_EQ(d.session.header.transaction_count, c.held);
     EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
   }
 }
@@ -137,7 +137,7 @@ TEST(AmendTransaction, EnterAtEveryPromptKeepsTheFieldsAndWorksTheFiguresOutAgai
   EXPECT_EQ(d.session.transactions.slot(2), expected);
   EXPECT_EQ(d.session.transactions.slot(1), sample_transaction(1));
   EXPECT_EQ(d.session.transactions.slot(3), sample_transaction(3));
-  EXPECT_EQ(d.session.state.as_at_date, "31 MARCH 1990");
+  EXPECT_EQ(d.session.header.as_at_date, "31 MARCH 1990");
   EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
             year_file_of(used_slots(d.session), "31 MARCH 1990", "1989"));
 }

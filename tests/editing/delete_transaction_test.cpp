@@ -72,10 +72,10 @@ TEST(DeleteTransaction, TheRecordsBehindMoveUpAndTakeTheirNewNumbers) {
     std::vector<Transaction> expected;
     for (std::size_t k = 0; k < c.left.size(); ++k)
       expected.push_back(moved_to(static_cast<int>(k + 1), c.left[k]));
-    EXPECT_EQ(d.session.state.transaction_count, c.held - 1);
+    EXPECT_EQ(d.session.header.transaction_count, c.held - 1);
     EXPECT_EQ(used_slots(d.session), expected);
     EXPECT_EQ(d.session.transactions.slot(c.held), Transaction{});  // the old last slot
-    EXPECT_EQ(d.session.state.as_at_date, "31 MARCH 1990");
+    EXPECT_EQ(d.session.header.as_at_date, "31 MARCH 1990");
     EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
               year_file_of(expected, "31 MARCH 1990", "1989"));
   }
@@ -94,7 +94,7 @@ TEST(DeleteTransaction, EachMovedRecordKeepsAllItsOwnTexts) {
   fifth.event_no = " 4";
   const std::vector<Transaction> expected = {testing::distinct_transaction(1),
                                              testing::distinct_transaction(2), fourth, fifth};
-  EXPECT_EQ(d.session.state.transaction_count, 4);
+  EXPECT_EQ(d.session.header.transaction_count, 4);
   EXPECT_EQ(used_slots(d.session), expected);
   EXPECT_EQ(d.session.transactions.slot(5), Transaction{});
   EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
@@ -106,7 +106,7 @@ TEST(DeleteTransaction, TheOnlyTransactionLeavesAFileWithoutRecords) {
   fill_register(d.session, 1);
   d.terminal.type("1\n31 march 1990\n\n" + save_answers + "\n");
   run_delete(d);
-  EXPECT_EQ(d.session.state.transaction_count, 0);
+  EXPECT_EQ(d.session.header.transaction_count, 0);
   EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
             "\"R\",\"P\",\"RP\",0,\"31 MARCH 1990\",\"1989\"\r\n");
 }
@@ -148,8 +148,8 @@ TEST(DeleteTransaction, ANumberNotFoundOffersToTryAgain) {
                                "PRESS ENTER\n");
   EXPECT_EQ(up_to_cursor(last), "PRESS ENTER ");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
-  EXPECT_EQ(d.session.state.transaction_count, 5);
-  EXPECT_EQ(d.session.state.as_at_date, "2 APRIL 1990");
+  EXPECT_EQ(d.session.header.transaction_count, 5);
+  EXPECT_EQ(d.session.header.as_at_date, "2 APRIL 1990");
   for (int j = 1; j <= 5; ++j) EXPECT_EQ(d.session.transactions.slot(j), sample_transaction(j));
   EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
 }
@@ -184,7 +184,7 @@ TEST(DeleteTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
                                            "PRESS ENTER ",
                                            "PRESS ENTER ",
                                        }));
-  EXPECT_EQ(t.session.state.transaction_count, 4);
+  EXPECT_EQ(t.session.header.transaction_count, 4);
 }
 
 TEST(DeleteTransaction, AnEmptyRegisterFindsNothingUntilTheAnswerIsN) {
@@ -194,7 +194,7 @@ TEST(DeleteTransaction, AnEmptyRegisterFindsNothingUntilTheAnswerIsN) {
   run_delete(d);
   EXPECT_EQ(d.screen_at_wait(-2).row_text(6), " 1  IS NOT ON THE LIST");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
-  EXPECT_EQ(d.session.state.transaction_count, 0);
+  EXPECT_EQ(d.session.header.transaction_count, 0);
   EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
 }
 

@@ -60,14 +60,14 @@ inline Transaction distinct_transaction(int j) {
 
 // A session whose register holds `count` sample transactions, its year files on drive C.
 inline void fill_register(Session& session, int count) {
-  session.state.portfolio_name_r = "R";
-  session.state.portfolio_name_p = "P";
-  session.state.portfolio_name_rp = "RP";
-  session.state.data_dir = "C:";
-  session.state.as_at_date = "30 APRIL 1990";
-  session.state.financial_year = "1989";
+  session.header.portfolio_name_r = "R";
+  session.header.portfolio_name_p = "P";
+  session.header.portfolio_name_rp = "RP";
+  session.data_dir = "C:";
+  session.header.as_at_date = "30 APRIL 1990";
+  session.header.financial_year = "1989";
   for (int j = 1; j <= count; ++j) session.transactions.slot(j) = sample_transaction(j);
-  session.state.transaction_count = count;
+  session.header.transaction_count = count;
 }
 
 inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -91,7 +91,7 @@ inline std::string year_file_of(const std::vector<Transaction>& transactions,
 // Slots 1 to transaction_count as they stand.
 inline std::vector<Transaction> used_slots(const Session& session) {
   std::vector<Transaction> slots;
-  for (int j = 1; j <= session.state.transaction_count; ++j)
+  for (int j = 1; j <= session.header.transaction_count; ++j)
     slots.push_back(session.transactions.slot(j));
   return slots;
 }

@@ -88,9 +88,9 @@ TEST(InsertTransaction, AtThreeOfFiveThroughTheWholeAmendDialogue) {
   const std::vector<Transaction> expected = {sample_transaction(1), sample_transaction(2), third,
                                              moved_to(4, 3), moved_to(5, 4), moved_to(6, 5)};
   EXPECT_EQ(d.terminal.keys_left(), 0u);
-  EXPECT_EQ(d.session.state.transaction_count, 6);
+  EXPECT_EQ(d.session.header.transaction_count, 6);
   EXPECT_EQ(used_slots(d.session), expected);
-  EXPECT_EQ(d.session.state.as_at_date, "31 MARCH 1990");
+  EXPECT_EQ(d.session.header.as_at_date, "31 MARCH 1990");
   EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
             year_file_of(expected, "31 MARCH 1990", "1989"));
 }
@@ -116,7 +116,7 @@ TEST(InsertTransaction, TheSlotIsOpenedBeforeTheAmendDialogue) {
     d.terminal.type(std::string(c.typed) + "\nNEW\n");
     run_insert(d);
     EXPECT_EQ(up_to_cursor(d.screen_at_wait(-1)), "TRANSACTION TO BE AMENDED ? ");
-    EXPECT_EQ(d.session.state.transaction_count, 6);
+    EXPECT_EQ(d.session.header.transaction_count, 6);
     EXPECT_EQ(used_slots(d.session), c.expected);
   }
 }
@@ -152,7 +152,7 @@ TEST(InsertTransaction, AnOlderNumberAtTheAmendPromptAmendsThatOneAndSavesTheNew
   for (int j = 1; j <= 5; ++j) expected.push_back(j == 2 ? second : sample_transaction(j));
   expected.push_back(opened(6, "NEW"));
   EXPECT_EQ(d.terminal.keys_left(), 0u);
-  EXPECT_EQ(d.session.state.transaction_count, 6);
+  EXPECT_EQ(d.session.header.transaction_count, 6);
   EXPECT_EQ(used_slots(d.session), expected);
   EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
             year_file_of(expected, "31 MARCH 1990", "1989"));
@@ -165,7 +165,7 @@ TEST(InsertTransaction, AnotherNumberAtTheAmendPromptLeavesTheNewRecordBare) {
   run_insert(d);
   EXPECT_EQ(d.screen_at_wait(-1).row_text(7), " 9 IS NOT ON THE LIST");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
-  EXPECT_EQ(d.session.state.transaction_count, 6);
+  EXPECT_EQ(d.session.header.transaction_count, 6);
   EXPECT_EQ(d.session.transactions.slot(6), opened(6, "NEW"));
   EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
 }
@@ -243,7 +243,7 @@ TEST(InsertTransaction, ANumberWhosePredecessorIsNotOnTheListChangesNothing) {
                   "PRESS ENTER\n");
     EXPECT_EQ(up_to_cursor(told), "PRESS ENTER");
     EXPECT_EQ(d.terminal.keys_left(), 0u);
-    EXPECT_EQ(d.session.state.transaction_count, c.held);
+    EXPECT_EQ(d.session.header.transaction_count, c.held);
     for (int j = 1; j <= c.held; ++j) EXPECT_EQ(d.session.transactions.slot(j), sample_transaction(j));
     EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
   }
@@ -262,7 +262,7 @@ TEST(InsertTransaction, AFullRegisterIsRefusedBeforeAnythingIsAsked) {
                                   "PRESS ENTER\n");
   EXPECT_EQ(up_to_cursor(refusal), "PRESS ENTER ");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
-  EXPECT_EQ(d.session.state.transaction_count, 90);
+  EXPECT_EQ(d.session.header.transaction_count, 90);
   for (int j = 1; j <= 90; ++j) EXPECT_EQ(d.session.transactions.slot(j), sample_transaction(j));
   EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
 }

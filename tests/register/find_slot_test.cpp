@@ -7,6 +7,7 @@
 
 #include "numbers/numbers.hpp"
 #include "register/transaction_register.hpp"
+#include "register/year_header.hpp"
 
 namespace travo {
 namespace {
@@ -50,15 +51,15 @@ TEST(FindSlot, AnEmptyRegisterFindsNothing) {
   }
 }
 
-// The register and the shared state of a run that has only just started.
+// The register and the year header of a run that has only just started.
 TEST(FindSlot, AFreshRegisterIsEmptyAndFindsNothing) {
   const TransactionRegister transactions;
-  const SharedState state;
-  EXPECT_EQ(state.transaction_count, 0);
+  const YearHeader header;
+  EXPECT_EQ(header.transaction_count, 0);
   for (int j = 1; j <= max_transactions; ++j) EXPECT_EQ(transactions.slot(j), Transaction{}) << j;
   for (const single number : {1.0f, 2.0f, 90.0f, 0.0f}) {
-    EXPECT_EQ(find_slot(transactions, state.transaction_count, number, SlotWanted::last), 0) << number;
-    EXPECT_EQ(find_slot(transactions, state.transaction_count, number, SlotWanted::first), 0) << number;
+    EXPECT_EQ(find_slot(transactions, header.transaction_count, number, SlotWanted::last), 0) << number;
+    EXPECT_EQ(find_slot(transactions, header.transaction_count, number, SlotWanted::first), 0) << number;
   }
 }
 

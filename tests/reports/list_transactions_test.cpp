@@ -29,7 +29,7 @@ class ListTransactions : public ::testing::Test {
     std::vector<Transaction> transactions;
     for (int n = 1; n <= count; ++n) transactions.push_back(numbered(n));
     hold(dialogue.session, transactions);
-    dialogue.session.state.as_at_date = "5 APRIL 1990";
+    dialogue.session.header.as_at_date = "5 APRIL 1990";
     dialogue.terminal.type(std::string(static_cast<std::size_t>(count / 5 + 1), '\n'));
     dialogue.run(list_transactions);
   }
@@ -105,7 +105,7 @@ TEST_F(ListTransactions, EveryTransactionOfEveryPortfolioBoughtAndSoldInSlotOrde
     lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1) + "\n");
   }
   hold(dialogue.session, transactions);
-  dialogue.session.state.as_at_date = "5 APRIL 1990";
+  dialogue.session.header.as_at_date = "5 APRIL 1990";
   dialogue.terminal.type("\n\n");
   dialogue.run(list_transactions);
   std::string expected = heading;
@@ -136,7 +136,7 @@ TEST_F(ListTransactions, EveryTextInItsPlaceAndLongLinesRunOn) {
        });
   // Empty texts leave only their blanks: 5 + 5 + 2 + 2 + 10 single blanks.
   dialogue.session.transactions.slot(1) = transaction({{field::investor, "R"}});
-  dialogue.session.state.as_at_date = "5 APRIL 1990";
+  dialogue.session.header.as_at_date = "5 APRIL 1990";
   dialogue.terminal.type("\n");
   dialogue.run(list_transactions);
   EXPECT_EQ(screen_text(dialogue.screen()),

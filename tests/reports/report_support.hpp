@@ -50,15 +50,15 @@ inline void hold(Session& session, std::vector<Transaction> transactions) {
     if (t.event_no.empty()) t.event_no = number_text(static_cast<single>(slot));
     session.transactions.slot(slot) = t;
   }
-  session.state.transaction_count = slot;
+  session.header.transaction_count = slot;
 }
 
 inline void name_portfolios(Session& session, std::string r, std::string p, std::string rp) {
-  session.state.portfolio_name_r = std::move(r);
-  session.state.portfolio_name_p = std::move(p);
-  session.state.portfolio_name_rp = std::move(rp);
-  session.state.financial_year = "1989/90";
-  session.state.as_at_date = "5 APRIL 1990";
+  session.header.portfolio_name_r = std::move(r);
+  session.header.portfolio_name_p = std::move(p);
+  session.header.portfolio_name_rp = std::move(rp);
+  session.header.financial_year = "1989/90";
+  session.header.as_at_date = "5 APRIL 1990";
 }
 
 // Two sold lines and one bought line of portfolio P (the totals come to 150.50, 120.00 and a

@@ -167,7 +167,7 @@ TEST(HandOver, StartsTheBaseProgramFoundInTheDataDirectory) {
     started = path;
     return ENOENT;
   };
-  d.session.state.data_dir = "C:";
+  d.session.data_dir = "C:";
   d.session.trap = TrapState::armed;
   EXPECT_THROW(hand_over(d.session), Failure);
   EXPECT_EQ(started, (d.drive_c() / "qvbase.exe").string());
@@ -186,7 +186,7 @@ TEST(HandOver, AStartThatFailsRaisesItsCode) {
     SCOPED_TRACE(c.error);
     DialogueSession d;
     testing::write_bytes(d.drive_c() / "QVBASE.EXE", "");
-    d.session.state.data_dir = "C:";
+    d.session.data_dir = "C:";
     d.session.start_program = [&](const std::string&) { return c.error; };
     int code = 0;
     int status = -1;

@@ -27,7 +27,7 @@ TEST(MainMenu, LettersStartTheirOperations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     DialogueSession d;
-    d.session.state.portfolio_name_r = "SMITH";  // lets the report through its gate
+    d.session.header.portfolio_name_r = "SMITH";  // lets the report through its gate
     d.terminal.type(std::string(c.answer) + "\n");
     d.run(main_menu);
     EXPECT_EQ(d.screen_at_wait(1).row_text(c.row), c.text);
@@ -36,7 +36,7 @@ TEST(MainMenu, LettersStartTheirOperations) {
 
 TEST(MainMenu, PrintAsksOnTheScreenBelowTheMenu) {
   DialogueSession d;
-  d.session.state.portfolio_name_r = "SMITH";
+  d.session.header.portfolio_name_r = "SMITH";
   d.terminal.type("p\n");
   d.run(main_menu);
   const Screen& s = d.screen_at_wait(1);

@@ -48,11 +48,11 @@ void fill_register(Session& session) {
     t.bought_sold = j == 2 ? "B" : "S";
     t.investor = "R";
   }
-  session.state.transaction_count = 3;
-  session.state.portfolio_name_r = "SMITH";
-  session.state.portfolio_name_p = "P";
-  session.state.portfolio_name_rp = "RP";
-  session.state.data_dir = "C:";
+  session.header.transaction_count = 3;
+  session.header.portfolio_name_r = "SMITH";
+  session.header.portfolio_name_p = "P";
+  session.header.portfolio_name_rp = "RP";
+  session.data_dir = "C:";
 }
 
 struct OpenFilesCase {
@@ -75,7 +75,7 @@ void nothing(DialogueSession&) {}
 const OpenFilesCase open_files_cases[] = {
     {"a save", {}, nothing, "1990\r\r", save_year_file, 0},
     {"a save into a directory that does not exist", {},
-     [](DialogueSession& d) { d.session.state.data_dir = "C:\\MISSING"; }, "1990\r\r",
+     [](DialogueSession& d) { d.session.data_dir = "C:\\MISSING"; }, "1990\r\r",
      save_year_file, 76},
     {"a load", {}, write_year_1990, "1990\r\r\r\r\r", load_year_file, 0},
     {"a load of a year that has no file", {}, nothing, "1989\r", load_year_file, 53},

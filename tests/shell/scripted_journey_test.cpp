@@ -39,7 +39,7 @@ TEST(ScriptedJourney, AddSaveListReportPrintLoadAndLeave) {
   d.terminal.type(journey);
   EXPECT_EQ(start_up(d.session), 0);
   EXPECT_EQ(d.terminal.keys_left(), 0u);
-  EXPECT_EQ(d.session.state.transaction_count, 2);
+  EXPECT_EQ(d.session.header.transaction_count, 2);
   EXPECT_EQ(d.session.transactions.slot(2).firm, "WIDGETS LTD");
   const std::string year_file = read_bytes(d.drive_c() / "1990BS");
   EXPECT_EQ(year_file.substr(0, 39), "\"R\",\"P\",\"RP\",2,\"31 MARCH 1991\",\"1990\"\r\n");

@@ -104,10 +104,10 @@ TEST(StartUp, MenuScreenAndLeaving) {
   d.terminal.type("\na:\nL\n");
   EXPECT_EQ(run_start_up(d), 0);
   expect_menu(d.screen_at_wait(2));
-  EXPECT_EQ(d.session.state.data_dir, "A:");
-  EXPECT_EQ(d.session.state.portfolio_name_r, "R");
-  EXPECT_EQ(d.session.state.portfolio_name_p, "P");
-  EXPECT_EQ(d.session.state.portfolio_name_rp, "RP");
+  EXPECT_EQ(d.session.data_dir, "A:");
+  EXPECT_EQ(d.session.header.portfolio_name_r, "R");
+  EXPECT_EQ(d.session.header.portfolio_name_p, "P");
+  EXPECT_EQ(d.session.header.portfolio_name_rp, "RP");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   // L clears the screen before the end.
   EXPECT_EQ(testing::screen_text(d.screen()), "");
@@ -120,7 +120,8 @@ TEST(StartUp, OtherAnswersRedrawTheMenu) {
   // The banner, the title, then one menu for each of the five answers.
   ASSERT_EQ(d.terminal.screens().size(), 7u);
   for (int i = 2; i < 7; ++i) expect_menu(d.screen_at_wait(i));
-  EXPECT_EQ(d.session.menu_choice, "L");
+  // The last answer, l, is taken as L: the run ends on a cleared screen.
+  EXPECT_EQ(testing::screen_text(d.screen()), "");
 }
 
 // L asks nothing about the transactions in memory and saves none of them.
@@ -128,7 +129,7 @@ TEST(StartUp, LeavingWithUnsavedTransactionsEndsAtOnce) {
   DialogueSession d;
   d.session.transactions.slot(1).firm = "UNSAVED";
   d.session.transactions.slot(1).event_no = " 1";
-  d.session.state.transaction_count = 1;
+  d.session.header.transaction_count = 1;
   d.terminal.type("\nC:\nL\n");
   EXPECT_EQ(run_start_up(d), 0);
   // The banner, the title and one menu: nothing is asked after L.
@@ -156,20 +157,20 @@ TEST(StartUp, AnEmptyDataDirectoryLeavesTheYearFileNameAlone) {
   DialogueSession d;
   d.terminal.type("\n\nS\n1989\n\nL\n");
   EXPECT_EQ(run_start_up(d), 0);
-  EXPECT_EQ(d.session.state.data_dir, "");
+  EXPECT_EQ(d.session.data_dir, "");
   EXPECT_EQ(d.screen_at_wait(4).row_text(5), "DATA SAVED AS \\1989BS");
   EXPECT_TRUE(std::filesystem::exists(d.drive_c() / "1989BS"));
 }
 
 TEST(StartUp, ExistingNamesKeepTheirValues) {
   DialogueSession d;
-  d.session.state.portfolio_name_p = "SMITH";
+  d.session.header.portfolio_name_p = "SMITH";
   d.terminal.type("C:\\SHARES\nL\n");
   d.session.trap = TrapState::armed;
   ask_data_dir(d.session);
-  EXPECT_EQ(d.session.state.portfolio_name_p, "SMITH");
-  EXPECT_EQ(d.session.state.portfolio_name_r, "R");
-  EXPECT_EQ(d.session.state.data_dir, "C:\\SHARES");
+  EXPECT_EQ(d.session.header.portfolio_name_p, "SMITH");
+  EXPECT_EQ(d.session.header.portfolio_name_r, "R");
+  EXPECT_EQ(d.session.data_dir, "C:\\SHARES");
 }
 
 TEST(StartUp, CtrlCEndsTheRunWithBreak) {

@@ -1,4 +1,4 @@
-// Loading a year: the dialogue, the register and shared variables it leaves, and the round
+// Loading a year: the dialogue, the register and year header it leaves, and the round
 // trip with save.
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ class LoadYearFile : public ::testing::Test {
  protected:
   LoadYearFile() {
     fs::create_directories(shares());
-    d.session.state.data_dir = "C:\\SHARES";
+    d.session.data_dir = "C:\\SHARES";
   }
   fs::path shares() const { return d.drive_c() / "shares"; }
   void load(const std::string& keys) {
@@ -75,16 +75,16 @@ TEST_F(LoadYearFile, TheScreenRowByRowWithTheNamesInYellowOnBlue) {
   }
   for (int r : {8, 10, 12, 13}) EXPECT_EQ(s.cell(r, 1).attribute, attribute_of(7, 0)) << r;
   // A replacement is upper-cased; an empty answer keeps the name as stored.
-  EXPECT_EQ(d.session.state.portfolio_name_p, "PAULA");
-  EXPECT_EQ(d.session.state.portfolio_name_r, "SMITH");
-  EXPECT_EQ(d.session.state.portfolio_name_rp, "BOTH OF US");
+  EXPECT_EQ(d.session.header.portfolio_name_p, "PAULA");
+  EXPECT_EQ(d.session.header.portfolio_name_r, "SMITH");
+  EXPECT_EQ(d.session.header.portfolio_name_rp, "BOTH OF US");
 }
 
 // The texts as they are written, with the blanks at the ends of lines that the screen cannot
 // show: the heading's, an empty answer's prompt, the pause prompt's.
 TEST(LoadYearFileTranscript, TheBlanksAtTheEndsOfLines) {
   testing::TranscriptSession t("\n1989\n\nsmith\n\n\n");
-  t.session.state.data_dir = "C:";
+  t.session.data_dir = "C:";
   fs::copy_file(fixture, t.drive_c() / "1989BS");
   EXPECT_EQ(t.run(load_year_file), testing::lines({
                                        "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA ",
@@ -102,7 +102,7 @@ TEST(LoadYearFileTranscript, TheBlanksAtTheEndsOfLines) {
                                        "AMEND TO ? ",
                                        "PRESS ENTER ",
                                    }));
-  EXPECT_EQ(t.session.state.portfolio_name_r, "SMITH");
+  EXPECT_EQ(t.session.header.portfolio_name_r, "SMITH");
 }
 
 TEST_F(LoadYearFile, AnEmptyYearIsAskedAgainOnTheNextLine) {
@@ -121,16 +121,15 @@ TEST_F(LoadYearFile, AnEmptyYearIsAskedAgainOnTheNextLine) {
 
 TEST_F(LoadYearFile, ReadsTheExampleFileIntoTheRegisterAndClearsTheScreenAtTheEnd) {
   fs::copy_file(fixture, shares() / "1989BS");
-  d.session.state.financial_year = "1995";
+  d.session.header.financial_year = "1995";
   load("1989\n\n\n\n\n");
-  const SharedState& state = d.session.state;
-  EXPECT_EQ(state.portfolio_name_r, "R");
-  EXPECT_EQ(state.portfolio_name_p, "P");
-  EXPECT_EQ(state.portfolio_name_rp, "RP");
-  EXPECT_EQ(state.batch_count, 1);
-  EXPECT_EQ(state.transaction_count, 1);
-  EXPECT_EQ(state.as_at_date, "31 MARCH 1990");
-  EXPECT_EQ(state.financial_year, "1989");
+  const YearHeader& header = d.session.header;
+  EXPECT_EQ(header.portfolio_name_r, "R");
+  EXPECT_EQ(header.portfolio_name_p, "P");
+  EXPECT_EQ(header.portfolio_name_rp, "RP");
+  EXPECT_EQ(header.transaction_count, 1);
+  EXPECT_EQ(header.as_at_date, "31 MARCH 1990");
+  EXPECT_EQ(header.financial_year, "1989");
   Transaction expected;
   expected.event_no = " 1";
   expected.ref_no = "1234";
@@ -154,7 +153,7 @@ TEST_F(LoadYearFile, ReadsTheExampleFileIntoTheRegisterAndClearsTheScreenAtTheEn
 TEST_F(LoadYearFile, TheYearOfTheHeaderReplacesTheTypedOne) {
   write_bytes(shares() / "1989BS", "\"R\",\"P\",\"RP\",0,\"\",\"1988-89\"\r\n");
   load("1989\n\n\n\n\n");
-  EXPECT_EQ(d.session.state.financial_year, "1988-89");
+  EXPECT_EQ(d.session.header.financial_year, "1988-89");
 }
 
 TEST_F(LoadYearFile, AFileOfThreeOverARegisterOfTenLeavesThreeAndTheFreeSlotsAsTheyWere) {
@@ -163,7 +162,7 @@ TEST_F(LoadYearFile, AFileOfThreeOverARegisterOfTenLeavesThreeAndTheFreeSlotsAsT
   for (int j = 1; j <= 3; ++j) bytes += testing::transaction_lines(testing::sample_transaction(j + 20));
   write_bytes(shares() / "1989BS", bytes);
   load("1989\n\n\n\n\n");
-  EXPECT_EQ(d.session.state.transaction_count, 3);
+  EXPECT_EQ(d.session.header.transaction_count, 3);
   for (int j = 1; j <= 3; ++j) EXPECT_EQ(d.session.transactions.slot(j), testing::sample_transaction(j + 20));
   for (int j = 4; j <= 10; ++j) EXPECT_EQ(d.session.transactions.slot(j), testing::sample_transaction(j));
 }
@@ -198,17 +197,16 @@ TEST_F(LoadYearFile, AfterAFileOfThreeOverARegisterOfTenTheListShowsThree) {
 TEST_F(LoadYearFile, AnEmptyAmendKeepsTheStoredNameAsItIs) {
   write_bytes(shares() / "1989BS", "\"robert\",\"paula\",\"both of us\",0,\"\",\"1989\"\r\n");
   load("1989\n\nsmith\n\n\n");
-  EXPECT_EQ(d.session.state.portfolio_name_p, "paula");
-  EXPECT_EQ(d.session.state.portfolio_name_r, "SMITH");
-  EXPECT_EQ(d.session.state.portfolio_name_rp, "both of us");
+  EXPECT_EQ(d.session.header.portfolio_name_p, "paula");
+  EXPECT_EQ(d.session.header.portfolio_name_r, "SMITH");
+  EXPECT_EQ(d.session.header.portfolio_name_rp, "both of us");
 }
 
 TEST_F(LoadYearFile, ACountOfZeroEmptiesTheRegister) {
   testing::fill_register(d.session, 10);
   write_bytes(shares() / "1989BS", "\"R\",\"P\",\"RP\",0,\"\",\"1989\"\r\n\x1A");
   load("1989\n\n\n\n\n");
-  EXPECT_EQ(d.session.state.transaction_count, 0);
-  EXPECT_EQ(d.session.state.batch_count, 0);
+  EXPECT_EQ(d.session.header.transaction_count, 0);
 }
 
 TEST_F(LoadYearFile, AFileFromAnotherSourceReadsByTheSameRules) {
@@ -219,10 +217,10 @@ TEST_F(LoadYearFile, AFileFromAnotherSourceReadsByTheSameRules) {
               "B,RP,,\" 1\",,\"\x9C" "2\"\x1A" "garbage after the end mark");
   load("1990-91\n\n\n\n\n");
   const Transaction& t = d.session.transactions.slot(1);
-  EXPECT_EQ(d.session.state.portfolio_name_r, "R");
-  EXPECT_EQ(d.session.state.portfolio_name_p, "P");
-  EXPECT_EQ(d.session.state.portfolio_name_rp, "RP");
-  EXPECT_EQ(d.session.state.as_at_date, "31 MARCH 1991");
+  EXPECT_EQ(d.session.header.portfolio_name_r, "R");
+  EXPECT_EQ(d.session.header.portfolio_name_p, "P");
+  EXPECT_EQ(d.session.header.portfolio_name_rp, "RP");
+  EXPECT_EQ(d.session.header.as_at_date, "31 MARCH 1991");
   EXPECT_EQ(t.event_no, "1");
   EXPECT_EQ(t.firm, "SMITH, JONES");
   EXPECT_EQ(t.gain_text, " 9");
@@ -235,11 +233,11 @@ TEST_F(LoadYearFile, AFileFromAnotherSourceReadsByTheSameRules) {
 // Ninety transactions saved under a long year into a folder typed in lower case, loaded back
 // into an empty register, and saved again: the same register and the same bytes.
 TEST_F(LoadYearFile, NinetyTransactionsRoundTripByteForByte) {
-  d.session.state.data_dir = "c:\\shares";
-  d.session.state.portfolio_name_r = "ROBERT";
-  d.session.state.portfolio_name_p = "PAULA";
-  d.session.state.portfolio_name_rp = "R, P";
-  d.session.state.as_at_date = " 5 APRIL 1991 ";
+  d.session.data_dir = "c:\\shares";
+  d.session.header.portfolio_name_r = "ROBERT";
+  d.session.header.portfolio_name_p = "PAULA";
+  d.session.header.portfolio_name_rp = "R, P";
+  d.session.header.as_at_date = " 5 APRIL 1991 ";
   testing::fill_register(d.session, 90);
   d.terminal.type("1990-91\n\n");
   d.run(save_year_file);
@@ -251,12 +249,12 @@ TEST_F(LoadYearFile, NinetyTransactionsRoundTripByteForByte) {
   EXPECT_EQ(bytes, expected);
 
   d.session.transactions = TransactionRegister{};
-  d.session.state = SharedState{};
-  d.session.state.data_dir = "C:\\SHARES";
+  d.session.header = YearHeader{};
+  d.session.data_dir = "C:\\SHARES";
   load("1990-91\n\n\n\n\n");
-  EXPECT_EQ(d.session.state.transaction_count, 90);
-  EXPECT_EQ(d.session.state.portfolio_name_rp, "R, P");
-  EXPECT_EQ(d.session.state.as_at_date, " 5 APRIL 1991 ");
+  EXPECT_EQ(d.session.header.transaction_count, 90);
+  EXPECT_EQ(d.session.header.portfolio_name_rp, "R, P");
+  EXPECT_EQ(d.session.header.as_at_date, " 5 APRIL 1991 ");
   for (int j = 1; j <= 90; ++j) {
     EXPECT_EQ(d.session.transactions.slot(j), testing::saved_form(testing::sample_transaction(j)))
         << j;

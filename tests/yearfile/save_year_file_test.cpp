@@ -26,11 +26,11 @@ class SaveYearFile : public ::testing::Test {
  protected:
   SaveYearFile() {
     fs::create_directories(d.drive_c() / "Shares");
-    d.session.state.data_dir = "C:\\SHARES";
-    d.session.state.portfolio_name_r = "R";
-    d.session.state.portfolio_name_p = "P";
-    d.session.state.portfolio_name_rp = "RP";
-    d.session.state.as_at_date = "31 MARCH 1990";
+    d.session.data_dir = "C:\\SHARES";
+    d.session.header.portfolio_name_r = "R";
+    d.session.header.portfolio_name_p = "P";
+    d.session.header.portfolio_name_rp = "RP";
+    d.session.header.as_at_date = "31 MARCH 1990";
   }
   fs::path shares() const { return d.drive_c() / "Shares"; }
   void save(const std::string& keys) {
@@ -64,7 +64,7 @@ Transaction acme() {
 
 TEST_F(SaveYearFile, TheScreenRowByRowAndTheExampleFileByteForByte) {
   d.session.transactions.slot(1) = acme();
-  d.session.state.transaction_count = 1;
+  d.session.header.transaction_count = 1;
   save("1989\nok\n");
   EXPECT_EQ(first_rows(d.screen(), 7), (Rows{
                                            "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA",
@@ -77,15 +77,14 @@ TEST_F(SaveYearFile, TheScreenRowByRowAndTheExampleFileByteForByte) {
                                        }));
   EXPECT_EQ(read_bytes(shares() / "1989BS"),
             read_bytes(std::string(TRAVO_FIXTURES) + "/yearfiles/1989BS"));
-  // The five fields are upper case in the register itself; the state says what was saved.
+  // The five fields are upper case in the register itself; the year header says what was saved.
   const Transaction& t = d.session.transactions.slot(1);
   EXPECT_EQ(t.firm, "ACME");
   EXPECT_EQ(t.trans_date, "12 MAY 1989");
   EXPECT_EQ(t.orig_date, "1 JAN 1985");
   EXPECT_EQ(t.bought_sold, "S");
   EXPECT_EQ(t.investor, "R");
-  EXPECT_EQ(d.session.state.financial_year, "1989");
-  EXPECT_EQ(d.session.state.batch_count, 1);
+  EXPECT_EQ(d.session.header.financial_year, "1989");
   // The save leaves its screen for the caller.
   EXPECT_EQ(d.terminal.screens().size(), 2u);
 }
@@ -94,7 +93,7 @@ TEST_F(SaveYearFile, TheScreenRowByRowAndTheExampleFileByteForByte) {
 // show: the heading's and the pause prompt's.
 TEST(SaveYearFileTranscript, TheBlanksAtTheEndsOfLines) {
   testing::TranscriptSession t("1989\n\n");
-  t.session.state.data_dir = "C:";
+  t.session.data_dir = "C:";
   EXPECT_EQ(t.run(save_year_file), testing::lines({
                                        "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA ",
                                        "",
@@ -107,12 +106,10 @@ TEST(SaveYearFileTranscript, TheBlanksAtTheEndsOfLines) {
 }
 
 TEST_F(SaveYearFile, AnEmptyRegisterWritesOneLineWithCountZero) {
-  d.session.state.batch_count = 7;
   save("1990\n\n");
   EXPECT_EQ(read_bytes(shares() / "1990BS"), "\"R\",\"P\",\"RP\",0,\"31 MARCH 1990\",\"1990\"\r\n");
   EXPECT_EQ(d.row(4), "\\1990BS BEING SAVED");
   EXPECT_EQ(d.row(5), "DATA SAVED AS \\1990BS");
-  EXPECT_EQ(d.session.state.batch_count, 0);
 }
 
 TEST_F(SaveYearFile, AnEmptyYearSavesToTheFileBS) {
@@ -124,10 +121,10 @@ TEST_F(SaveYearFile, AnEmptyYearSavesToTheFileBS) {
 }
 
 TEST_F(SaveYearFile, TheYearIsHeldAsTypedAndTheFileTakesThePreparedName) {
-  d.session.state.data_dir = "c:\\shares\\";
-  d.session.state.financial_year = "1988";
+  d.session.data_dir = "c:\\shares\\";
+  d.session.header.financial_year = "1988";
   save("1990-91a\n\n");
-  EXPECT_EQ(d.session.state.financial_year, "1990-91a");
+  EXPECT_EQ(d.session.header.financial_year, "1990-91a");
   EXPECT_EQ(d.row(4), "\\1990-91aBS BEING SAVED");
   EXPECT_EQ(read_bytes(shares() / "1990-91A.BS"),
             "\"R\",\"P\",\"RP\",0,\"31 MARCH 1990\",\"1990-91a\"\r\n");
@@ -135,15 +132,15 @@ TEST_F(SaveYearFile, TheYearIsHeldAsTypedAndTheFileTakesThePreparedName) {
 
 TEST_F(SaveYearFile, OnlyFiveFieldsChangeCase) {
   d.session.transactions.slot(1) = testing::sample_transaction(1);
-  d.session.state.transaction_count = 1;
-  d.session.state.portfolio_name_r = "robert";
-  d.session.state.as_at_date = "31 march 1990";
+  d.session.header.transaction_count = 1;
+  d.session.header.portfolio_name_r = "robert";
+  d.session.header.as_at_date = "31 march 1990";
   save("1989\n\n");
   const Transaction& t = d.session.transactions.slot(1);
   EXPECT_EQ(t, testing::saved_form(testing::sample_transaction(1)));
   EXPECT_EQ(t.ref_no, "ref1");
   EXPECT_EQ(t.shares, "100 ord");
-  EXPECT_EQ(d.session.state.portfolio_name_r, "robert");
+  EXPECT_EQ(d.session.header.portfolio_name_r, "robert");
   EXPECT_EQ(read_bytes(shares() / "1989BS"),
             "\"robert\",\"P\",\"RP\",1,\"31 march 1990\",\"1989\"\r\n" +
                 testing::transaction_lines(t));
@@ -162,7 +159,7 @@ TEST_F(SaveYearFile, TheTenOtherTextsKeepTheirLowerCaseInTheRegisterAndTheFile) 
   t.trans_rpi = "115.4 new";
   t.index_allowance_text = " 1 allce";
   d.session.transactions.slot(1) = t;
-  d.session.state.transaction_count = 1;
+  d.session.header.transaction_count = 1;
   save("1989\n\n");
   Transaction expected = t;
   expected.firm = "ACME";
@@ -178,7 +175,7 @@ TEST_F(SaveYearFile, TheTenOtherTextsKeepTheirLowerCaseInTheRegisterAndTheFile) 
 TEST_F(SaveYearFile, SavingTwiceLeavesOnlyTheSecondRegister) {
   testing::fill_register(d.session, 5);
   save("1989\n\n");
-  d.session.state.transaction_count = 2;
+  d.session.header.transaction_count = 2;
   save("1989\n\n");
   EXPECT_EQ(read_bytes(shares() / "1989BS"),
             "\"R\",\"P\",\"RP\",2,\"31 MARCH 1990\",\"1989\"\r\n" +
@@ -189,8 +186,8 @@ TEST_F(SaveYearFile, SavingTwiceLeavesOnlyTheSecondRegister) {
 
 // The year typed at the save, not the one add was given, heads the reports from then on.
 TEST_F(SaveYearFile, TheReportHeadingShowsTheYearTypedAtTheSave) {
-  d.session.state.financial_year = "1988-89";
-  d.session.state.portfolio_name_r = "SMITH";
+  d.session.header.financial_year = "1988-89";
+  d.session.header.portfolio_name_r = "SMITH";
   save("1989-90\n\n");
   d.terminal.type("R\n");
   d.run(show_portfolio_report);
@@ -208,14 +205,14 @@ TEST_F(SaveYearFile, ADoubleQuoteBecomesAnApostropheInTheRegisterAndTheFile) {
   t.firm = "the \"big\" one";
   t.shares = "\"100\"";
   d.session.transactions.slot(1) = t;
-  d.session.state.transaction_count = 1;
-  d.session.state.portfolio_name_p = "PAULA \"P\"";
-  d.session.state.as_at_date = "\"END\" 1990";
+  d.session.header.transaction_count = 1;
+  d.session.header.portfolio_name_p = "PAULA \"P\"";
+  d.session.header.as_at_date = "\"END\" 1990";
   save("1989\n\n");
   EXPECT_EQ(d.session.transactions.slot(1).firm, "THE 'BIG' ONE");
   EXPECT_EQ(d.session.transactions.slot(1).shares, "'100'");
-  EXPECT_EQ(d.session.state.portfolio_name_p, "PAULA 'P'");
-  EXPECT_EQ(d.session.state.as_at_date, "'END' 1990");
+  EXPECT_EQ(d.session.header.portfolio_name_p, "PAULA 'P'");
+  EXPECT_EQ(d.session.header.as_at_date, "'END' 1990");
   EXPECT_EQ(read_bytes(shares() / "1989BS"),
             "\"R\",\"PAULA 'P'\",\"RP\",1,\"'END' 1990\",\"1989\"\r\n"
             "\" 1\",\"1234\",\"THE 'BIG' ONE\",\"12 MAY 1989\",\"'100'\",\"250\",\"200\","
@@ -231,9 +228,9 @@ TEST_F(SaveYearFile, ARefusedPathIsRaisedAsASaveFailureAfterTheRegisterChanged) 
   const Case cases[] = {{"C:\\NOPE", 76}, {"C:\\SHARES;1", 64}, {"C:\\SHA+RES", 64}};
   for (const Case& c : cases) {
     DialogueSession d2;
-    d2.session.state.data_dir = c.data_dir;
+    d2.session.data_dir = c.data_dir;
     d2.session.transactions.slot(1) = acme();
-    d2.session.state.transaction_count = 1;
+    d2.session.header.transaction_count = 1;
     d2.terminal.type("1989\n\n");
     try {
       d2.run(save_year_file);
@@ -245,8 +242,8 @@ TEST_F(SaveYearFile, ARefusedPathIsRaisedAsASaveFailureAfterTheRegisterChanged) 
     // Nothing was written, and " BEING SAVED" never showed; the register changed all the same.
     EXPECT_EQ(d2.row(4), "") << c.data_dir;
     EXPECT_EQ(d2.session.transactions.slot(1).firm, "ACME");
-    EXPECT_EQ(d2.session.state.batch_count, 1);
-    EXPECT_EQ(d2.session.state.financial_year, "1989");
+    EXPECT_EQ(d2.session.header.transaction_count, 1);
+    EXPECT_EQ(d2.session.header.financial_year, "1989");
     EXPECT_FALSE(fs::exists(d2.drive_c() / "NOPE"));
   }
 }

@@ -48,7 +48,7 @@ inline Transaction saved_form(Transaction t) {
 
 inline void fill_register(Session& session, int count) {
   for (int j = 1; j <= count; ++j) session.transactions.slot(j) = sample_transaction(j);
-  session.state.transaction_count = count;
+  session.header.transaction_count = count;
 }
 
 inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }

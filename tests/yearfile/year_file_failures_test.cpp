@@ -37,13 +37,13 @@ class YearFileFailures : public ::testing::Test {
   YearFileFailures() {
     fs::create_directories(shares());
     write_bytes(shares() / "1989BS", old_year);
-    SharedState& state = d.session.state;
-    state.data_dir = "C:\\SHARES";
-    state.portfolio_name_r = "ROBERT";
-    state.portfolio_name_p = "PAULA";
-    state.portfolio_name_rp = "BOTH";
-    state.as_at_date = "31 MARCH 1990";
-    state.financial_year = "1988";
+    d.session.data_dir = "C:\\SHARES";
+    YearHeader& header = d.session.header;
+    header.portfolio_name_r = "ROBERT";
+    header.portfolio_name_p = "PAULA";
+    header.portfolio_name_rp = "BOTH";
+    header.as_at_date = "31 MARCH 1990";
+    header.financial_year = "1988";
     testing::fill_register(d.session, 5);
   }
   fs::path shares() const { return d.drive_c() / "Shares"; }
@@ -61,7 +61,7 @@ class YearFileFailures : public ::testing::Test {
 };
 
 TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDirectory) {
-  d.session.state.data_dir = "C:\\NOPE";
+  d.session.data_dir = "C:\\NOPE";
   run("S\n1989\nkc:\\shares\nS\n1989\n\n");
   const Screen& failure = first_screen_showing(d, bad_name);
   EXPECT_EQ(first_rows(failure, 8), (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", "", bad_name, "",
@@ -70,7 +70,7 @@ TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDir
   EXPECT_EQ(d.screen_at_wait(4).row_text(3), menu_title);
   EXPECT_FALSE(fs::exists(d.drive_c() / "NOPE"));
   // The register, upper-cased by the failed save, was saved whole in the new directory.
-  EXPECT_EQ(d.session.state.data_dir, "C:\\SHARES");
+  EXPECT_EQ(d.session.data_dir, "C:\\SHARES");
   EXPECT_EQ(d.session.transactions.slot(1).firm, "ACME 1");
   std::string expected = "\"ROBERT\",\"PAULA\",\"BOTH\",5,\"31 MARCH 1990\",\"1989\"\r\n";
   for (int j = 1; j <= 5; ++j) {
@@ -82,7 +82,7 @@ TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDir
 TEST_F(YearFileFailures, SaveWithABadNameShowsThe64ScreenWithItsClosingEmptyLine) {
   for (const char* data_dir : {"C:\\SHARES;OLD", "C:\\SHARES+"}) {
     DialogueSession d2;
-    d2.session.state.data_dir = data_dir;
+    d2.session.data_dir = data_dir;
     d2.terminal.type("S\n1989\nk");
     testing::run_menu(d2);
     EXPECT_EQ(first_rows(d2.screen(), 10),
@@ -100,8 +100,8 @@ TEST_F(YearFileFailures, LoadOfAYearWithoutAFileShowsThe53ScreenThenTheMenu) {
                   "               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED", "", reselect_n,
                   ""}));
   EXPECT_EQ(d.row(3), menu_title);
-  EXPECT_EQ(d.session.state.transaction_count, 5);
-  EXPECT_EQ(d.session.state.financial_year, "1999");
+  EXPECT_EQ(d.session.header.transaction_count, 5);
+  EXPECT_EQ(d.session.header.financial_year, "1999");
   EXPECT_EQ(d.session.transactions.slot(1), testing::sample_transaction(1));
 }
 
@@ -116,7 +116,7 @@ TEST_F(YearFileFailures, LoadFromABadDirectoryShowsTheBadNameScreensThenAsksTheD
   };
   for (const Case& c : cases) {
     DialogueSession d2;
-    d2.session.state.data_dir = c.data_dir;
+    d2.session.data_dir = c.data_dir;
     d2.terminal.type("N\n1989\nk");
     testing::run_menu(d2);
     Rows expected = {load_title, "", "WHICH FINANCIAL YEAR ? 1989", ""};
@@ -145,7 +145,7 @@ TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDire
     DialogueSession d2;
     fs::create_directories(d2.drive_c() / "Shares");
     write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
-    d2.session.state.data_dir = "C:\\SHARES";
+    d2.session.data_dir = "C:\\SHARES";
     testing::fill_register(d2.session, 5);
     d2.session.files.simulate_fault(c.fault);
     d2.terminal.type("S\n1989\nk");
@@ -160,7 +160,7 @@ TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDire
     EXPECT_EQ(first_rows(d2.screen(), static_cast<int>(expected.size())), expected) << c.text;
     EXPECT_EQ(read_bytes(d2.drive_c() / "Shares" / "1989BS"), old_year) << c.text;
     EXPECT_EQ(std::distance(fs::directory_iterator(d2.drive_c() / "Shares"), fs::directory_iterator()), 1);
-    EXPECT_EQ(d2.session.state.transaction_count, 5);
+    EXPECT_EQ(d2.session.header.transaction_count, 5);
     EXPECT_EQ(d2.session.transactions.slot(5), testing::saved_form(testing::sample_transaction(5)));
   }
 }
@@ -206,7 +206,7 @@ TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
   for (const Case& c : cases) {
     write_bytes(shares() / "1989BS", c.bytes);
     const TransactionRegister transactions_before = d.session.transactions;
-    SharedState state_before = d.session.state;
+    YearHeader header_before = d.session.header;
     d.terminal.type("N\n1989\nk");
     testing::run_menu(d);
     EXPECT_EQ(first_rows(d.terminal.screens().at(d.terminal.screens().size() - 2), 10),
@@ -214,16 +214,15 @@ TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
                     c.text, "", reselect_n, ""}))
         << c.text;
     EXPECT_EQ(d.row(3), menu_title) << c.text;
-    state_before.financial_year = "1989";
-    EXPECT_EQ(d.session.state.transaction_count, state_before.transaction_count) << c.text;
-    EXPECT_EQ(d.session.state.batch_count, state_before.batch_count) << c.text;
-    EXPECT_EQ(d.session.state.portfolio_name_r, state_before.portfolio_name_r) << c.text;
-    EXPECT_EQ(d.session.state.as_at_date, state_before.as_at_date) << c.text;
-    EXPECT_EQ(d.session.state.financial_year, "1989") << c.text;
+    header_before.financial_year = "1989";
+    EXPECT_EQ(d.session.header.transaction_count, header_before.transaction_count) << c.text;
+    EXPECT_EQ(d.session.header.portfolio_name_r, header_before.portfolio_name_r) << c.text;
+    EXPECT_EQ(d.session.header.as_at_date, header_before.as_at_date) << c.text;
+    EXPECT_EQ(d.session.header.financial_year, "1989") << c.text;
     for (int j = 1; j <= 90; ++j) {
       EXPECT_EQ(d.session.transactions.slot(j), transactions_before.slot(j)) << c.text << " slot " << j;
     }
-    d.session.state.financial_year = "1988";
+    d.session.header.financial_year = "1988";
   }
 }
 
@@ -247,7 +246,7 @@ TEST_F(YearFileFailures, ADiskThatFailsUnderTheLoadChangesNothing) {
     DialogueSession d2;
     fs::create_directories(d2.drive_c() / "Shares" / "1987BS");
     write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
-    d2.session.state.data_dir = "C:\\SHARES";
+    d2.session.data_dir = "C:\\SHARES";
     testing::fill_register(d2.session, 5);
     const TransactionRegister transactions_before = d2.session.transactions;
     d2.session.files.simulate_fault(c.fault);
@@ -259,7 +258,7 @@ TEST_F(YearFileFailures, ADiskThatFailsUnderTheLoadChangesNothing) {
     const Screen& told = d2.terminal.screens().at(d2.terminal.screens().size() - 2);
     EXPECT_EQ(first_rows(told, static_cast<int>(expected.size())), expected);
     EXPECT_EQ(d2.row(3), menu_title);
-    EXPECT_EQ(d2.session.state.transaction_count, 5);
+    EXPECT_EQ(d2.session.header.transaction_count, 5);
     for (int j = 1; j <= 90; ++j) EXPECT_EQ(d2.session.transactions.slot(j), transactions_before.slot(j)) << j;
   }
 }

@@ -174,8 +174,8 @@ TEST(YearFileFormat, TextsReadBackAsWritten) {
   }
 }
 
-// The example file of the format, read field by field as load reads it and written back
-// record by record as save writes it, comes out byte for byte.
+// The example file of the format, read field by field and transaction by transaction as load
+// reads it and written back record by record as save writes it, comes out byte for byte.
 TEST(YearFileFormat, TheExampleFileReadsAndWritesBackTheSameBytes) {
   const std::string bytes = testing::read_bytes(std::string(TRAVO_FIXTURES) + "/yearfiles/1989BS");
   ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
@@ -184,19 +184,18 @@ TEST(YearFileFormat, TheExampleFileReadsAndWritesBackTheSameBytes) {
   for (int i = 0; i < 3; ++i) header.push_back(reader.read_field(FieldKind::text));
   const std::string count = reader.read_field(FieldKind::number);
   for (int i = 0; i < 2; ++i) header.push_back(reader.read_field(FieldKind::text));
-  Fields a;
-  for (int i = 0; i < 9; ++i) a.push_back(reader.read_field(FieldKind::text));
-  Fields b;
-  for (int i = 0; i < 6; ++i) b.push_back(reader.read_field(FieldKind::text));
+  Transaction t;
+  reader.read_transaction(t);
   EXPECT_EQ(count, "1");
-  EXPECT_EQ(a[0], " 1");
-  EXPECT_EQ(b[5], " 1");
+  EXPECT_EQ(t.event_no, " 1");
+  EXPECT_EQ(t.gain_text, " 50");
+  EXPECT_EQ(t.bought_sold, "S");
+  EXPECT_EQ(t.index_allowance_text, " 1");
 
   const std::string written =
       record_bytes({header[0], header[1], header[2], static_cast<single>(text_value(count)),
                     header[3], header[4]}) +
-      record_bytes({a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]}) +
-      record_bytes({b[0], b[1], b[2], b[3], b[4], b[5]});
+      transaction_bytes(t);
   EXPECT_EQ(written, bytes);
 }
 

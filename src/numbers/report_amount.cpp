@@ -1,10 +1,9 @@
-// The report picture "#######.##": seven places before the point (the sign takes one of them)
-// and two after it, with "%" in front of a number too wide for it.
+// The report's amount column: seven places before the point (the sign takes one of them) and
+// two after it, with "%" in front of a number too wide for it.
 
 #include <cmath>
 #include <string>
 
-#include "base/failure.hpp"
 #include "numbers/decimal_rendering.hpp"
 #include "numbers/numbers.hpp"
 
@@ -12,7 +11,6 @@ namespace travo {
 
 namespace {
 
-constexpr std::string_view report_picture = "#######.##";
 constexpr std::size_t places_before_point = 7;
 constexpr std::size_t widest_overflow = 11;
 
@@ -66,8 +64,7 @@ std::string scaled_overflow(DecimalRendering rendering) {
 
 }  // namespace
 
-std::string picture_text(std::string_view picture, single x) {
-  if (picture != report_picture) throw Failure{5};
+std::string report_amount(single x) {
   if (!std::isfinite(x)) return std::string("%") + number_text(x);
   const DecimalRendering exact = decimal_rendering(x);
   const DecimalRendering rounded = rounded_to_cents(exact);

@@ -2,19 +2,18 @@
 
 #include <limits>
 
-#include "base/failure.hpp"
 #include "numbers/numbers.hpp"
 
 namespace travo {
 namespace {
 
-struct PictureCase {
+struct AmountCase {
   single value;
   const char* text;
 };
 
-TEST(PictureText, FillsSevenPlacesAndTwoDecimals) {
-  const PictureCase cases[] = {
+TEST(ReportAmount, FillsSevenPlacesAndTwoDecimals) {
+  const AmountCase cases[] = {
       {0.0f, "      0.00"},
       {0.004f, "      0.00"},
       {0.006f, "      0.01"},
@@ -36,14 +35,14 @@ TEST(PictureText, FillsSevenPlacesAndTwoDecimals) {
       {-1000000.0f, "%-1000000.00"},
       {123456789012.0f, "% 123456.79E+06"},
   };
-  for (const PictureCase& c : cases) {
+  for (const AmountCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(picture_text("#######.##", c.value), c.text);
+    EXPECT_EQ(report_amount(c.value), c.text);
   }
 }
 
-TEST(PictureText, RoundsOnTheDecimalDigitsAndCarries) {
-  const PictureCase cases[] = {
+TEST(ReportAmount, RoundsOnTheDecimalDigitsAndCarries) {
+  const AmountCase cases[] = {
       // The singles nearest to these lie just below them.
       {0.005f, "      0.00"},
       {0.015f, "      0.01"},
@@ -58,14 +57,14 @@ TEST(PictureText, RoundsOnTheDecimalDigitsAndCarries) {
       // Minus zero is not below zero.
       {-0.0f, "      0.00"},
   };
-  for (const PictureCase& c : cases) {
+  for (const AmountCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(picture_text("#######.##", c.value), c.text);
+    EXPECT_EQ(report_amount(c.value), c.text);
   }
 }
 
-TEST(PictureText, MarksNumbersTooWideWithAPercentSign) {
-  const PictureCase cases[] = {
+TEST(ReportAmount, MarksNumbersTooWideWithAPercentSign) {
+  const AmountCase cases[] = {
       {-9999999.0f, "%-9999999.00"},
       {99999997952.0f, "%99999997952.00"},
       {-1e9f, "%-1000000000.00"},
@@ -76,18 +75,9 @@ TEST(PictureText, MarksNumbersTooWideWithAPercentSign) {
       {std::numeric_limits<float>::max(), "% 340282.35E+33"},
       {std::numeric_limits<float>::infinity(), "% INF"},
   };
-  for (const PictureCase& c : cases) {
+  for (const AmountCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(picture_text("#######.##", c.value), c.text);
-  }
-}
-
-TEST(PictureText, KnowsOnlyTheReportPicture) {
-  try {
-    picture_text("##.#", 1.0f);
-    FAIL() << "another picture was accepted";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code, 5);
+    EXPECT_EQ(report_amount(c.value), c.text);
   }
 }
 
