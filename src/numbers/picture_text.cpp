@@ -67,7 +67,7 @@ std::string scaled_overflow(DecimalRendering rendering) {
 }  // namespace
 
 std::string picture_text(std::string_view picture, single x) {
-  if (picture != report_picture) throw Failure{5};
+  if (picture != report_picture) throw Failure{FailureCode::illegal_function_call};
   if (!std::isfinite(x)) return std::string("%") + number_text(x);
   const DecimalRendering exact = decimal_rendering(x);
   const DecimalRendering rounded = rounded_to_cents(exact);

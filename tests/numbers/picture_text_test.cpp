@@ -87,7 +87,7 @@ TEST(PictureText, KnowsOnlyTheReportPicture) {
     picture_text("##.#", 1.0f);
     FAIL() << "another picture was accepted";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code, 5);
+    EXPECT_EQ(failure.code, FailureCode::illegal_function_call);
   }
 }
 
