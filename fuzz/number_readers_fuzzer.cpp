@@ -18,12 +18,10 @@
 namespace {
 
 using travo::Failure;
-
-constexpr int overflow = 6;
-constexpr int type_mismatch = 13;
+using travo::FailureCode;
 
 bool is_number_failure(const Failure& failure) {
-  return failure.code == overflow || failure.code == type_mismatch;
+  return failure.code == FailureCode::overflow || failure.code == FailureCode::type_mismatch;
 }
 
 void read_as_text_value(std::string_view text) {

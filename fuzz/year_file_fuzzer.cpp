@@ -21,11 +21,8 @@
 namespace {
 
 using travo::Failure;
+using travo::FailureCode;
 using travo::Session;
-
-constexpr int overflow = 6;
-constexpr int type_mismatch = 13;
-constexpr int input_past_end = 62;
 
 // Keys left over from an operation that returned early would answer the next one's prompts.
 void answer_with(travo::ScriptedTerminal& terminal, const std::string& typed) {
@@ -62,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     travo::load_year_file(session);
   } catch (const Failure& failure) {
-    TRAVO_FUZZ_CHECK(failure.code == input_past_end || failure.code == overflow ||
-                     failure.code == type_mismatch);
+    TRAVO_FUZZ_CHECK(failure.code == FailureCode::input_past_end_of_file ||
+                     failure.code == FailureCode::overflow ||
+                     failure.code == FailureCode::type_mismatch);
     TRAVO_FUZZ_CHECK(failure.origin == travo::FailureOrigin::year_file_load);
     TRAVO_FUZZ_CHECK(session.header.transaction_count == 0);
     return 0;

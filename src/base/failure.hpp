@@ -1,8 +1,10 @@
 #pragma once
-// A failure is a numeric code raised where the host or the arithmetic reports it; the shell's
+// A failure is a failure code raised where the host or the arithmetic reports it; the shell's
 // failure_trap decides what each code does.
 
 #include <string>
+
+#include "base/failure_code.hpp"
 
 namespace travo {
 
@@ -16,14 +18,12 @@ enum class FailureOrigin {
 };
 
 struct Failure {
-  int code = 0;
+  FailureCode code = FailureCode{};
   FailureOrigin origin = FailureOrigin::general;
   // When not empty, shown in place of the standard text of the code.
   std::string text = {};
 };
 
-// The standard message text of a failure code ("Device fault" for 25 and so on).
-std::string standard_text(int code);
 // What a failure's message says: its own text when it has one, else the standard text.
 std::string failure_text(const Failure& failure);
 

@@ -22,12 +22,14 @@ void Console::clear_screen() {
 }
 
 void Console::set_colour(int foreground, int background) {
-  if (foreground < 0 || foreground > 31 || background < 0 || background > 15) throw Failure{5};
+  if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
+    throw Failure{FailureCode::illegal_function_call};
+  }
   screen_.set_colours(foreground, background);
 }
 
 void Console::set_colour(int foreground, int background, int border) {
-  if (border < 0 || border > 15) throw Failure{5};
+  if (border < 0 || border > 15) throw Failure{FailureCode::illegal_function_call};
   set_colour(foreground, background);
   screen_.set_border(border);
 }

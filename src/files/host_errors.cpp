@@ -4,43 +4,43 @@
 
 namespace travo {
 
-int failure_code_of_errno(int error_number) {
+FailureCode failure_code_of_errno(int error_number) {
   switch (error_number) {
     case ENOENT:
     case ENOTDIR:
     case ELOOP:
-      return 76;  // Path not found
+      return FailureCode::path_not_found;
     case ENAMETOOLONG:
     case EINVAL:
     case EILSEQ:
-      return 64;  // Bad file name: the host will not hold such a name
+      return FailureCode::bad_file_name;  // the host will not hold such a name
     case EACCES:
     case EPERM:
     case EISDIR:
-      return 75;  // Path/File access error
+      return FailureCode::path_file_access_error;
     case EROFS:
     case ETXTBSY:
     case EBUSY:
     case EAGAIN:
-      return 70;  // Permission denied: write-protected, or held by another program
+      return FailureCode::permission_denied;  // write-protected, or held by another program
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return 61;  // Disk full
+      return FailureCode::disk_full;
     case EMFILE:
     case ENFILE:
-      return 67;  // Too many files
+      return FailureCode::too_many_files;
     case ENXIO:
     case ENODEV:
-      return 68;  // Device unavailable
+      return FailureCode::device_unavailable;
 #ifdef ENOMEDIUM
     case ENOMEDIUM:
-      return 71;  // Disk not ready
+      return FailureCode::disk_not_ready;
 #endif
     case ENOMEM:
-      return 7;  // Out of memory
+      return FailureCode::out_of_memory;
     default:
-      return 57;  // Device I/O error: EIO and every failure of no other kind
+      return FailureCode::device_io_error;  // EIO and every failure of no other kind
   }
 }
 

@@ -2,11 +2,14 @@
 // What the host's error numbers mean as the PC's failure codes, for the year files and the
 // base program.
 
+#include "base/failure_code.hpp"
+
 namespace travo {
 
 // The failure code of a host error met while a file is opened, read, written, flushed or
-// renamed. A missing file on reading (53) is told apart by the caller, which knows whether
-// the file or a directory is missing; here a missing entry is a missing directory (76).
-int failure_code_of_errno(int error_number);
+// renamed. A missing file on reading (file_not_found) is told apart by the caller, which knows
+// whether the file or a directory is missing; here a missing entry is a missing directory
+// (path_not_found).
+FailureCode failure_code_of_errno(int error_number);
 
 }  // namespace travo

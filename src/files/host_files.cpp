@@ -21,13 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int file_not_found = 53;
-constexpr int bad_file_name = 64;
-constexpr int too_many_files = 67;
-constexpr int device_unavailable = 68;
-constexpr int access_error = 75;
-constexpr int path_not_found = 76;
-
 [[noreturn]] void raise_host_error(int error_number) {
   throw Failure{failure_code_of_errno(error_number)};
 }
@@ -118,16 +111,16 @@ fs::path HostFiles::host_directory(std::string_view pc_path, std::string& name) 
   fs::path directory = drive_root(path.drive);
   struct stat status {};
   if (stat(directory.c_str(), &status) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) throw Failure{device_unavailable};
+    if (errno == ENOENT || errno == ENOTDIR) throw Failure{FailureCode::device_unavailable};
     raise_host_error(errno);
   }
-  if (!S_ISDIR(status.st_mode)) throw Failure{device_unavailable};
+  if (!S_ISDIR(status.st_mode)) throw Failure{FailureCode::device_unavailable};
   for (const std::string& component : path.directories) {
     // A directory is found by its name as written, or as the PC would have shortened it.
     const auto entry = find_entry(
         directory, {host_name_of(component), host_name_of(eight_three_name(component))},
         EntryKind::directory);
-    if (!entry) throw Failure{path_not_found};
+    if (!entry) throw Failure{FailureCode::path_not_found};
     directory /= entry->name;
   }
   name = path.name;
@@ -143,18 +136,19 @@ std::string HostFiles::find_program(std::string_view pc_path) const {
     if (prepared.find('.') == std::string::npos) wanted.push_back(host_name_of(prepared + ".EXE"));
     wanted.push_back(host_name_of(prepared));
     const auto entry = find_entry(directory, wanted, EntryKind::file);
-    if (!entry) throw Failure{file_not_found};
+    if (!entry) throw Failure{FailureCode::file_not_found};
     const fs::path program = directory / entry->name;
     const int fd = open(program.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) raise_host_error(errno);
     close(fd);
     return program.string();
   } catch (const Failure& failure) {
-    if (failure.code == bad_file_name || failure.code == access_error ||
-        failure.code == too_many_files) {
+    if (failure.code == FailureCode::bad_file_name ||
+        failure.code == FailureCode::path_file_access_error ||
+        failure.code == FailureCode::too_many_files) {
       throw;
     }
-    throw Failure{file_not_found};
+    throw Failure{FailureCode::file_not_found};
   }
 }
 
@@ -163,12 +157,12 @@ InputFile HostFiles::open_for_reading(std::string_view pc_path) const {
   const fs::path directory = host_directory(pc_path, name);
   const auto entry = find_entry(
       directory, {host_name_of(eight_three_name(name)), host_name_of(name)}, EntryKind::any);
-  if (!entry) throw Failure{file_not_found};
+  if (!entry) throw Failure{FailureCode::file_not_found};
   // A folder or a device of that name is no year file; reading one would never end.
-  if (!S_ISREG(entry->status.st_mode)) throw Failure{access_error};
+  if (!S_ISREG(entry->status.st_mode)) throw Failure{FailureCode::path_file_access_error};
   const int fd = open((directory / entry->name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) throw Failure{file_not_found};
+    if (errno == ENOENT) throw Failure{FailureCode::file_not_found};
     raise_host_error(errno);
   }
   return InputFile(fd, fault_);
@@ -182,7 +176,7 @@ ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {
   // An old file keeps its host spelling, so that replacing it never leaves two of one name.
   const fs::path target = directory / (existing ? existing->name : prepared);
   if (existing) {
-    if (!S_ISREG(existing->status.st_mode)) throw Failure{access_error};
+    if (!S_ISREG(existing->status.st_mode)) throw Failure{FailureCode::path_file_access_error};
     // A read-only year file refuses to be written, as on the PC, although the directory
     // would let a new one take its place.
     if (access(target.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {

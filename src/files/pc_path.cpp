@@ -7,8 +7,6 @@ namespace travo {
 
 namespace {
 
-constexpr int bad_file_name = 64;
-
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
@@ -42,8 +40,8 @@ bool has_drive_letter(std::string_view path) {
 PcPath parse_pc_path(std::string_view pc_path) {
   for (std::size_t i = 0; i < pc_path.size(); ++i) {
     const char c = pc_path[i];
-    if (forbidden_in_path(static_cast<unsigned char>(c))) throw Failure{bad_file_name};
-    if (c == ':' && !(i == 1 && is_letter(pc_path[0]))) throw Failure{bad_file_name};
+    if (forbidden_in_path(static_cast<unsigned char>(c))) throw Failure{FailureCode::bad_file_name};
+    if (c == ':' && !(i == 1 && is_letter(pc_path[0]))) throw Failure{FailureCode::bad_file_name};
   }
   PcPath path;
   std::string_view rest = pc_path;
@@ -67,7 +65,7 @@ PcPath parse_pc_path(std::string_view pc_path) {
   }
   // The last component names the file: after a separator, "." or ".." there is none.
   const std::string_view last = rest.substr(rest.find_last_of("\\/") + 1);
-  if (last.empty() || last == "." || last == "..") throw Failure{bad_file_name};
+  if (last.empty() || last == "." || last == "..") throw Failure{FailureCode::bad_file_name};
   path.name = std::move(components.back());
   components.pop_back();
   path.directories = std::move(components);

@@ -11,9 +11,6 @@ namespace travo {
 
 namespace {
 
-constexpr int overflow = 6;
-constexpr int division_by_zero = 11;
-
 constexpr single largest_single = std::numeric_limits<single>::max();
 // Halfway between the largest single and the next power of two. The largest single's
 // significand is odd, so this tie already rounds away from it.
@@ -24,27 +21,30 @@ constexpr extended first_too_large = 0x1.ffffffp127L;
 // A result below the smallest single rounds as the hardware rounds it: gradually through the
 // subnormal singles, and to 0 from half of the smallest of them down. Neither is a failure.
 single store_single(extended x) {
-  if (std::isnan(x) || std::fabs(x) >= first_too_large) throw Failure{overflow};
+  if (std::isnan(x) || std::fabs(x) >= first_too_large) throw Failure{FailureCode::overflow};
   // Just above the largest single but nearer to it than to the next power of two.
   if (std::fabs(x) > largest_single) return x < 0 ? -largest_single : largest_single;
   return static_cast<single>(x);
 }
 
 int whole_number(extended x) {
-  if (std::isnan(x)) throw Failure{overflow};
+  if (std::isnan(x)) throw Failure{FailureCode::overflow};
   const extended below = std::floor(x);
   const extended fraction = x - below;
   extended nearest = below;
   const bool below_is_odd = std::fmod(below, 2.0L) != 0.0L;
   if (fraction > 0.5L || (fraction == 0.5L && below_is_odd)) nearest = below + 1.0L;
-  if (nearest < -32768.0L || nearest > 32767.0L) throw Failure{overflow};
+  if (nearest < -32768.0L || nearest > 32767.0L) throw Failure{FailureCode::overflow};
   return static_cast<int>(nearest);
 }
 
 extended divide(extended a, extended b) {
-  if (b == 0.0L) throw Failure{a == 0.0L || std::isnan(a) ? overflow : division_by_zero};
+  if (b == 0.0L) {
+    throw Failure{a == 0.0L || std::isnan(a) ? FailureCode::overflow
+                                             : FailureCode::division_by_zero};
+  }
   const extended quotient = a / b;
-  if (std::isnan(quotient)) throw Failure{overflow};
+  if (std::isnan(quotient)) throw Failure{FailureCode::overflow};
   return quotient;
 }
 

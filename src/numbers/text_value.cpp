@@ -13,8 +13,6 @@ namespace travo {
 
 namespace {
 
-constexpr int overflow = 6;
-constexpr int type_mismatch = 13;
 constexpr std::size_t significant_digits_kept = 18;
 
 bool is_blank_or_line_feed(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -82,7 +80,7 @@ double read_radix_number(NumberCursor& cursor, bool& any_digit) {
   while (digit_value(cursor.next()) < radix) {
     bits = bits * static_cast<std::uint32_t>(radix) +
            static_cast<std::uint32_t>(digit_value(cursor.next()));
-    if (bits > 0xFFFF) throw Failure{overflow};
+    if (bits > 0xFFFF) throw Failure{FailureCode::overflow};
     cursor.take();
     any_digit = true;
   }
@@ -95,14 +93,14 @@ double decimal_value(const std::string& significant, long long scale) {
   // Beyond these bounds the answer is certain without converting: at least 10^400, or below
   // 10^-800.
   const long long magnitude = scale + static_cast<long long>(significant.size());
-  if (magnitude > 400) throw Failure{overflow};
+  if (magnitude > 400) throw Failure{FailureCode::overflow};
   if (magnitude < -800) return 0.0;
   const std::string written = significant + "e" + std::to_string(scale);
   double value = 0.0;
   const auto [rest, error] =
       std::from_chars(written.data(), written.data() + written.size(), value);
   if (error == std::errc::result_out_of_range) {
-    if (magnitude > 0) throw Failure{overflow};
+    if (magnitude > 0) throw Failure{FailureCode::overflow};
     return 0.0;
   }
   return value;
@@ -166,10 +164,10 @@ double read_decimal_number(NumberCursor& cursor, bool& any_digit) {
 void check_type_character(char type, double value) {
   const bool whole = value == std::trunc(value);
   if (type == '%' && !(whole && value >= -32768.0 && value <= 32767.0)) {
-    throw Failure{type_mismatch};
+    throw Failure{FailureCode::type_mismatch};
   }
   if (type == '&' && !(whole && value >= -2147483648.0 && value <= 2147483647.0)) {
-    throw Failure{type_mismatch};
+    throw Failure{FailureCode::type_mismatch};
   }
 }
 

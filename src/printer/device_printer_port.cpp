@@ -19,29 +19,23 @@ namespace travo {
 
 namespace {
 
-constexpr int device_timeout = 24;
-constexpr int device_fault = 25;
-constexpr int out_of_paper = 27;
-constexpr int device_io_error = 57;
-constexpr int device_unavailable = 68;
-
 // How long a busy printer may keep a byte waiting before it counts as not ready.
 constexpr auto ready_timeout = std::chrono::seconds(20);
 constexpr auto busy_poll = std::chrono::milliseconds(10);
 
-[[noreturn]] void printer_failure(int code) { throw Failure{code, FailureOrigin::printer}; }
+[[noreturn]] void printer_failure(FailureCode code) { throw Failure{code, FailureOrigin::printer}; }
 
 // What a refusal of the host means for the printer. The lp driver says ENOSPC for paper out
 // and EIO for a printer that is off line.
-int code_of_errno(int error) {
+FailureCode code_of_errno(int error) {
   switch (error) {
     case ENOSPC:
-      return out_of_paper;
+      return FailureCode::out_of_paper;
     case EIO:
-      return device_fault;
+      return FailureCode::device_fault;
     case EBUSY:
     case ETIMEDOUT:
-      return device_timeout;
+      return FailureCode::device_timeout;
     case ENOENT:
     case ENODEV:
     case ENXIO:
@@ -51,9 +45,9 @@ int code_of_errno(int error) {
     case EBADF:
     case EINVAL:
     case EPIPE:
-      return device_unavailable;
+      return FailureCode::device_unavailable;
     default:
-      return device_io_error;
+      return FailureCode::device_io_error;
   }
 }
 
@@ -74,7 +68,7 @@ class DevicePrinterPort : public PrinterPort {
   }
 
   void send(unsigned char byte) override {
-    if (fd_ < 0) printer_failure(device_unavailable);
+    if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
     check_status();
     const auto deadline = std::chrono::steady_clock::now() + ready_timeout;
     for (;;) {
@@ -88,7 +82,9 @@ class DevicePrinterPort : public PrinterPort {
         printer_failure(code_of_errno(error));
       }
       check_status();
-      if (std::chrono::steady_clock::now() >= deadline) printer_failure(device_timeout);
+      if (std::chrono::steady_clock::now() >= deadline) {
+        printer_failure(FailureCode::device_timeout);
+      }
       std::this_thread::sleep_for(busy_poll);
     }
   }
@@ -97,7 +93,7 @@ class DevicePrinterPort : public PrinterPort {
     if (fd_ < 0) return;
     const int result = ::close(fd_);
     fd_ = -1;
-    if (result != 0 && errno != EINTR) printer_failure(device_io_error);
+    if (result != 0 && errno != EINTR) printer_failure(FailureCode::device_io_error);
   }
 
  private:
@@ -112,7 +108,7 @@ class DevicePrinterPort : public PrinterPort {
       }
       printer_failure(code_of_errno(errno));
     }
-    if (const int code = printer_status_code(status); code != 0) printer_failure(code);
+    if (const auto code = printer_status_code(status)) printer_failure(*code);
   }
 
   std::string path_;

@@ -13,10 +13,7 @@ namespace travo {
 
 namespace {
 
-constexpr int device_unavailable = 68;
-constexpr int device_io_error = 57;
-
-[[noreturn]] void printer_failure(int code) { throw Failure{code, FailureOrigin::printer}; }
+[[noreturn]] void printer_failure(FailureCode code) { throw Failure{code, FailureOrigin::printer}; }
 
 class FilePrinterPort : public PrinterPort {
  public:
@@ -31,18 +28,18 @@ class FilePrinterPort : public PrinterPort {
     if (fd_ >= 0) return;
     fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     // A file that cannot be opened is a printer port that does not exist.
-    if (fd_ < 0) printer_failure(device_unavailable);
+    if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
   }
 
   void send(unsigned char byte) override {
-    if (fd_ < 0) printer_failure(device_unavailable);
+    if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
     for (;;) {
       const ssize_t written = ::write(fd_, &byte, 1);
       if (written == 1) return;
       if (written < 0 && errno == EINTR) continue;
       // The host refuses the byte without any word from a printer: a printer that cannot be
       // used, as when its port is missing.
-      printer_failure(device_unavailable);
+      printer_failure(FailureCode::device_unavailable);
     }
   }
 
@@ -50,7 +47,7 @@ class FilePrinterPort : public PrinterPort {
     if (fd_ < 0) return;
     const int result = ::close(fd_);
     fd_ = -1;
-    if (result != 0 && errno != EINTR) printer_failure(device_io_error);
+    if (result != 0 && errno != EINTR) printer_failure(FailureCode::device_io_error);
   }
 
  private:

@@ -8,9 +8,6 @@ namespace {
 
 constexpr unsigned char carriage_return = 0x0D;
 constexpr unsigned char line_feed = 0x0A;
-constexpr int bad_file_number = 52;
-constexpr int file_already_open = 55;
-constexpr int illegal_function_call = 5;
 
 }  // namespace
 
@@ -52,12 +49,12 @@ OutputTarget& Printer::file() { return *file_; }
 
 // A width of 0 would leave put_spaces nothing to count blanks modulo.
 void Printer::set_printer_width(int width) {
-  if (width < 1 || width > unlimited_width) throw Failure{illegal_function_call};
+  if (width < 1 || width > unlimited_width) throw Failure{FailureCode::illegal_function_call};
   width_ = width;
 }
 
 void Printer::open_printer_file() {
-  if (file_open_) throw Failure{file_already_open};
+  if (file_open_) throw Failure{FailureCode::file_already_open};
   if (!connected_) {
     port_->connect();
     connected_ = true;
@@ -106,13 +103,13 @@ void Printer::channel_line_end() {
 }
 
 void Printer::file_char(unsigned char c) {
-  if (!file_open_) throw Failure{bad_file_number};
+  if (!file_open_) throw Failure{FailureCode::bad_file_name_or_number};
   send(c);
   if (file_width_ != unlimited_width && column_ >= file_width_) file_line_end();
 }
 
 void Printer::file_line_end() {
-  if (!file_open_) throw Failure{bad_file_number};
+  if (!file_open_) throw Failure{FailureCode::bad_file_name_or_number};
   send(carriage_return);
 }
 

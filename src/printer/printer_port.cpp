@@ -27,11 +27,11 @@ std::unique_ptr<PrinterPort> choose_printer_port(const Settings& settings) {
 
 // The status lines as the lp driver reads them: the error line is active low, and only when it
 // is down do paper out and deselection say what the fault is.
-int printer_status_code(int status) {
-  if ((status & LP_PERRORP) != 0) return 0;
-  if ((status & LP_POUTPA) != 0) return 27;
-  if ((status & LP_PSELECD) == 0) return 25;
-  return 57;
+std::optional<FailureCode> printer_status_code(int status) {
+  if ((status & LP_PERRORP) != 0) return std::nullopt;
+  if ((status & LP_POUTPA) != 0) return FailureCode::out_of_paper;
+  if ((status & LP_PSELECD) == 0) return FailureCode::device_fault;
+  return FailureCode::device_io_error;
 }
 
 }  // namespace travo

@@ -4,8 +4,10 @@
 // failure code, with the printer as its origin.
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "base/failure_code.hpp"
 #include "base/settings.hpp"
 
 namespace travo {
@@ -13,7 +15,7 @@ namespace travo {
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  // Makes the connection; raises 68 when there is no printer to connect to.
+  // Makes the connection; raises device_unavailable when there is no printer to connect to.
   virtual void connect() = 0;
   // Hands one byte over at once: when this returns, the byte has left the program.
   virtual void send(unsigned char byte) = 0;
@@ -36,8 +38,8 @@ std::unique_ptr<PrinterPort> make_spooler_port(std::string command);
 // /dev/) a device, any other value a file; unset, the file LPT1.PRN in the working directory.
 std::unique_ptr<PrinterPort> choose_printer_port(const Settings& settings);
 
-// The failure code for a status byte of the lp driver (out of paper 27, off line 25, any other
-// error 57), or 0 when the printer reports no fault.
-int printer_status_code(int status);
+// The failure code for a status byte of the lp driver (paper out is out_of_paper, off line is
+// device_fault, any other error device_io_error), or nothing when the printer reports no fault.
+std::optional<FailureCode> printer_status_code(int status);
 
 }  // namespace travo

@@ -22,13 +22,11 @@ namespace travo {
 
 namespace {
 
-constexpr int device_io_error = 57;
-constexpr int device_unavailable = 68;
 // What the shell answers when it cannot find or run the command.
 constexpr int command_not_found = 127;
 constexpr int command_not_runnable = 126;
 
-[[noreturn]] void printer_failure(int code) { throw Failure{code, FailureOrigin::printer}; }
+[[noreturn]] void printer_failure(FailureCode code) { throw Failure{code, FailureOrigin::printer}; }
 
 // A spooler that has gone away must not end the program with SIGPIPE: for the one write the
 // signal is held back, and a signal it raised is taken before it is let through again.
@@ -66,13 +64,14 @@ class SpoolerPrinterPort : public PrinterPort {
   }
 
   void send(unsigned char byte) override {
-    if (fd_ < 0) printer_failure(device_unavailable);
+    if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
     for (;;) {
       const ssize_t written = write_without_sigpipe(fd_, byte);
       if (written == 1) return;
       if (written < 0 && errno == EINTR) continue;
       // A spooler that stopped reading refuses the rest without saying why.
-      printer_failure(written < 0 && errno == EPIPE ? device_unavailable : device_io_error);
+      printer_failure(written < 0 && errno == EPIPE ? FailureCode::device_unavailable
+                                                    : FailureCode::device_io_error);
     }
   }
 
@@ -82,20 +81,20 @@ class SpoolerPrinterPort : public PrinterPort {
   void end_of_report() override {
     if (fd_ < 0) return;
     const int status = finish_job();
-    if (status < 0) printer_failure(device_io_error);
+    if (status < 0) printer_failure(FailureCode::device_io_error);
     if (WIFEXITED(status)) {
       const int exit_status = WEXITSTATUS(status);
       if (exit_status == 0) return;
       if (exit_status == command_not_found || exit_status == command_not_runnable)
-        printer_failure(device_unavailable);
+        printer_failure(FailureCode::device_unavailable);
     }
-    printer_failure(device_io_error);
+    printer_failure(FailureCode::device_io_error);
   }
 
  private:
   void start_job() {
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) printer_failure(device_unavailable);
+    if (::pipe2(ends, O_CLOEXEC) != 0) printer_failure(FailureCode::device_unavailable);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
@@ -121,7 +120,7 @@ class SpoolerPrinterPort : public PrinterPort {
     ::close(ends[0]);
     if (result != 0) {
       ::close(ends[1]);
-      printer_failure(device_unavailable);
+      printer_failure(FailureCode::device_unavailable);
     }
     fd_ = ends[1];
     child_ = child;

@@ -5,12 +5,12 @@
 namespace travo {
 
 Transaction& TransactionRegister::slot(int j) {
-  if (j < 1 || j > max_transactions) throw Failure{9};
+  if (j < 1 || j > max_transactions) throw Failure{FailureCode::subscript_out_of_range};
   return slots_[static_cast<std::size_t>(j - 1)];
 }
 
 const Transaction& TransactionRegister::slot(int j) const {
-  if (j < 1 || j > max_transactions) throw Failure{9};
+  if (j < 1 || j > max_transactions) throw Failure{FailureCode::subscript_out_of_range};
   return slots_[static_cast<std::size_t>(j - 1)];
 }
 

@@ -7,7 +7,10 @@ namespace travo {
 
 namespace {
 
-bool printer_may_come_back(int code) { return code == 25 || code == 24 || code == 27; }
+bool printer_may_come_back(FailureCode code) {
+  return code == FailureCode::device_fault || code == FailureCode::device_timeout ||
+         code == FailureCode::out_of_paper;
+}
 
 }  // namespace
 
@@ -19,7 +22,7 @@ void printer_step(Session& session, const std::function<void()>& step) {
     } catch (const Failure& failure) {
       if (failure.origin != FailureOrigin::printer || !printer_may_come_back(failure.code)) throw;
       Console& console = session.console;
-      if (failure.code != 25) console.put_line(failure_text(failure));
+      if (failure.code != FailureCode::device_fault) console.put_line(failure_text(failure));
       console.put_text("TURN PRINTER ON, THEN ");
       console.put_line("PRESS ANY KEY TO CONTINUE");
       console.wait_key();

@@ -1,95 +1,93 @@
 #include "shell/failure_trap.hpp"
 
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
 #include "session/session.hpp"
 
 namespace travo {
 
 namespace {
 
-Resume not_held_for_year(Console& console) {
-  console.put_line("");
-  console.put_line("               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED");
-  console.put_line("");
-  console.put_line("                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU");
-  console.wait_key();
-  return Resume::main_menu;
+// One line of a trap screen: a text as written, or (when empty) the failure's own message.
+using TrapLine = std::optional<std::string_view>;
+constexpr TrapLine failure_message = std::nullopt;
+
+// A failure the trap handles: the screen it shows and where the run resumes. The screen is for
+// the failures of its code (any code when none is given) from one of its origins (any origin
+// when none are given).
+struct TrapScreen {
+  std::optional<FailureCode> code;
+  std::initializer_list<FailureOrigin> origins;
+  std::initializer_list<TrapLine> lines;
+  Resume resume;
+};
+
+constexpr std::optional<FailureCode> any_code = std::nullopt;
+constexpr std::initializer_list<FailureOrigin> any_origin = {};
+
+bool is_for(const TrapScreen& screen, const Failure& failure) {
+  if (screen.code && *screen.code != failure.code) return false;
+  return screen.origins.size() == 0 ||
+         std::find(screen.origins.begin(), screen.origins.end(), failure.origin) !=
+             screen.origins.end();
 }
 
-Resume bad_file_name(Console& console) {
-  console.put_line("");
-  console.put_line("                      YOU HAVE SELECTED A BAD FILE NAME");
-  console.put_line("");
-  console.put_line("               PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY");
-  console.put_line("");
-  console.wait_key();
-  return Resume::ask_data_dir;
-}
+// The handled failures, in the order the trap looks at them: the codes it knows first, then
+// what is left of a save, a load or the printer. A constant table: the trap asks for no memory,
+// not even when memory has run out.
+const TrapScreen trap_screens[] = {
+    {FailureCode::file_not_found,
+     {FailureOrigin::year_file_load, FailureOrigin::general},
+     {"", "               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED", "",
+      "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU"},
+     Resume::main_menu},
+    {FailureCode::bad_file_name,
+     any_origin,
+     {"", "                      YOU HAVE SELECTED A BAD FILE NAME", "",
+      "               PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY", ""},
+     Resume::ask_data_dir},
+    {FailureCode::path_not_found,
+     any_origin,
+     {"", "                      YOU HAVE SELECTED A BAD FILE NAME", "",
+      "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY"},
+     Resume::ask_data_dir},
+    // A save that the disk refused keeps the register: the user is sent to give another drive
+    // and directory instead of losing the run.
+    {any_code,
+     {FailureOrigin::year_file_save},
+     {"", failure_message, "", "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY"},
+     Resume::ask_data_dir},
+    // A year file that cannot be read whole changes nothing; back to the menu.
+    {any_code,
+     {FailureOrigin::year_file_load},
+     {"", failure_message, "", "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU"},
+     Resume::main_menu},
+    // A printer that cannot be reached abandons the report, not the run. Faults that a retry
+    // could mend were retried inside the printer step; whatever reaches the trap is final.
+    {any_code,
+     {FailureOrigin::printer},
+     {"", failure_message, "", "PRESS ANY KEY TO CONTINUE"},
+     Resume::main_menu},
+};
 
-Resume path_not_found(Console& console) {
-  console.put_line("");
-  console.put_line("                      YOU HAVE SELECTED A BAD FILE NAME");
-  console.put_line("");
-  console.put_line("             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY");
+Resume show(Console& console, const TrapScreen& screen, const Failure& failure) {
+  for (const TrapLine& line : screen.lines) {
+    if (line) {
+      console.put_line(*line);
+    } else {
+      console.put_line(failure_text(failure));
+    }
+  }
   console.wait_key();
-  return Resume::ask_data_dir;
-}
-
-// A save that the disk refused keeps the register: the user is sent to give another drive and
-// directory instead of losing the run.
-Resume save_refused(Console& console, const Failure& failure) {
-  console.put_line("");
-  console.put_line(failure_text(failure));
-  console.put_line("");
-  console.put_line("             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY");
-  console.wait_key();
-  return Resume::ask_data_dir;
-}
-
-// A year file that cannot be read whole changes nothing; back to the menu.
-Resume load_refused(Console& console, const Failure& failure) {
-  console.put_line("");
-  console.put_line(failure_text(failure));
-  console.put_line("");
-  console.put_line("                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU");
-  console.wait_key();
-  return Resume::main_menu;
-}
-
-// A printer that cannot be reached abandons the report, not the run.
-Resume printer_unusable(Console& console, const Failure& failure) {
-  console.put_line("");
-  console.put_line(failure_text(failure));
-  console.put_line("");
-  console.put_line("PRESS ANY KEY TO CONTINUE");
-  console.wait_key();
-  return Resume::main_menu;
+  return screen.resume;
 }
 
 Resume handle(Session& session, const Failure& failure) {
-  Console& console = session.console;
-  switch (failure.code) {
-    case 53:
-      if (failure.origin == FailureOrigin::year_file_load || failure.origin == FailureOrigin::general)
-        return not_held_for_year(console);
-      break;
-    case 64:
-      return bad_file_name(console);
-    case 76:
-      return path_not_found(console);
-    default:
-      break;
-  }
-  switch (failure.origin) {
-    case FailureOrigin::year_file_save:
-      return save_refused(console, failure);
-    case FailureOrigin::year_file_load:
-      return load_refused(console, failure);
-    case FailureOrigin::printer:
-      // Faults that a retry could mend are retried inside the printer step; whatever reaches
-      // the trap abandons the report.
-      return printer_unusable(console, failure);
-    case FailureOrigin::general:
-      break;
+  for (const TrapScreen& screen : trap_screens) {
+    if (is_for(screen, failure)) return show(session.console, screen, failure);
   }
   standard_failure_report(session, failure);
 }

@@ -26,7 +26,8 @@ void hand_over(Session& session) {
   session.console.terminal().restore();
   const int error = session.start_program ? session.start_program(program) : start_in_place(program);
   if (error == ENOMEM || error == E2BIG) throw ProgramExit{8};
-  throw Failure{error == EACCES ? 75 : 53};
+  throw Failure{error == EACCES ? FailureCode::path_file_access_error
+                                : FailureCode::file_not_found};
 }
 
 }  // namespace travo

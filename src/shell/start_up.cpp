@@ -11,9 +11,6 @@ namespace travo {
 
 namespace {
 
-// Memory running out is a failure of its own code, which the trap does not handle.
-constexpr int out_of_memory = 7;
-
 void show_title_screen(Console& console) {
   console.clear_screen();
   for (int i = 0; i < 5; ++i) console.put_line("");
@@ -45,7 +42,8 @@ int run_from(Session& session, Resume where) {
     } catch (const Failure& failure) {
       where = failure_trap(session, failure);
     } catch (const std::bad_alloc&) {
-      where = failure_trap(session, Failure{out_of_memory});
+      // Memory running out is a failure of its own code, which the trap does not handle.
+      where = failure_trap(session, Failure{FailureCode::out_of_memory});
     }
   }
 }
@@ -63,7 +61,7 @@ int start_up(Session& session) {
     } catch (const Failure& failure) {
       standard_failure_report(session, failure);
     } catch (const std::bad_alloc&) {
-      standard_failure_report(session, Failure{out_of_memory});
+      standard_failure_report(session, Failure{FailureCode::out_of_memory});
     }
     session.trap = TrapState::armed;
     try {

@@ -13,8 +13,6 @@ namespace travo {
 
 namespace {
 
-constexpr int input_past_end = 62;
-
 // The register holds 90 transactions, so a file that counts more cannot be taken, and a count
 // that is not a whole number from 0 to 90 is no count at all.
 int record_count_of(std::string_view field) {
@@ -33,11 +31,11 @@ int record_count_of(std::string_view field) {
                            ? store_single(value)
                            : (value > 0 ? beyond_any_single : -beyond_any_single);
   if (count > max_transactions) {
-    throw Failure{input_past_end, FailureOrigin::year_file_load,
+    throw Failure{FailureCode::input_past_end_of_file, FailureOrigin::year_file_load,
                   "YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS"};
   }
   if (count < 0 || count != std::floor(count)) {
-    throw Failure{input_past_end, FailureOrigin::year_file_load,
+    throw Failure{FailureCode::input_past_end_of_file, FailureOrigin::year_file_load,
                   "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"};
   }
   return static_cast<int>(count);

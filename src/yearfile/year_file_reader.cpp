@@ -5,7 +5,6 @@ namespace travo {
 
 namespace {
 
-constexpr int input_past_end = 62;
 constexpr char end_of_file_mark = '\x1A';
 
 }  // namespace
@@ -30,7 +29,7 @@ void YearFileReader::finish_field() {
 
 std::string YearFileReader::read_field(FieldKind kind) {
   skip_blanks();
-  if (at_end()) throw Failure{input_past_end};
+  if (at_end()) throw Failure{FailureCode::input_past_end_of_file};
   if (kind == FieldKind::number) return read_number_text();
   if (next() == '"') return read_quoted_text();
   return read_unquoted_text();

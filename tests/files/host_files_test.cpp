@@ -3,7 +3,7 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "files/host_errors.hpp"
 #include "files/host_files.hpp"
 #include "support/dialogue.hpp"
+#include "testing/failures.hpp"
 
 namespace travo {
 namespace {
@@ -19,15 +20,6 @@ namespace fs = std::filesystem;
 using testing::read_bytes;
 using testing::TempDir;
 using testing::write_bytes;
-
-int failure_code(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
-}
 
 // Every entry under a directory, as paths relative to it.
 std::set<std::string> entries_under(const fs::path& root) {
@@ -118,24 +110,26 @@ TEST_F(HostFilesTest, HostRefusalsBecomeFailureCodes) {
   ASSERT_EQ(mkfifo((drive_c() / "Shares" / "1984BS").c_str(), 0666), 0);
   struct Case {
     const char* pc_path;
-    int on_reading;
-    int on_writing;
+    std::optional<FailureCode> on_reading;
+    std::optional<FailureCode> on_writing;
   };
+  using enum FailureCode;
   const Case cases[] = {
-      {"C:\\SHARES;1\\1989BS", 64, 64},
-      {"C:\\SHA+RES\\1989BS", 64, 64},
-      {"C:\\SHARES:\\1989BS", 64, 64},
-      {"C:\\NOPE\\1989BS", 76, 76},
-      {"C:\\SHARES\\NOPE\\OLD\\1989BS", 76, 76},
-      {"C:\\SHARES\\NOTES\\1989BS", 76, 76},
-      {"C:\\SHARES\\1999BS", 53, 0},
-      {"C:\\SHARES\\1985BS", 75, 75},
-      {"C:\\SHARES\\1984BS", 75, 75},
-      {"Q:\\1989BS", 68, 68},
+      {"C:\\SHARES;1\\1989BS", bad_file_name, bad_file_name},
+      {"C:\\SHA+RES\\1989BS", bad_file_name, bad_file_name},
+      {"C:\\SHARES:\\1989BS", bad_file_name, bad_file_name},
+      {"C:\\NOPE\\1989BS", path_not_found, path_not_found},
+      {"C:\\SHARES\\NOPE\\OLD\\1989BS", path_not_found, path_not_found},
+      {"C:\\SHARES\\NOTES\\1989BS", path_not_found, path_not_found},
+      {"C:\\SHARES\\1999BS", file_not_found, std::nullopt},
+      {"C:\\SHARES\\1985BS", path_file_access_error, path_file_access_error},
+      {"C:\\SHARES\\1984BS", path_file_access_error, path_file_access_error},
+      {"Q:\\1989BS", device_unavailable, device_unavailable},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(failure_code([&] { load(c.pc_path); }), c.on_reading) << c.pc_path;
-    EXPECT_EQ(failure_code([&] { files.open_for_replacing(c.pc_path); }), c.on_writing) << c.pc_path;
+    EXPECT_EQ(failure_raised([&] { load(c.pc_path); }), c.on_reading) << c.pc_path;
+    EXPECT_EQ(failure_raised([&] { files.open_for_replacing(c.pc_path); }), c.on_writing)
+        << c.pc_path;
   }
   // Directories are never made by a save.
   EXPECT_FALSE(fs::exists(drive_c() / "NOPE"));
@@ -144,13 +138,19 @@ TEST_F(HostFilesTest, HostRefusalsBecomeFailureCodes) {
 TEST(FailureCodeOfErrno, MapsHostErrorsByMeaning) {
   struct Case {
     int error_number;
-    int code;
+    FailureCode code;
   };
+  using enum FailureCode;
   const Case cases[] = {
-      {ENOENT, 76}, {ENOTDIR, 76},      {ENAMETOOLONG, 64}, {EACCES, 75}, {EPERM, 75},
-      {EISDIR, 75}, {EROFS, 70},        {ETXTBSY, 70},      {ENOSPC, 61}, {EDQUOT, 61},
-      {EFBIG, 61},  {EMFILE, 67},       {ENFILE, 67},       {EIO, 57},    {ENXIO, 68},
-      {ENOMEDIUM, 71}, {EOVERFLOW, 57},
+      {ENOENT, path_not_found},         {ENOTDIR, path_not_found},
+      {ENAMETOOLONG, bad_file_name},    {EACCES, path_file_access_error},
+      {EPERM, path_file_access_error},  {EISDIR, path_file_access_error},
+      {EROFS, permission_denied},       {ETXTBSY, permission_denied},
+      {ENOSPC, disk_full},              {EDQUOT, disk_full},
+      {EFBIG, disk_full},               {EMFILE, too_many_files},
+      {ENFILE, too_many_files},         {EIO, device_io_error},
+      {ENXIO, device_unavailable},      {ENOMEDIUM, disk_not_ready},
+      {EOVERFLOW, device_io_error},
   };
   for (const Case& c : cases) EXPECT_EQ(failure_code_of_errno(c.error_number), c.code) << c.error_number;
 }
@@ -158,24 +158,25 @@ TEST(FailureCodeOfErrno, MapsHostErrorsByMeaning) {
 TEST_F(HostFilesTest, AFailedReplacementLeavesTheOldFileWholeAndNoTemporaryFile) {
   struct Case {
     DiskFault fault;
-    int code;
+    FailureCode code;
   };
+  using enum FailureCode;
   const Case cases[] = {
-      {{DiskFault::Step::create, ENOSPC, 0}, 61},
-      {{DiskFault::Step::create, EROFS, 0}, 70},
-      {{DiskFault::Step::create, EMFILE, 0}, 67},
-      {{DiskFault::Step::write, ENOSPC, 0}, 61},
-      {{DiskFault::Step::write, ENOSPC, 7}, 61},
-      {{DiskFault::Step::write, EIO, 12}, 57},
-      {{DiskFault::Step::flush, EDQUOT, 0}, 61},
-      {{DiskFault::Step::flush, EIO, 0}, 57},
-      {{DiskFault::Step::rename, EACCES, 0}, 75},
+      {{DiskFault::Step::create, ENOSPC, 0}, disk_full},
+      {{DiskFault::Step::create, EROFS, 0}, permission_denied},
+      {{DiskFault::Step::create, EMFILE, 0}, too_many_files},
+      {{DiskFault::Step::write, ENOSPC, 0}, disk_full},
+      {{DiskFault::Step::write, ENOSPC, 7}, disk_full},
+      {{DiskFault::Step::write, EIO, 12}, device_io_error},
+      {{DiskFault::Step::flush, EDQUOT, 0}, disk_full},
+      {{DiskFault::Step::flush, EIO, 0}, device_io_error},
+      {{DiskFault::Step::rename, EACCES, 0}, path_file_access_error},
   };
   const std::string old_year = "the old year, whole";
   for (const Case& c : cases) {
     write_bytes(drive_c() / "Shares" / "1989BS", old_year);
     files.simulate_fault(c.fault);
-    const int code = failure_code([&] {
+    const std::optional<FailureCode> code = failure_raised([&] {
       ReplacementFile file = files.open_for_replacing("C:\\SHARES\\1989BS");
       file.write("a new year, ");
       file.write("longer than the old one");
@@ -192,7 +193,8 @@ TEST_F(HostFilesTest, AFailedReplacementLeavesTheOldFileWholeAndNoTemporaryFile)
 
 TEST_F(HostFilesTest, AFailedFirstSaveLeavesNoFileAtAll) {
   files.simulate_fault(DiskFault{DiskFault::Step::write, ENOSPC, 5});
-  EXPECT_EQ(failure_code([&] { save("C:\\SHARES\\1989BS", "a new year"); }), 61);
+  EXPECT_EQ(failure_raised([&] { save("C:\\SHARES\\1989BS", "a new year"); }),
+            FailureCode::disk_full);
   EXPECT_EQ(entries_under(drive_c() / "Shares"), (std::set<std::string>{"Old"}));
 }
 
@@ -207,7 +209,7 @@ TEST_F(HostFilesTest, AReplacedFileKeepsItsPermissions) {
 TEST_F(HostFilesTest, AReadFailureIsADeviceError) {
   write_bytes(drive_c() / "1989BS", "old");
   files.simulate_fault(DiskFault{DiskFault::Step::read, EIO, 0});
-  EXPECT_EQ(failure_code([&] { load("C:\\1989BS"); }), 57);
+  EXPECT_EQ(failure_raised([&] { load("C:\\1989BS"); }), FailureCode::device_io_error);
 }
 
 TEST_F(HostFilesTest, TheBaseProgramIsFoundWithOrWithoutItsExtension) {
@@ -219,21 +221,21 @@ TEST_F(HostFilesTest, TheBaseProgramIsFoundWithOrWithoutItsExtension) {
   struct Case {
     const char* pc_path;
     const char* found;  // empty: the failure code
-    int code;
+    std::optional<FailureCode> code;
   };
   const Case cases[] = {
-      {"C:\\A\\QVBASE", "C/A/qvbase", 0},
-      {"C:\\B\\QVBASE", "C/B/QvBase.Exe", 0},
-      {"C:\\E\\QVBASE", "", 53},
-      {"C:\\NOPE\\QVBASE", "", 53},
-      {"C:\\QVBASE", "", 53},
-      {"Q:\\QVBASE", "", 53},
-      {"C:\\A;B\\QVBASE", "", 64},
+      {"C:\\A\\QVBASE", "C/A/qvbase", std::nullopt},
+      {"C:\\B\\QVBASE", "C/B/QvBase.Exe", std::nullopt},
+      {"C:\\E\\QVBASE", "", FailureCode::file_not_found},
+      {"C:\\NOPE\\QVBASE", "", FailureCode::file_not_found},
+      {"C:\\QVBASE", "", FailureCode::file_not_found},
+      {"Q:\\QVBASE", "", FailureCode::file_not_found},
+      {"C:\\A;B\\QVBASE", "", FailureCode::bad_file_name},
   };
   for (const Case& c : cases) {
     std::string found;
-    EXPECT_EQ(failure_code([&] { found = files.find_program(c.pc_path); }), c.code) << c.pc_path;
-    if (c.code == 0) {
+    EXPECT_EQ(failure_raised([&] { found = files.find_program(c.pc_path); }), c.code) << c.pc_path;
+    if (!c.code) {
       EXPECT_EQ(fs::path(found), dir.path() / c.found) << c.pc_path;
     }
   }

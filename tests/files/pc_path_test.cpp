@@ -73,7 +73,7 @@ TEST(ParsePcPath, RefusesAMalformedPathWith64) {
       parse_pc_path(path);
       ADD_FAILURE() << "accepted " << path;
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code, 64) << path;
+      EXPECT_EQ(failure.code, FailureCode::bad_file_name) << path;
     }
   }
 }

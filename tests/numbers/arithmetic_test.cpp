@@ -5,6 +5,7 @@
 
 #include "base/failure.hpp"
 #include "numbers/numbers.hpp"
+#include "testing/failures.hpp"
 
 namespace travo {
 namespace {
@@ -13,16 +14,6 @@ constexpr extended infinity = std::numeric_limits<extended>::infinity();
 constexpr extended not_a_number = std::numeric_limits<extended>::quiet_NaN();
 constexpr single largest_single = std::numeric_limits<single>::max();
 constexpr single smallest_single = std::numeric_limits<single>::denorm_min();
-
-template <typename Operation>
-int failure_code_of(Operation operation) {
-  try {
-    operation();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
-}
 
 struct StoreCase {
   extended value;
@@ -59,7 +50,7 @@ TEST(StoreSingle, FailsWithOverflowWhenTooLargeOrNotANumber) {
   };
   for (const extended value : cases) {
     SCOPED_TRACE(static_cast<double>(value));
-    EXPECT_EQ(failure_code_of([&] { store_single(value); }), 6);
+    EXPECT_EQ(failure_raised([&] { store_single(value); }), FailureCode::overflow);
   }
 }
 
@@ -87,7 +78,7 @@ TEST(WholeNumber, FailsWithOverflowOutsideSixteenBits) {
   };
   for (const extended value : cases) {
     SCOPED_TRACE(static_cast<double>(value));
-    EXPECT_EQ(failure_code_of([&] { whole_number(value); }), 6);
+    EXPECT_EQ(failure_raised([&] { whole_number(value); }), FailureCode::overflow);
   }
 }
 
@@ -114,18 +105,22 @@ TEST(Divide, WorksAtTheIntermediatePrecision) {
 struct DivideFailureCase {
   extended dividend;
   extended divisor;
-  int code;
+  FailureCode code;
 };
 
 TEST(Divide, FailsOnZeroDivisorsAndInvalidOperations) {
   const DivideFailureCase cases[] = {
-      {1.0L, 0.0L, 11}, {-1.0L, 0.0L, 11},           {1.0L, -0.0L, 11},
-      {0.0L, 0.0L, 6},  {0.0L, -0.0L, 6},            {infinity, infinity, 6},
-      {not_a_number, 1.0L, 6},
+      {1.0L, 0.0L, FailureCode::division_by_zero},
+      {-1.0L, 0.0L, FailureCode::division_by_zero},
+      {1.0L, -0.0L, FailureCode::division_by_zero},
+      {0.0L, 0.0L, FailureCode::overflow},
+      {0.0L, -0.0L, FailureCode::overflow},
+      {infinity, infinity, FailureCode::overflow},
+      {not_a_number, 1.0L, FailureCode::overflow},
   };
   for (const DivideFailureCase& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.dividend));
-    EXPECT_EQ(failure_code_of([&] { divide(c.dividend, c.divisor); }), c.code);
+    EXPECT_EQ(failure_raised([&] { divide(c.dividend, c.divisor); }), c.code);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/failure.hpp"
 #include "numbers/numbers.hpp"
+#include "testing/failures.hpp"
 
 namespace travo {
 namespace {
@@ -20,18 +21,8 @@ struct ValueCase {
 
 struct FailureCase {
   std::string text;
-  int code;
+  FailureCode code;
 };
-
-template <typename Conversion>
-int failure_code_of(Conversion conversion) {
-  try {
-    conversion();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
-}
 
 TEST(TextValue, ReadsTheLeadingNumberAndIgnoresTheRest) {
   const ValueCase cases[] = {
@@ -131,23 +122,23 @@ TEST(TextValue, ReadsHexadecimalOctalAndTypeCharacters) {
 
 TEST(TextValue, FailsBeyondTheDoubleRangeAndForWrongTypeCharacters) {
   const FailureCase cases[] = {
-      {"1E309", 6},
-      {"-1.8E308", 6},
-      {"1.79769313486231581E308", 6},
-      {"1" + std::string(400, '0'), 6},
-      {"1E99999999999999999999", 6},
-      {"&H10000", 6},
-      {"&200000", 6},
-      {"12.5%", 13},
-      {"32768%", 13},
-      {"-32769%", 13},
-      {"1.5&", 13},
-      {"2147483648&", 13},
-      {"-2147483649&", 13},
+      {"1E309", FailureCode::overflow},
+      {"-1.8E308", FailureCode::overflow},
+      {"1.79769313486231581E308", FailureCode::overflow},
+      {"1" + std::string(400, '0'), FailureCode::overflow},
+      {"1E99999999999999999999", FailureCode::overflow},
+      {"&H10000", FailureCode::overflow},
+      {"&200000", FailureCode::overflow},
+      {"12.5%", FailureCode::type_mismatch},
+      {"32768%", FailureCode::type_mismatch},
+      {"-32769%", FailureCode::type_mismatch},
+      {"1.5&", FailureCode::type_mismatch},
+      {"2147483648&", FailureCode::type_mismatch},
+      {"-2147483649&", FailureCode::type_mismatch},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(failure_code_of([&] { text_value(c.text); }), c.code);
+    EXPECT_EQ(failure_raised([&] { text_value(c.text); }), c.code);
   }
 }
 
@@ -198,14 +189,14 @@ TEST(NumberAnswer, AcceptsANumberThatEndsTheLine) {
 
 TEST(NumberAnswer, RaisesTheFailureOfTheConversion) {
   const FailureCase cases[] = {
-      {"3.402823568E38", 6},
-      {"-1E39", 6},
-      {"1E309", 6},
-      {"40000%", 13},
+      {"3.402823568E38", FailureCode::overflow},
+      {"-1E39", FailureCode::overflow},
+      {"1E309", FailureCode::overflow},
+      {"40000%", FailureCode::type_mismatch},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(failure_code_of([&] { read_number_answer(c.text); }), c.code);
+    EXPECT_EQ(failure_raised([&] { read_number_answer(c.text); }), c.code);
   }
 }
 

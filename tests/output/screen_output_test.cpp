@@ -5,6 +5,7 @@
 
 #include "base/failure.hpp"
 #include "console/console.hpp"
+#include "testing/failures.hpp"
 #include "testing/scripted_terminal.hpp"
 
 namespace travo {
@@ -104,21 +105,14 @@ TEST_F(ScreenOutput, ColoursAndAttributes) {
 
 // A colour out of range is failure 5, and changes nothing.
 TEST_F(ScreenOutput, ColourOutOfRangeIsIllegalFunctionCall) {
-  const auto failure_code_of = [&](auto set) {
-    try {
-      set();
-    } catch (const Failure& failure) {
-      return failure.code;
-    }
-    return 0;
-  };
-  EXPECT_EQ(failure_code_of([&] { console.set_colour(31, 15, 15); }), 0);
+  const FailureCode illegal = FailureCode::illegal_function_call;
+  EXPECT_EQ(failure_raised([&] { console.set_colour(31, 15, 15); }), std::nullopt);
   console.set_colour(7, 0, 8);
-  EXPECT_EQ(failure_code_of([&] { console.set_colour(32, 0); }), 5);
-  EXPECT_EQ(failure_code_of([&] { console.set_colour(7, 16); }), 5);
-  EXPECT_EQ(failure_code_of([&] { console.set_colour(-1, 0); }), 5);
-  EXPECT_EQ(failure_code_of([&] { console.set_colour(7, 0, 16); }), 5);
-  EXPECT_EQ(failure_code_of([&] { console.set_colour(40, 0, 2); }), 5);
+  EXPECT_EQ(failure_raised([&] { console.set_colour(32, 0); }), illegal);
+  EXPECT_EQ(failure_raised([&] { console.set_colour(7, 16); }), illegal);
+  EXPECT_EQ(failure_raised([&] { console.set_colour(-1, 0); }), illegal);
+  EXPECT_EQ(failure_raised([&] { console.set_colour(7, 0, 16); }), illegal);
+  EXPECT_EQ(failure_raised([&] { console.set_colour(40, 0, 2); }), illegal);
   EXPECT_EQ(screen.foreground(), 7);
   EXPECT_EQ(screen.background(), 0);
   EXPECT_EQ(screen.border(), 8);

@@ -8,12 +8,14 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "base/failure.hpp"
 #include "printer/printer_port.hpp"
 #include "support/dialogue.hpp"
 #include "support/recording_printer_port.hpp"
+#include "testing/failures.hpp"
 
 namespace travo {
 namespace {
@@ -29,16 +31,6 @@ class PrinterModel : public ::testing::Test {
   Printer printer{Settings{}};
   std::shared_ptr<PrinterRecord> record = record_printer(printer);
 };
-
-int failure_code(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.origin, FailureOrigin::printer);
-    return failure.code;
-  }
-  return 0;
-}
 
 TEST_F(PrinterModel, LineOnThePrinterFileThenBlankLineOnTheChannelIsOnePrintedLine) {
   printer.set_printer_width(255);
@@ -71,7 +63,7 @@ TEST_F(PrinterModel, WidthOutsideOneTo255IsAnIllegalFunctionCall) {
       printer.set_printer_width(width);
       ADD_FAILURE() << width << " was taken";
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code, 5) << width;
+      EXPECT_EQ(failure.code, FailureCode::illegal_function_call) << width;
     }
   }
   EXPECT_EQ(printer.width(), 80);
@@ -133,8 +125,9 @@ TEST_F(PrinterModel, ChannelConnectsAtItsFirstByteAndAgainAfterClosing) {
 }
 
 TEST_F(PrinterModel, BytesSentBeforeAFailureStaySentAndCount) {
-  record->fail_at(3, 25, 1);
-  EXPECT_EQ(failure_code([&] { put_text(printer.channel(), "ABCDE"); }), 25);
+  record->fail_at(3, FailureCode::device_fault, 1);
+  EXPECT_EQ(failure_raised([&] { put_text(printer.channel(), "ABCDE"); }, FailureOrigin::printer),
+            FailureCode::device_fault);
   EXPECT_EQ(record->bytes, "ABC");
   EXPECT_EQ(printer.column(), 3);
   put_text(printer.channel(), "ABCDE");
@@ -143,11 +136,13 @@ TEST_F(PrinterModel, BytesSentBeforeAFailureStaySentAndCount) {
 }
 
 TEST_F(PrinterModel, MissingPortIsFoundAtOpeningOrAtTheFirstByte) {
-  record->connect_failure = 68;
-  EXPECT_EQ(failure_code([&] { printer.open_printer_file(); }), 68);
+  record->connect_failure = FailureCode::device_unavailable;
+  EXPECT_EQ(failure_raised([&] { printer.open_printer_file(); }, FailureOrigin::printer),
+            FailureCode::device_unavailable);
   EXPECT_FALSE(printer.file_is_open());
-  EXPECT_EQ(failure_code([&] { put_line(printer.channel(), ""); }), 68);
-  record->connect_failure = 0;
+  EXPECT_EQ(failure_raised([&] { put_line(printer.channel(), ""); }, FailureOrigin::printer),
+            FailureCode::device_unavailable);
+  record->connect_failure = std::nullopt;
   put_line(printer.channel(), "");
   EXPECT_EQ(record->transcript, "<connect>\r\n");
 }
@@ -189,34 +184,43 @@ TEST_F(PrinterPorts, DefaultIsLpt1PrnInTheWorkingDirectory) {
 TEST_F(PrinterPorts, FailuresOfTheHostBecomePrinterCodes) {
   struct Case {
     std::string setting;
-    int code;
+    std::optional<FailureCode> code;
   };
   const Case cases[] = {
-      {(dir.path() / "NO-SUCH-DIR" / "LPT1.PRN").string(), 68},  // a file port that cannot open
-      {"/dev/travo-no-such-printer", 68},                        // a device not plugged in
-      {"/dev/full", 27},  // the lp driver's ENOSPC: out of paper
-      {"/dev/null", 0},   // a device without status that takes everything
+      // a file port that cannot open
+      {(dir.path() / "NO-SUCH-DIR" / "LPT1.PRN").string(), FailureCode::device_unavailable},
+      {"/dev/travo-no-such-printer", FailureCode::device_unavailable},  // a device not plugged in
+      {"/dev/full", FailureCode::out_of_paper},  // the lp driver's ENOSPC: out of paper
+      {"/dev/null", std::nullopt},  // a device without status that takes everything
   };
   for (const Case& c : cases) {
     Printer printer = printer_for(c.setting);
-    EXPECT_EQ(failure_code([&] { print(printer, "X"); }), c.code) << c.setting;
+    EXPECT_EQ(failure_raised([&] { print(printer, "X"); }, FailureOrigin::printer), c.code)
+        << c.setting;
   }
 }
 
 TEST_F(PrinterPorts, FileThatRefusesAWriteIsAPrinterThatCannotBeUsed) {
   // A file on a full disk says nothing of paper or power: the host just refuses the byte.
   Printer printer(make_file_port("/dev/full"));
-  EXPECT_EQ(failure_code([&] { print(printer, "X"); }), 68);
+  EXPECT_EQ(failure_raised([&] { print(printer, "X"); }, FailureOrigin::printer),
+            FailureCode::device_unavailable);
 }
 
 TEST(PrinterStatus, LpStatusLines) {
   struct Case {
     int status;
-    int code;
+    std::optional<FailureCode> code;
   };
   // Error line (0x08) active low; paper out 0x20; selected 0x10; busy 0x80.
   const Case cases[] = {
-      {0x18, 0}, {0x98, 0}, {0x08, 0}, {0x30, 27}, {0x20, 27}, {0x00, 25}, {0x10, 57},
+      {0x18, std::nullopt},
+      {0x98, std::nullopt},
+      {0x08, std::nullopt},
+      {0x30, FailureCode::out_of_paper},
+      {0x20, FailureCode::out_of_paper},
+      {0x00, FailureCode::device_fault},
+      {0x10, FailureCode::device_io_error},
   };
   for (const Case& c : cases) EXPECT_EQ(printer_status_code(c.status), c.code) << c.status;
 }
@@ -245,25 +249,26 @@ TEST_F(PrinterPorts, SpoolerTakesOneJobPerReport) {
 TEST_F(PrinterPorts, SpoolerThatRefusesTheJob) {
   struct Case {
     std::string command;
-    int code;
+    FailureCode code;
   };
   const Case cases[] = {
-      {"|cat > /dev/null; exit 3", 57},
-      {"|cat > /dev/null; exec travo-no-such-spooler", 68},
+      {"|cat > /dev/null; exit 3", FailureCode::device_io_error},
+      {"|cat > /dev/null; exec travo-no-such-spooler", FailureCode::device_unavailable},
   };
   for (const Case& c : cases) {
     Printer printer = printer_for(c.command);
     print(printer, "X");
-    EXPECT_EQ(failure_code([&] { printer.end_of_report(); }), c.code) << c.command;
+    EXPECT_EQ(failure_raised([&] { printer.end_of_report(); }, FailureOrigin::printer), c.code)
+        << c.command;
   }
 }
 
 TEST_F(PrinterPorts, SpoolerThatStopsReadingIsUnavailableAndDoesNotEndTheProgram) {
   Printer printer = printer_for("|exec <&-; exec sleep 1");
-  int code = 0;
-  for (int i = 0; i < (1 << 20) && code == 0; ++i)
-    code = failure_code([&] { put_text(printer.channel(), "X"); });
-  EXPECT_EQ(code, 68);
+  std::optional<FailureCode> code;
+  for (int i = 0; i < (1 << 20) && !code; ++i)
+    code = failure_raised([&] { put_text(printer.channel(), "X"); }, FailureOrigin::printer);
+  EXPECT_EQ(code, FailureCode::device_unavailable);
 }
 
 }  // namespace

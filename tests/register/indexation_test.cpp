@@ -7,6 +7,7 @@
 #include "base/failure.hpp"
 #include "numbers/numbers.hpp"
 #include "register/indexation.hpp"
+#include "testing/failures.hpp"
 
 namespace travo {
 namespace {
@@ -30,16 +31,6 @@ Figures figures_of(std::string trans_rpi, std::string orig_rpi, const std::strin
   figures.indexed_cost = indexed_cost_of(figures.index_allowance, orig_cost);
   figures.gain = gain_of(value, figures.indexed_cost);
   return figures;
-}
-
-template <typename Operation>
-int failure_code_of(Operation operation) {
-  try {
-    operation();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
 }
 
 struct WorkedExample {
@@ -89,22 +80,22 @@ struct FailingCase {
   const char* orig_rpi;
   const char* orig_cost;
   const char* value;
-  int code;
+  FailureCode code;
 };
 
 TEST(Indexation, ArithmeticFailures) {
   const FailingCase cases[] = {
-      {"130", "0", "100", "200", 11},      // division by zero
-      {"130", "RPI", "100", "200", 11},    // a text that reads as 0
-      {"0", "0", "100", "200", 6},         // 0 / 0
-      {"1E38", "1E-38", "100", "200", 6},  // a ratio beyond a single
-      {"1", "1", "1E300", "200", 6},       // an indexed cost beyond a single
-      {"1", "1", "100", "1E39", 6},        // a gain beyond a single
+      {"130", "0", "100", "200", FailureCode::division_by_zero},
+      {"130", "RPI", "100", "200", FailureCode::division_by_zero},  // a text that reads as 0
+      {"0", "0", "100", "200", FailureCode::overflow},              // 0 / 0
+      {"1E38", "1E-38", "100", "200", FailureCode::overflow},       // a ratio beyond a single
+      {"1", "1", "1E300", "200", FailureCode::overflow},  // an indexed cost beyond a single
+      {"1", "1", "100", "1E39", FailureCode::overflow},   // a gain beyond a single
   };
   for (const FailingCase& c : cases) {
     SCOPED_TRACE(std::string(c.trans_rpi) + " / " + c.orig_rpi + ", cost " + c.orig_cost +
                  ", value " + c.value);
-    EXPECT_EQ(failure_code_of([&] { figures_of(c.trans_rpi, c.orig_rpi, c.orig_cost, c.value); }),
+    EXPECT_EQ(failure_raised([&] { figures_of(c.trans_rpi, c.orig_rpi, c.orig_cost, c.value); }),
               c.code);
   }
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "reports/report_support.hpp"
@@ -286,7 +287,7 @@ TEST_F(PrintPortfolioReport, DeviceFaultRetriesTheStepFromItsBeginningAsOftenAsI
   auto record = record_printer(session.printer);
   // Twenty bytes into the first sold line, on the printer file.
   const std::size_t sold_line_starts = fixture.find("    1  101");
-  record->fail_at(sold_line_starts + 20, 25, 2);
+  record->fail_at(sold_line_starts + 20, FailureCode::device_fault, 2);
   print("P\nxy");
   EXPECT_EQ(record->failures_raised, 2);
   EXPECT_EQ(record->bytes,
@@ -300,10 +301,11 @@ TEST_F(PrintPortfolioReport, DeviceFaultRetriesTheStepFromItsBeginningAsOftenAsI
 
 TEST_F(PrintPortfolioReport, NotReadyAndOutOfPaperRetryWithTheirTextFirst) {
   struct Case {
-    int code;
+    FailureCode code;
     std::string text;
   };
-  const Case cases[] = {{24, "Device timeout"}, {27, "Out of paper"}};
+  const Case cases[] = {{FailureCode::device_timeout, "Device timeout"},
+                        {FailureCode::out_of_paper, "Out of paper"}};
   for (const Case& c : cases) {
     DialogueSession fresh;
     name_portfolios(fresh.session, "SMITH", "JONES", "BOTH");
@@ -325,17 +327,17 @@ TEST_F(PrintPortfolioReport, NotReadyAndOutOfPaperRetryWithTheirTextFirst) {
 TEST_F(PrintPortfolioReport, PrinterThatFailsAbandonsTheReportAndTheNextStartsAfresh) {
   auto record = record_printer(session.printer);
   const std::size_t sold_line_starts = fixture.find("    1  101");
-  record->fail_at(sold_line_starts + 20, 57, 1);
+  record->fail_at(sold_line_starts + 20, FailureCode::device_io_error, 1);
   session.trap = TrapState::armed;
   dialogue.terminal.type("P\nx");
-  int code = 0;
+  std::optional<FailureCode> code;
   try {
     print_portfolio_report(session);
   } catch (const Failure& failure) {
     code = failure.code;
     EXPECT_EQ(failure_trap(session, failure), Resume::main_menu);
   }
-  EXPECT_EQ(code, 57);
+  EXPECT_EQ(code, FailureCode::device_io_error);
   EXPECT_FALSE(session.printer.file_is_open());
   EXPECT_TRUE(record->transcript.ends_with("<disconnect><end>"));
   EXPECT_EQ(screen_text(dialogue.screen()),
@@ -356,7 +358,7 @@ TEST_F(PrintPortfolioReport, PrinterThatCannotBeReachedKeepsTheRun) {
     print_portfolio_report(missing.session);
     ADD_FAILURE() << "the report went through";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code, 68);
+    EXPECT_EQ(failure.code, FailureCode::device_unavailable);
     EXPECT_EQ(failure_trap(missing.session, failure), Resume::main_menu);
   }
   EXPECT_EQ(screen_text(missing.screen()), "\nDevice unavailable\n\nPRESS ANY KEY TO CONTINUE\n");

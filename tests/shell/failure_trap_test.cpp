@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <optional>
 
 #include "reports/printer_step.hpp"
 #include "shell/failure_trap.hpp"
@@ -23,29 +24,57 @@ struct TrapCase {
 
 TEST(FailureTrap, HandledCodesShowTheirScreenAndResume) {
   const std::vector<TrapCase> cases = {
-      {Failure{53},
+      {Failure{FailureCode::file_not_found},
        {"", "               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED", "",
         "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU", ""},
        Resume::main_menu},
-      {Failure{64},
+      {Failure{FailureCode::file_not_found, FailureOrigin::year_file_load},
+       {"", "               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED", "",
+        "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU", ""},
+       Resume::main_menu},
+      {Failure{FailureCode::bad_file_name},
        {"", "                      YOU HAVE SELECTED A BAD FILE NAME", "",
         "               PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY", "", ""},
        Resume::ask_data_dir},
-      {Failure{76},
+      {Failure{FailureCode::path_not_found},
+       {"", "                      YOU HAVE SELECTED A BAD FILE NAME", "",
+        "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY", ""},
+       Resume::ask_data_dir},
+      // A bad name or a missing directory has its own screen wherever it arose.
+      {Failure{FailureCode::bad_file_name, FailureOrigin::year_file_save},
+       {"", "                      YOU HAVE SELECTED A BAD FILE NAME", "",
+        "               PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY", "", ""},
+       Resume::ask_data_dir},
+      {Failure{FailureCode::path_not_found, FailureOrigin::year_file_load},
        {"", "                      YOU HAVE SELECTED A BAD FILE NAME", "",
         "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY", ""},
        Resume::ask_data_dir},
       // A save the disk refused keeps the register and asks for another directory.
-      {Failure{61, FailureOrigin::year_file_save},
+      {Failure{FailureCode::disk_full, FailureOrigin::year_file_save},
        {"", "Disk full", "", "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY", ""},
        Resume::ask_data_dir},
+      // A missing file is the year's missing data only on a load; a save that meets one is a
+      // refused save.
+      {Failure{FailureCode::file_not_found, FailureOrigin::year_file_save},
+       {"", "File not found", "",
+        "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY", ""},
+       Resume::ask_data_dir},
       // A year file that cannot be read whole changes nothing and goes back to the menu.
-      {Failure{62, FailureOrigin::year_file_load},
+      {Failure{FailureCode::input_past_end_of_file, FailureOrigin::year_file_load},
        {"", "Input past end of file", "", "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU", ""},
        Resume::main_menu},
+      // A failure's own text is shown in place of the standard one.
+      {Failure{FailureCode::input_past_end_of_file, FailureOrigin::year_file_load,
+               "YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS"},
+       {"", "YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS", "",
+        "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU", ""},
+       Resume::main_menu},
       // A printer that cannot be reached abandons the report only.
-      {Failure{68, FailureOrigin::printer},
+      {Failure{FailureCode::device_unavailable, FailureOrigin::printer},
        {"", "Device unavailable", "", "PRESS ANY KEY TO CONTINUE", ""},
+       Resume::main_menu},
+      {Failure{FailureCode::file_not_found, FailureOrigin::printer},
+       {"", "File not found", "", "PRESS ANY KEY TO CONTINUE", ""},
        Resume::main_menu},
   };
   for (const TrapCase& c : cases) {
@@ -64,20 +93,33 @@ TEST(FailureTrap, HandledCodesShowTheirScreenAndResume) {
 }
 
 TEST(FailureTrap, OtherCodesEndWithTheStandardReport) {
-  for (int code : {6, 11, 57, 61, 62, 70}) {
+  struct Case {
+    FailureCode code;
+    const char* report;
+  };
+  const Case cases[] = {
+      {FailureCode::overflow, "Overflow in module TRAVO"},
+      {FailureCode::division_by_zero, "Division by zero in module TRAVO"},
+      {FailureCode::device_io_error, "Device I/O error in module TRAVO"},
+      {FailureCode::disk_full, "Disk full in module TRAVO"},
+      {FailureCode::input_past_end_of_file, "Input past end of file in module TRAVO"},
+      {FailureCode::permission_denied, "Permission denied in module TRAVO"},
+      {FailureCode{99}, "Unprintable error in module TRAVO"},
+  };
+  for (const Case& c : cases) {
     DialogueSession d;
     d.session.trap = TrapState::armed;
     d.session.console.put_text("PARTLY WRITTEN");
     d.terminal.type("X");
     int status = -1;
     try {
-      failure_trap(d.session, Failure{code});
+      failure_trap(d.session, Failure{c.code});
     } catch (const ProgramExit& exit) {
       status = exit.status;
     }
-    EXPECT_EQ(status, 0) << code;
+    EXPECT_EQ(status, 0) << c.code;
     EXPECT_EQ(d.row(1), "PARTLY WRITTEN");
-    EXPECT_EQ(d.row(2), standard_text(code) + " in module TRAVO") << code;
+    EXPECT_EQ(d.row(2), c.report) << c.code;
     EXPECT_EQ(d.row(3), "");
     EXPECT_EQ(d.row(4), "Hit any key to return to system");
     EXPECT_EQ(d.terminal.keys_left(), 0u);
@@ -105,7 +147,7 @@ TEST(FailureTrap, RunningOutOfMemoryEndsWithTheStandardReport) {
 TEST(FailureTrap, AFailureBeforeTheTrapIsArmedIsNotHandled) {
   DialogueSession d;
   d.terminal.type("X");
-  EXPECT_THROW(failure_trap(d.session, Failure{53}), ProgramExit);
+  EXPECT_THROW(failure_trap(d.session, Failure{FailureCode::file_not_found}), ProgramExit);
   EXPECT_EQ(d.row(2), "File not found in module TRAVO");
 }
 
@@ -113,7 +155,8 @@ TEST(FailureTrap, RedirectedRunEndsWithoutWaiting) {
   DialogueSession d;
   d.terminal.set_console(false);
   d.terminal.type("X");
-  EXPECT_THROW(standard_failure_report(d.session, Failure{71}), ProgramExit);
+  EXPECT_THROW(standard_failure_report(d.session, Failure{FailureCode::disk_not_ready}),
+               ProgramExit);
   EXPECT_EQ(d.row(2), "Disk not ready in module TRAVO");
   EXPECT_EQ(d.row(4), "");
   EXPECT_EQ(d.terminal.keys_left(), 1u);
@@ -124,7 +167,7 @@ TEST(PrinterStep, RetriesAfterEachFaultUntilThePrinterWorks) {
   d.terminal.type("ab");
   int attempts = 0;
   printer_step(d.session, [&] {
-    if (++attempts <= 2) throw Failure{25, FailureOrigin::printer};
+    if (++attempts <= 2) throw Failure{FailureCode::device_fault, FailureOrigin::printer};
   });
   EXPECT_EQ(attempts, 3);
   EXPECT_EQ(d.row(1), "TURN PRINTER ON, THEN PRESS ANY KEY TO CONTINUE");
@@ -137,7 +180,7 @@ TEST(PrinterStep, OutOfPaperSaysSoBeforeTheRetry) {
   d.terminal.type("a");
   int attempts = 0;
   printer_step(d.session, [&] {
-    if (++attempts == 1) throw Failure{27, FailureOrigin::printer};
+    if (++attempts == 1) throw Failure{FailureCode::out_of_paper, FailureOrigin::printer};
   });
   EXPECT_EQ(d.row(1), "Out of paper");
   EXPECT_EQ(d.row(2), "TURN PRINTER ON, THEN PRESS ANY KEY TO CONTINUE");
@@ -145,7 +188,8 @@ TEST(PrinterStep, OutOfPaperSaysSoBeforeTheRetry) {
 
 TEST(PrinterStep, UnreachablePrinterPassesToTheTrap) {
   DialogueSession d;
-  EXPECT_THROW(printer_step(d.session, [] { throw Failure{68, FailureOrigin::printer}; }), Failure);
+  const Failure unreachable{FailureCode::device_unavailable, FailureOrigin::printer};
+  EXPECT_THROW(printer_step(d.session, [&] { throw unreachable; }), Failure);
 }
 
 TEST(HandOver, MissingBaseProgramShowsTheNotHeldScreenThenTheMenu) {
@@ -178,17 +222,19 @@ TEST(HandOver, StartsTheBaseProgramFoundInTheDataDirectory) {
 TEST(HandOver, AStartThatFailsRaisesItsCode) {
   struct Case {
     int error;
-    int code;    // 0: the run ends instead, with this status
+    std::optional<FailureCode> code;  // none: the run ends instead, with this status
     int status;
   };
-  for (const Case& c : {Case{ENOENT, 53, 0}, Case{ENOEXEC, 53, 0}, Case{EACCES, 75, 0},
-                        Case{ENOMEM, 0, 8}}) {
+  for (const Case& c : {Case{ENOENT, FailureCode::file_not_found, 0},
+                        Case{ENOEXEC, FailureCode::file_not_found, 0},
+                        Case{EACCES, FailureCode::path_file_access_error, 0},
+                        Case{ENOMEM, std::nullopt, 8}}) {
     SCOPED_TRACE(c.error);
     DialogueSession d;
     testing::write_bytes(d.drive_c() / "QVBASE.EXE", "");
     d.session.data_dir = "C:";
     d.session.start_program = [&](const std::string&) { return c.error; };
-    int code = 0;
+    std::optional<FailureCode> code;
     int status = -1;
     try {
       hand_over(d.session);
@@ -198,7 +244,7 @@ TEST(HandOver, AStartThatFailsRaisesItsCode) {
       status = exit.status;
     }
     EXPECT_EQ(code, c.code);
-    EXPECT_EQ(status, c.code == 0 ? c.status : -1);
+    EXPECT_EQ(status, c.code ? -1 : c.status);
   }
 }
 

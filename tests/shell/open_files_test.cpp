@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "base/failure.hpp"
@@ -62,7 +63,7 @@ struct OpenFilesCase {
   std::function<void(DialogueSession&)> prepare;
   std::string typed;
   std::function<void(Session&)> operation;
-  int failure;  // the failure code the operation ends with; 0 when it succeeds
+  std::optional<FailureCode> failure;  // the failure the operation ends with, if any
 };
 
 void write_year_1990(DialogueSession& d) { testing::write_bytes(d.drive_c() / "1990BS",
@@ -73,24 +74,26 @@ void write_year_1990(DialogueSession& d) { testing::write_bytes(d.drive_c() / "1
 void nothing(DialogueSession&) {}
 
 const OpenFilesCase open_files_cases[] = {
-    {"a save", {}, nothing, "1990\r\r", save_year_file, 0},
+    {"a save", {}, nothing, "1990\r\r", save_year_file, std::nullopt},
     {"a save into a directory that does not exist", {},
      [](DialogueSession& d) { d.session.data_dir = "C:\\MISSING"; }, "1990\r\r",
-     save_year_file, 76},
-    {"a load", {}, write_year_1990, "1990\r\r\r\r\r", load_year_file, 0},
-    {"a load of a year that has no file", {}, nothing, "1989\r", load_year_file, 53},
+     save_year_file, FailureCode::path_not_found},
+    {"a load", {}, write_year_1990, "1990\r\r\r\r\r", load_year_file, std::nullopt},
+    {"a load of a year that has no file", {}, nothing, "1989\r", load_year_file,
+     FailureCode::file_not_found},
     {"a load of a file that ends too soon", {},
      [](DialogueSession& d) {
        testing::write_bytes(d.drive_c() / "1990BS", "\"R\",\"P\",\"RP\",2,\"D\",\"1990\"\r\n");
      },
-     "1990\r", load_year_file, 62},
-    {"a printed report", {}, nothing, "R\r", print_portfolio_report, 0},
+     "1990\r", load_year_file, FailureCode::input_past_end_of_file},
+    {"a printed report", {}, nothing, "R\r", print_portfolio_report, std::nullopt},
     {"a printed report through a spooler", {{"TRAVO_PRINTER", "|cat > /dev/null"}}, nothing,
-     "R\r", print_portfolio_report, 0},
+     "R\r", print_portfolio_report, std::nullopt},
     {"a printed report on a printer that is not there",
      {{"TRAVO_PRINTER", "/dev/travo-no-such-printer"}}, nothing, "R\r", print_portfolio_report,
-     68},
-    {"a hand-over without the base program", {}, nothing, "", hand_over, 53},
+     FailureCode::device_unavailable},
+    {"a hand-over without the base program", {}, nothing, "", hand_over,
+     FailureCode::file_not_found},
 };
 
 TEST(OpenFiles, NoneLeftOpenAfterAnOperation) {
@@ -101,7 +104,7 @@ TEST(OpenFiles, NoneLeftOpenAfterAnOperation) {
     c.prepare(d);
     d.terminal.type(c.typed);
     const std::map<int, std::string> before = open_descriptors();
-    int failure = 0;
+    std::optional<FailureCode> failure;
     try {
       c.operation(d.session);
     } catch (const Failure& raised) {

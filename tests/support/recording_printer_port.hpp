@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/failure.hpp"
@@ -20,16 +21,16 @@ struct PrinterRecord {
   std::string bytes;
 
   // Refuse the next `times` bytes with `code` once `accepted` bytes have been taken.
-  void fail_at(std::size_t accepted, int code, int times) {
+  void fail_at(std::size_t accepted, FailureCode code, int times) {
     fail_after = accepted;
     fail_code = code;
     failures_left = times;
   }
-  // Refuse every connection with `code` (0: connect normally).
-  int connect_failure = 0;
+  // Refuse every connection with this code (none: connect normally).
+  std::optional<FailureCode> connect_failure;
 
   std::size_t fail_after = 0;
-  int fail_code = 0;
+  FailureCode fail_code = FailureCode{};
   int failures_left = 0;
   int failures_raised = 0;
 };
@@ -40,8 +41,8 @@ class RecordingPrinterPort : public PrinterPort {
       : record_(std::move(record)) {}
 
   void connect() override {
-    if (record_->connect_failure != 0)
-      throw Failure{record_->connect_failure, FailureOrigin::printer};
+    if (record_->connect_failure)
+      throw Failure{*record_->connect_failure, FailureOrigin::printer};
     record_->transcript += "<connect>";
   }
   void send(unsigned char byte) override {

@@ -223,9 +223,11 @@ TEST_F(SaveYearFile, ADoubleQuoteBecomesAnApostropheInTheRegisterAndTheFile) {
 TEST_F(SaveYearFile, ARefusedPathIsRaisedAsASaveFailureAfterTheRegisterChanged) {
   struct Case {
     const char* data_dir;
-    int code;
+    FailureCode code;
   };
-  const Case cases[] = {{"C:\\NOPE", 76}, {"C:\\SHARES;1", 64}, {"C:\\SHA+RES", 64}};
+  const Case cases[] = {{"C:\\NOPE", FailureCode::path_not_found},
+                        {"C:\\SHARES;1", FailureCode::bad_file_name},
+                        {"C:\\SHA+RES", FailureCode::bad_file_name}};
   for (const Case& c : cases) {
     DialogueSession d2;
     d2.session.data_dir = c.data_dir;
@@ -257,7 +259,7 @@ TEST_F(SaveYearFile, AFullDiskPartWayLeavesTheOldYearFileWhole) {
     d.run(save_year_file);
     ADD_FAILURE() << "the full disk took the year";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code, 61);
+    EXPECT_EQ(failure.code, FailureCode::disk_full);
     EXPECT_EQ(failure.origin, FailureOrigin::year_file_save);
   }
   EXPECT_EQ(d.row(4), "\\1989BS BEING SAVED");

@@ -141,7 +141,7 @@ TEST(ReadField, FailsWith62WhenTheDataEndsBeforeAFieldHasBegun) {
       for (int i = 0; i < 3; ++i) reader.read_field(FieldKind::text);
       ADD_FAILURE() << "no end of the data in " << bytes;
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code, 62) << bytes;
+      EXPECT_EQ(failure.code, FailureCode::input_past_end_of_file) << bytes;
     }
   }
   YearFileReader reader("");
@@ -149,7 +149,7 @@ TEST(ReadField, FailsWith62WhenTheDataEndsBeforeAFieldHasBegun) {
     reader.read_field(FieldKind::number);
     ADD_FAILURE() << "an empty file gave a number";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code, 62);
+    EXPECT_EQ(failure.code, FailureCode::input_past_end_of_file);
   }
 }
 
@@ -169,7 +169,7 @@ TEST(YearFileFormat, TextsReadBackAsWritten) {
       reader.read_field(FieldKind::text);
       ADD_FAILURE() << "a field after the last in " << bytes;
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.code, 62) << bytes;
+      EXPECT_EQ(failure.code, FailureCode::input_past_end_of_file) << bytes;
     }
   }
 }
