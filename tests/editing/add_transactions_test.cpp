@@ -9,7 +9,7 @@
 #include "editing/add_transactions.hpp"
 #include "shell/start_up.hpp"
 #include "editing_support.hpp"
-#include "transcript_session.hpp"
+#include "testing/transcript_session.hpp"
 
 namespace travo {
 namespace {

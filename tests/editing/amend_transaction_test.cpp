@@ -7,7 +7,7 @@
 
 #include "editing/amend_transaction.hpp"
 #include "editing_support.hpp"
-#include "transcript_session.hpp"
+#include "testing/transcript_session.hpp"
 
 namespace travo {
 namespace {

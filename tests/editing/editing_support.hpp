@@ -7,7 +7,7 @@
 
 #include "numbers/numbers.hpp"
 #include "register/transaction_register.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
 
 namespace travo::testing {
 

@@ -8,7 +8,7 @@
 
 #include "editing/insert_transaction.hpp"
 #include "editing_support.hpp"
-#include "transcript_session.hpp"
+#include "testing/transcript_session.hpp"
 
 namespace travo {
 namespace {

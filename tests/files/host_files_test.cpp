@@ -10,7 +10,7 @@
 #include "base/failure.hpp"
 #include "files/host_errors.hpp"
 #include "files/host_files.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
 
 namespace travo {
 namespace {

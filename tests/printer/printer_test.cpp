@@ -12,8 +12,8 @@
 
 #include "base/failure.hpp"
 #include "printer/printer_port.hpp"
-#include "support/dialogue.hpp"
-#include "support/recording_printer_port.hpp"
+#include "testing/dialogue.hpp"
+#include "testing/recording_printer_port.hpp"
 
 namespace travo {
 namespace {

@@ -13,7 +13,7 @@
 #include "reports/report_support.hpp"
 #include "reports/printer_step.hpp"
 #include "shell/failure_trap.hpp"
-#include "support/recording_printer_port.hpp"
+#include "testing/recording_printer_port.hpp"
 
 namespace travo {
 namespace {

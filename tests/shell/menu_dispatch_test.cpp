@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/start_up.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
 
 namespace travo {
 namespace {

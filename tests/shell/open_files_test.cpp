@@ -15,7 +15,7 @@
 #include "base/failure.hpp"
 #include "reports/print_portfolio_report.hpp"
 #include "shell/start_up.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/save_year_file.hpp"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/start_up.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
 
 namespace travo {
 namespace {

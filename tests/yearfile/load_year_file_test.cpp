@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "editing/transcript_session.hpp"
+#include "testing/transcript_session.hpp"
 #include "reports/list_transactions.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/save_year_file.hpp"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "editing/transcript_session.hpp"
+#include "testing/transcript_session.hpp"
 #include "reports/show_portfolio_report.hpp"
 #include "yearfile/save_year_file.hpp"
 #include "year_file_dialogue.hpp"

@@ -9,7 +9,7 @@
 #include "base/upper_case.hpp"
 #include "shell/failure_trap.hpp"
 #include "shell/start_up.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
 
 namespace travo::testing {
 

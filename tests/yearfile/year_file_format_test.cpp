@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/failure.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
 #include "yearfile/year_file_format.hpp"
 
 namespace travo {

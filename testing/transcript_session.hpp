@@ -9,7 +9,7 @@
 
 #include "base/failure.hpp"
 #include "session/session.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
 #include "terminal/stream_terminal.hpp"
 
 namespace travo::testing {
