@@ -1,13 +1,7 @@
 #pragma once
-// A fresh session on a scripted terminal, with drive C and the printer in a temporary
-// directory, for dialogue tests: keys in, screen rows and files out.
+// A fresh session on a scripted terminal, with its drives and printer in a sandbox, for
+// dialogue tests: keys in, screen rows and files out.
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -15,38 +9,10 @@
 
 #include "base/failure.hpp"
 #include "session/session.hpp"
+#include "testing/sandbox.hpp"
 #include "testing/scripted_terminal.hpp"
 
 namespace travo::testing {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "travo-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string read_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // Rows 1 to 25 of a screen, right-trimmed.
 inline std::vector<std::string> rows_of(const Screen& screen) {
@@ -66,7 +32,7 @@ inline std::string screen_text(const Screen& screen) {
 
 struct DialogueSession {
   explicit DialogueSession(std::map<std::string, std::string> settings = {})
-      : session(terminal, make_settings(dir, std::move(settings))) {
+      : session(terminal, sandbox.settings(std::move(settings))) {
     terminal.keep_screens(true);
   }
 
@@ -88,24 +54,13 @@ struct DialogueSession {
     return n >= 0 ? screens.at(static_cast<std::size_t>(n))
                   : screens.at(screens.size() - static_cast<std::size_t>(-n));
   }
-  std::filesystem::path drive_c() const { return dir.path() / "C"; }
-  std::filesystem::path printer_file() const { return dir.path() / "LPT1.PRN"; }
+  std::filesystem::path drive_c() const { return sandbox.drive('C'); }
+  std::filesystem::path printer_file() const { return sandbox.printer_file(); }
 
-  TempDir dir;
+  // Only drive C exists unless a test makes another.
+  Sandbox sandbox;
   ScriptedTerminal terminal;
   Session session;
-
- private:
-  static Settings make_settings(const TempDir& dir, std::map<std::string, std::string> settings) {
-    std::filesystem::create_directories(dir.path() / "C");
-    // Every drive letter stands for a folder of the test, so that no dialogue reaches the
-    // working directory; only drive C exists unless a test makes another.
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-      settings.emplace(std::string("TRAVO_DRIVE_") + letter, (dir.path() / std::string(1, letter)).string());
-    }
-    settings.emplace("TRAVO_PRINTER", (dir.path() / "LPT1.PRN").string());
-    return Settings::from_map(std::move(settings));
-  }
 };
 
 }  // namespace travo::testing

@@ -11,7 +11,7 @@ namespace travo {
 namespace {
 
 using testing::DialogueSession;
-using testing::fill_register;
+using testing::fill_year_1989;
 using testing::screen_text;
 
 TEST(MenuDispatch, EditingLettersStartTheirDialogues) {
@@ -29,7 +29,7 @@ TEST(MenuDispatch, EditingLettersStartTheirDialogues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.letter);
     DialogueSession d;
-    fill_register(d.session, 2);
+    fill_year_1989(d.session, 2);
     d.terminal.type(std::string(c.letter) + "\n");
     d.run(main_menu);
     EXPECT_EQ(screen_text(d.screen_at_wait(1)), c.first_screen);

@@ -12,7 +12,7 @@
 
 #include "base/failure.hpp"
 #include "printer/printer_port.hpp"
-#include "testing/dialogue.hpp"
+#include "testing/sandbox.hpp"
 #include "testing/recording_printer_port.hpp"
 
 namespace travo {

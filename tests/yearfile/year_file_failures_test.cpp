@@ -44,7 +44,7 @@ class YearFileFailures : public ::testing::Test {
     state.portfolio_name_rp = "BOTH";
     state.as_at_date = "31 MARCH 1990";
     state.financial_year = "1988";
-    testing::fill_register(d.session, 5);
+    testing::fill_register(d.session, 5, testing::lower_case_transaction);
   }
   fs::path shares() const { return d.drive_c() / "Shares"; }
   void run(const std::string& keys) {
@@ -74,7 +74,7 @@ TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDir
   EXPECT_EQ(d.session.transactions.slot(1).firm, "ACME 1");
   std::string expected = "\"ROBERT\",\"PAULA\",\"BOTH\",5,\"31 MARCH 1990\",\"1989\"\r\n";
   for (int j = 1; j <= 5; ++j) {
-    expected += testing::transaction_lines(testing::saved_form(testing::sample_transaction(j)));
+    expected += testing::transaction_lines(testing::saved_form(testing::lower_case_transaction(j)));
   }
   EXPECT_EQ(read_bytes(shares() / "1989BS"), expected);
 }
@@ -102,7 +102,7 @@ TEST_F(YearFileFailures, LoadOfAYearWithoutAFileShowsThe53ScreenThenTheMenu) {
   EXPECT_EQ(d.row(3), menu_title);
   EXPECT_EQ(d.session.state.transaction_count, 5);
   EXPECT_EQ(d.session.state.financial_year, "1999");
-  EXPECT_EQ(d.session.transactions.slot(1), testing::sample_transaction(1));
+  EXPECT_EQ(d.session.transactions.slot(1), testing::lower_case_transaction(1));
 }
 
 TEST_F(YearFileFailures, LoadFromABadDirectoryShowsTheBadNameScreensThenAsksTheDirectory) {
@@ -146,7 +146,7 @@ TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDire
     fs::create_directories(d2.drive_c() / "Shares");
     write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
     d2.session.state.data_dir = "C:\\SHARES";
-    testing::fill_register(d2.session, 5);
+    testing::fill_register(d2.session, 5, testing::lower_case_transaction);
     d2.session.files.simulate_fault(c.fault);
     d2.terminal.type("S\n1989\nk");
     testing::run_menu(d2);
@@ -161,7 +161,7 @@ TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDire
     EXPECT_EQ(read_bytes(d2.drive_c() / "Shares" / "1989BS"), old_year) << c.text;
     EXPECT_EQ(std::distance(fs::directory_iterator(d2.drive_c() / "Shares"), fs::directory_iterator()), 1);
     EXPECT_EQ(d2.session.state.transaction_count, 5);
-    EXPECT_EQ(d2.session.transactions.slot(5), testing::saved_form(testing::sample_transaction(5)));
+    EXPECT_EQ(d2.session.transactions.slot(5), testing::saved_form(testing::lower_case_transaction(5)));
   }
 }
 
@@ -175,7 +175,7 @@ TEST_F(YearFileFailures, AfterAFullDiskTheSameRegisterCanBeSavedAgain) {
   EXPECT_EQ(d.row(5), "DATA SAVED AS \\1989BS");
   std::string expected = "\"ROBERT\",\"PAULA\",\"BOTH\",5,\"31 MARCH 1990\",\"1989\"\r\n";
   for (int j = 1; j <= 5; ++j) {
-    expected += testing::transaction_lines(testing::saved_form(testing::sample_transaction(j)));
+    expected += testing::transaction_lines(testing::saved_form(testing::lower_case_transaction(j)));
   }
   EXPECT_EQ(read_bytes(shares() / "1989BS"), expected);
 }
@@ -184,7 +184,7 @@ TEST_F(YearFileFailures, AfterAFullDiskTheSameRegisterCanBeSavedAgain) {
 // words, then back to the menu.
 TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
   const std::string header = "\"R2\",\"P2\",\"RP2\",";
-  const std::string one = testing::transaction_lines(testing::sample_transaction(40));
+  const std::string one = testing::transaction_lines(testing::lower_case_transaction(40));
   struct Case {
     std::string bytes;
     const char* text;
@@ -248,7 +248,7 @@ TEST_F(YearFileFailures, ADiskThatFailsUnderTheLoadChangesNothing) {
     fs::create_directories(d2.drive_c() / "Shares" / "1987BS");
     write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
     d2.session.state.data_dir = "C:\\SHARES";
-    testing::fill_register(d2.session, 5);
+    testing::fill_register(d2.session, 5, testing::lower_case_transaction);
     const TransactionRegister transactions_before = d2.session.transactions;
     d2.session.files.simulate_fault(c.fault);
     d2.terminal.type(std::string("N\n") + c.year + "\nk");
