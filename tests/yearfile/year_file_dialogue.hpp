@@ -2,6 +2,7 @@
 // Registers, expected file bytes and a run of the menu with the failure trap, for the dialogue
 // tests of save and load.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,14 +40,14 @@ inline void run_menu(DialogueSession& d) {
   }
 }
 
-// The screen at the first input operation whose screen shows the text in some row.
-inline const Screen& first_screen_showing(const DialogueSession& d, const std::string& text) {
-  for (const Screen& screen : d.terminal.screens()) {
-    for (int r = 1; r <= screen_rows; ++r) {
-      if (screen.row_text(r).find(text) != std::string::npos) return screen;
-    }
-  }
-  throw std::runtime_error("no screen shows " + text);
+// Whether a row of the screen reads the text, whole: the trap's screens tell one another by
+// their rows, which the trap's own tests check in full.
+inline bool shows_row(const Screen& screen, const std::string& text) {
+  const std::vector<std::string> rows = rows_of(screen);
+  return std::find(rows.begin(), rows.end(), text) != rows.end();
 }
+
+// The row the cursor stands on: the question asked when the screen was taken.
+inline std::string asked(const Screen& screen) { return screen.row_text(screen.row()); }
 
 }  // namespace travo::testing

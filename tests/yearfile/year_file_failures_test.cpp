@@ -14,10 +14,11 @@ namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::asked;
 using testing::DialogueSession;
 using testing::first_rows;
-using testing::first_screen_showing;
 using testing::read_bytes;
+using testing::shows_row;
 using testing::write_bytes;
 
 using Rows = std::vector<std::string>;
@@ -25,9 +26,9 @@ using Rows = std::vector<std::string>;
 const std::string save_title = "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA";
 const std::string load_title = "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA";
 const std::string data_dir_prompt = "           WHICH DRIVE AND DIRECTORY ARE YOU USING ?";
-const std::string bad_name = "                      YOU HAVE SELECTED A BAD FILE NAME";
 const std::string reinsert_64 = "               PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY";
 const std::string reinsert_76 = "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY";
+const std::string not_held = "               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED";
 const std::string reselect_n = "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU";
 const std::string menu_title = std::string(27, ' ') + "ITEMS BOUGHT AND SOLD";
 
@@ -63,10 +64,8 @@ class YearFileFailures : public ::testing::Test {
 TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDirectory) {
   d.session.state.data_dir = "C:\\NOPE";
   run("S\n1989\nkc:\\shares\nS\n1989\n\n");
-  const Screen& failure = first_screen_showing(d, bad_name);
-  EXPECT_EQ(first_rows(failure, 8), (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", "", bad_name, "",
-                                          reinsert_76, ""}));
-  EXPECT_EQ(d.screen_at_wait(3).row_text(8), data_dir_prompt);
+  EXPECT_TRUE(shows_row(d.screen_at_wait(2), reinsert_76));
+  EXPECT_EQ(asked(d.screen_at_wait(3)), data_dir_prompt);
   EXPECT_EQ(d.screen_at_wait(4).row_text(3), menu_title);
   EXPECT_FALSE(fs::exists(d.drive_c() / "NOPE"));
   // The register, upper-cased by the failed save, was saved whole in the new directory.
@@ -79,26 +78,20 @@ TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDir
   EXPECT_EQ(read_bytes(shares() / "1989BS"), expected);
 }
 
-TEST_F(YearFileFailures, SaveWithABadNameShowsThe64ScreenWithItsClosingEmptyLine) {
+TEST_F(YearFileFailures, SaveWithABadNameShowsThe64ScreenThenAsksTheDirectory) {
   for (const char* data_dir : {"C:\\SHARES;OLD", "C:\\SHARES+"}) {
     DialogueSession d2;
     d2.session.state.data_dir = data_dir;
     d2.terminal.type("S\n1989\nk");
     testing::run_menu(d2);
-    EXPECT_EQ(first_rows(d2.screen(), 10),
-              (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", "", bad_name, "", reinsert_64, "",
-                    data_dir_prompt, ""}))
-        << data_dir;
+    EXPECT_TRUE(shows_row(d2.screen_at_wait(2), reinsert_64)) << data_dir;
+    EXPECT_EQ(asked(d2.screen_at_wait(3)), data_dir_prompt) << data_dir;
   }
 }
 
 TEST_F(YearFileFailures, LoadOfAYearWithoutAFileShowsThe53ScreenThenTheMenu) {
   run("N\n1999\nk");
-  const Screen& failure = first_screen_showing(d, "INVESTMENT DATA");
-  EXPECT_EQ(first_rows(failure, 9),
-            (Rows{load_title, "", "WHICH FINANCIAL YEAR ? 1999", "", "",
-                  "               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED", "", reselect_n,
-                  ""}));
+  EXPECT_TRUE(shows_row(d.screen_at_wait(2), not_held));
   EXPECT_EQ(d.row(3), menu_title);
   EXPECT_EQ(d.session.state.transaction_count, 5);
   EXPECT_EQ(d.session.state.financial_year, "1999");
@@ -108,20 +101,19 @@ TEST_F(YearFileFailures, LoadOfAYearWithoutAFileShowsThe53ScreenThenTheMenu) {
 TEST_F(YearFileFailures, LoadFromABadDirectoryShowsTheBadNameScreensThenAsksTheDirectory) {
   struct Case {
     const char* data_dir;
-    Rows rows;
+    std::string screen;  // the row that tells the code's screen
   };
   const Case cases[] = {
-      {"C:\\NOPE", {"", bad_name, "", reinsert_76, data_dir_prompt}},
-      {"C:\\[SHARES]", {"", bad_name, "", reinsert_64, "", data_dir_prompt}},
+      {"C:\\NOPE", reinsert_76},
+      {"C:\\[SHARES]", reinsert_64},
   };
   for (const Case& c : cases) {
     DialogueSession d2;
     d2.session.state.data_dir = c.data_dir;
     d2.terminal.type("N\n1989\nk");
     testing::run_menu(d2);
-    Rows expected = {load_title, "", "WHICH FINANCIAL YEAR ? 1989", ""};
-    expected.insert(expected.end(), c.rows.begin(), c.rows.end());
-    EXPECT_EQ(first_rows(d2.screen(), static_cast<int>(expected.size())), expected) << c.data_dir;
+    EXPECT_TRUE(shows_row(d2.screen_at_wait(2), c.screen)) << c.data_dir;
+    EXPECT_EQ(asked(d2.screen_at_wait(3)), data_dir_prompt) << c.data_dir;
   }
 }
 
