@@ -12,8 +12,8 @@
 
 #include "base/failure.hpp"
 #include "printer/printer_port.hpp"
-#include "testing/sandbox.hpp"
 #include "testing/recording_printer_port.hpp"
+#include "testing/sandbox.hpp"
 
 namespace travo {
 namespace {

@@ -64,6 +64,8 @@ class YearFileFailures : public ::testing::Test {
 TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDirectory) {
   d.session.state.data_dir = "C:\\NOPE";
   run("S\n1989\nkc:\\shares\nS\n1989\n\n");
+  // Refused before the file was opened: it was never being saved.
+  EXPECT_FALSE(shows_row(d.screen_at_wait(2), "\\1989BS BEING SAVED"));
   EXPECT_TRUE(shows_row(d.screen_at_wait(2), reinsert_76));
   EXPECT_EQ(asked(d.screen_at_wait(3)), data_dir_prompt);
   EXPECT_EQ(d.screen_at_wait(4).row_text(3), menu_title);
@@ -84,6 +86,7 @@ TEST_F(YearFileFailures, SaveWithABadNameShowsThe64ScreenThenAsksTheDirectory) {
     d2.session.state.data_dir = data_dir;
     d2.terminal.type("S\n1989\nk");
     testing::run_menu(d2);
+    EXPECT_FALSE(shows_row(d2.screen_at_wait(2), "\\1989BS BEING SAVED")) << data_dir;
     EXPECT_TRUE(shows_row(d2.screen_at_wait(2), reinsert_64)) << data_dir;
     EXPECT_EQ(asked(d2.screen_at_wait(3)), data_dir_prompt) << data_dir;
   }
@@ -91,6 +94,7 @@ TEST_F(YearFileFailures, SaveWithABadNameShowsThe64ScreenThenAsksTheDirectory) {
 
 TEST_F(YearFileFailures, LoadOfAYearWithoutAFileShowsThe53ScreenThenTheMenu) {
   run("N\n1999\nk");
+  EXPECT_FALSE(shows_row(d.screen_at_wait(2), "\\1999BS BEING RECOVERED"));
   EXPECT_TRUE(shows_row(d.screen_at_wait(2), not_held));
   EXPECT_EQ(d.row(3), menu_title);
   EXPECT_EQ(d.session.state.transaction_count, 5);
@@ -112,6 +116,7 @@ TEST_F(YearFileFailures, LoadFromABadDirectoryShowsTheBadNameScreensThenAsksTheD
     d2.session.state.data_dir = c.data_dir;
     d2.terminal.type("N\n1989\nk");
     testing::run_menu(d2);
+    EXPECT_FALSE(shows_row(d2.screen_at_wait(2), "\\1989BS BEING RECOVERED")) << c.data_dir;
     EXPECT_TRUE(shows_row(d2.screen_at_wait(2), c.screen)) << c.data_dir;
     EXPECT_EQ(asked(d2.screen_at_wait(3)), data_dir_prompt) << c.data_dir;
   }
