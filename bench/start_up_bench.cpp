@@ -13,12 +13,12 @@
 #include <string>
 
 #include "support/pseudo_terminal.hpp"
-#include "support/temporary_session.hpp"
+#include "testing/sandbox.hpp"
 
 namespace travo {
 namespace {
 
-using benchmarks::TemporaryDirectory;
+using testing::TempDir;
 
 // Starts the program with standard input, output and error on a new pseudo-terminal.
 pid_t start_on_pty(int& master, const char* path, char* const argv[],
@@ -56,7 +56,7 @@ void drain(int master) {
 }
 
 void BM_start_up_to_banner(benchmark::State& state) {
-  TemporaryDirectory dir;
+  TempDir dir;
   char* const argv[] = {const_cast<char*>("travo"), nullptr};
   for (auto _ : state) {
     int master = -1;
@@ -75,7 +75,7 @@ void BM_start_up_to_banner(benchmark::State& state) {
 BENCHMARK(BM_start_up_to_banner)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_tput_clear(benchmark::State& state) {
-  TemporaryDirectory dir;
+  TempDir dir;
   char* const argv[] = {const_cast<char*>("tput"), const_cast<char*>("clear"), nullptr};
   for (auto _ : state) {
     int master = -1;

@@ -28,8 +28,8 @@ void show_title_screen(Console& console) {
   console.put_line("");
 }
 
-// Runs the program from the given point until it ends, resuming after every failure that the
-// trap handles.
+}  // namespace
+
 int run_from(Session& session, Resume where) {
   for (;;) {
     try {
@@ -47,8 +47,6 @@ int run_from(Session& session, Resume where) {
     }
   }
 }
-
-}  // namespace
 
 int start_up(Session& session) {
   try {

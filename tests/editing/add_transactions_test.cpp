@@ -9,15 +9,15 @@
 #include "editing/add_transactions.hpp"
 #include "shell/start_up.hpp"
 #include "editing_support.hpp"
-#include "transcript_session.hpp"
+#include "testing/transcript_session.hpp"
 
 namespace travo {
 namespace {
 
 using testing::DialogueSession;
-using testing::fill_register;
+using testing::figured_transaction;
+using testing::fill_year_1989;
 using testing::rows_text;
-using testing::sample_transaction;
 using testing::save_answers;
 using testing::screen_text;
 using testing::up_to_cursor;
@@ -58,7 +58,7 @@ void run_add(DialogueSession& d) { d.run(add_transactions); }
 
 TEST(AddTransactions, TwoTransactionsIntoARegisterOfFive) {
   DialogueSession d;
-  fill_register(d.session, 5);
+  fill_year_1989(d.session, 5);
   Answers second;
   second.ref_no = "5678";
   second.firm = "beta plc";
@@ -169,7 +169,7 @@ TEST(AddTransactions, TwoTransactionsIntoARegisterOfFive) {
   seventh.index_allowance_text = " 1";
   seventh.event_no = " 7";
   std::vector<Transaction> expected;
-  for (int j = 1; j <= 5; ++j) expected.push_back(sample_transaction(j));
+  for (int j = 1; j <= 5; ++j) expected.push_back(figured_transaction(j));
   expected.push_back(sixth);
   expected.push_back(seventh);
   EXPECT_EQ(used_slots(d.session), expected);
@@ -182,7 +182,7 @@ TEST(AddTransactions, TwoTransactionsIntoARegisterOfFive) {
 TEST(AddTransactions, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
   testing::TranscriptSession t("1989\n1\n31 march 1990\n" "1111\nABCDEFGHIJKLMNOPQRST\n\n\n" +
                                Answers{}.keys() + "\n" + save_answers);
-  fill_register(t.session, 5);
+  fill_year_1989(t.session, 5);
   EXPECT_EQ(t.run(add_transactions), testing::lines({
                                          "THIS PROGRAM ACCEPTS DATA ON SHARES BOUGHT OR SOLD ",
                                          "",
@@ -231,7 +231,7 @@ TEST(AddTransactions, ACountBelowOneReturnsAtOnceWithNothingSaved) {
   for (const char* count : {"0", "-2", ".4", ""}) {
     SCOPED_TRACE(count);
     DialogueSession d;
-    fill_register(d.session, 5);
+    fill_year_1989(d.session, 5);
     d.terminal.type(std::string("1990\n") + count + "\n" + "31 march 1990\n");
     run_add(d);
     EXPECT_EQ(screen_text(d.screen()),
@@ -283,7 +283,7 @@ TEST(AddTransactions, ABatchBeyondNinetyIsRefusedBeforeItStarts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     DialogueSession d;
-    fill_register(d.session, c.held);
+    fill_year_1989(d.session, c.held);
     d.terminal.type(std::string("1989\n") + c.count + "\n\n");
     run_add(d);
     const Screen& refusal = d.screen_at_wait(-1);
@@ -299,7 +299,7 @@ TEST(AddTransactions, ABatchBeyondNinetyIsRefusedBeforeItStarts) {
 
 TEST(AddTransactions, ABatchThatFillsTheRegisterIsTaken) {
   DialogueSession d;
-  fill_register(d.session, 85);
+  fill_year_1989(d.session, 85);
   std::string keys = "1989\n5\n31 march 1990\n";
   for (int k = 0; k < 5; ++k) keys += Answers{}.keys();
   d.terminal.type(keys + "\n" + save_answers);
@@ -416,7 +416,7 @@ TEST(AddTransactions, FiguresThatCannotBeWorkedOutOfferTheTransactionAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DialogueSession d;
-    fill_register(d.session, 5);
+    fill_year_1989(d.session, 5);
     d.terminal.type("1989\n1\n31 march 1990\n" + c.bad.keys(c.answers_given) + "\n" +
                     Answers{}.keys() + "\n" + save_answers);
     run_add(d);
@@ -431,7 +431,7 @@ TEST(AddTransactions, FiguresThatCannotBeWorkedOutOfferTheTransactionAgain) {
 
     EXPECT_EQ(d.terminal.keys_left(), 0u);
     ASSERT_EQ(d.session.header.transaction_count, 6);
-    for (int j = 1; j <= 5; ++j) EXPECT_EQ(d.session.transactions.slot(j), sample_transaction(j));
+    for (int j = 1; j <= 5; ++j) EXPECT_EQ(d.session.transactions.slot(j), figured_transaction(j));
     const Transaction& sixth = d.session.transactions.slot(6);
     EXPECT_EQ(sixth.value, "200");
     EXPECT_EQ(sixth.orig_rpi, "100");

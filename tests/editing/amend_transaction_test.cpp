@@ -7,15 +7,15 @@
 
 #include "editing/amend_transaction.hpp"
 #include "editing_support.hpp"
-#include "transcript_session.hpp"
+#include "testing/transcript_session.hpp"
 
 namespace travo {
 namespace {
 
 using testing::DialogueSession;
-using testing::fill_register;
+using testing::figured_transaction;
+using testing::fill_year_1989;
 using testing::rows_text;
-using testing::sample_transaction;
 using testing::save_answers;
 using testing::screen_text;
 using testing::up_to_cursor;
@@ -51,7 +51,7 @@ TEST(AmendTransaction, ANumberNotOnTheListIsToldAndNothingIsSaved) {
                         Case{5, "2.5", " 2.5 IS NOT ON THE LIST"}, Case{5, "0", " 0 IS NOT ON THE LIST"}}) {
     SCOPED_TRACE(c.typed);
     DialogueSession d;
-    fill_register(d.session, c.held);
+    fill_year_1989(d.session, c.held);
     d.terminal.type(std::string(c.typed) + "\n31 march 1990\n\n");
     run_amend(d);
     const Screen& told = d.screen_at_wait(-1);
@@ -74,7 +74,7 @@ TEST(AmendTransaction, ANumberNotOnTheListIsToldAndNothingIsSaved) {
 
 TEST(AmendTransaction, EnterAtEveryPromptKeepsTheFieldsAndWorksTheFiguresOutAgain) {
   DialogueSession d;
-  fill_register(d.session, 3);
+  fill_year_1989(d.session, 3);
   // As read from a year file: empty RPI texts, figures that do not follow from the fields.
   Transaction& second = d.session.transactions.slot(2);
   second.trans_rpi = "";
@@ -126,7 +126,7 @@ TEST(AmendTransaction, EnterAtEveryPromptKeepsTheFieldsAndWorksTheFiguresOutAgai
                                                "DATA SAVED AS \\1989BS\n"
                                                "PRESS ENTER\n");
 
-  Transaction expected = sample_transaction(2);
+  Transaction expected = figured_transaction(2);
   expected.value = "250";
   expected.orig_cost = "200.005";
   expected.trans_rpi = "1";
@@ -135,8 +135,8 @@ TEST(AmendTransaction, EnterAtEveryPromptKeepsTheFieldsAndWorksTheFiguresOutAgai
   expected.indexed_cost_text = " 200";
   expected.gain_text = " 50";
   EXPECT_EQ(d.session.transactions.slot(2), expected);
-  EXPECT_EQ(d.session.transactions.slot(1), sample_transaction(1));
-  EXPECT_EQ(d.session.transactions.slot(3), sample_transaction(3));
+  EXPECT_EQ(d.session.transactions.slot(1), figured_transaction(1));
+  EXPECT_EQ(d.session.transactions.slot(3), figured_transaction(3));
   EXPECT_EQ(d.session.header.as_at_date, "31 MARCH 1990");
   EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
             year_file_of(used_slots(d.session), "31 MARCH 1990", "1989"));
@@ -147,7 +147,7 @@ TEST(AmendTransaction, EnterAtEveryPromptKeepsTheFieldsAndWorksTheFiguresOutAgai
 TEST(AmendTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
   testing::TranscriptSession t("2\n31 march 1990\n" "\nABCDEFGHIJKLMNOPQRST\n\n" "\nSHORT\n" +
                                amendments({}, fields_offered - 2) + "\n" + save_answers);
-  fill_register(t.session, 3);
+  fill_year_1989(t.session, 3);
   t.session.transactions.slot(2).trans_rpi = "";
   t.session.transactions.slot(2).orig_rpi = "";
   EXPECT_EQ(t.run(amend_transaction), testing::lines({
@@ -204,7 +204,7 @@ TEST(AmendTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
 
 TEST(AmendTransaction, AmendingTheCostWorksOutTheIndexedCostAndTheGain) {
   DialogueSession d;
-  fill_register(d.session, 3);
+  fill_year_1989(d.session, 3);
   d.terminal.type("1\n31 march 1990\n" + amendments({{original_cost, "200"}}) + "\n" + save_answers);
   run_amend(d);
   EXPECT_EQ(d.screen_at_wait(2 + fields_offered).row_text(19), "INDEX ALLOWANCE  1.299");
@@ -217,7 +217,7 @@ TEST(AmendTransaction, AmendingTheCostWorksOutTheIndexedCostAndTheGain) {
 
 TEST(AmendTransaction, TwoEqualNumbersAmendTheLater) {
   DialogueSession d;
-  fill_register(d.session, 3);
+  fill_year_1989(d.session, 3);
   d.session.transactions.slot(3).event_no = " 2";
   d.terminal.type("2\n31 march 1990\n" + amendments({{reference, "NEW"}}) + "\n" + save_answers);
   run_amend(d);
@@ -225,85 +225,102 @@ TEST(AmendTransaction, TwoEqualNumbersAmendTheLater) {
   EXPECT_EQ(d.session.transactions.slot(3).ref_no, "NEW");
 }
 
+// A name of more than 16 characters is told and every field is offered again below a new
+// heading, whether it was typed (Enter then keeps the refused name, and it is refused again) or
+// read from a year file (Enter cannot keep it), until a name that fits is given.
 TEST(AmendTransaction, ANameTooLongIsOfferedAgainBelowANewHeading) {
-  DialogueSession d;
-  fill_register(d.session, 3);
-  d.terminal.type("1\n31 march 1990\n"
-                  "\nABCDEFGHIJKLMNOPQRST\n\n"  // 20 characters
-                  "\n\n\n"                      // Enter keeps the refused name
-                  "\nABCDEFGHIJKLMNOPQ\n\n"     // 17 characters
-                  "\nABCDEFGHIJKLMNOP\n" +      // 16 characters pass
-                  amendments({}, fields_offered - 2) + "\n" + save_answers);
-  run_amend(d);
+  struct Case {
+    const char* what;
+    const char* stored_firm;  // empty: the sample's own
+    std::string answers;      // from the first reference to the name that passes
+    std::string twice;        // the screen at the second refusal
+    int last_refusal;         // the wait at the pause of the last refusal
+    std::string last_refusal_rows;
+    const char* saved_firm;
+  };
+  const Case cases[] = {
+      {"typed",
+       "",
+       "\nABCDEFGHIJKLMNOPQRST\n\n"  // 20 characters
+       "\n\n\n"                      // Enter keeps the refused name
+       "\nABCDEFGHIJKLMNOPQ\n\n"     // 17 characters
+       "\nABCDEFGHIJKLMNOP\n",       // 16 characters pass
+       "DETAILS OF TRANSACTION   1 ARE AS FOLLOWS\n"
+       "\n"
+       "REFERENCE REF1\n"
+       "AMEND TO ?\n"
+       "NAME FIRM 1\n"
+       "AMEND TO ? ABCDEFGHIJKLMNOPQRST\n"
+       "LENGTH OF NAME TOO LONG BY   4  LETTERS\n"
+       "\n"
+       "PRESS ENTER AND RE ENTER DETAILS OF FIRM\n"
+       "DETAILS OF TRANSACTION   1 ARE AS FOLLOWS\n"
+       "\n"
+       "REFERENCE REF1\n"
+       "AMEND TO ?\n"
+       "NAME ABCDEFGHIJKLMNOPQRST\n"
+       "AMEND TO ?\n"
+       "LENGTH OF NAME TOO LONG BY   4  LETTERS\n"
+       "\n"
+       "PRESS ENTER AND RE ENTER DETAILS OF FIRM\n",
+       10,
+       "NAME ABCDEFGHIJKLMNOPQRST\n"
+       "AMEND TO ? ABCDEFGHIJKLMNOPQ\n"
+       "LENGTH OF NAME TOO LONG BY   1  LETTERS\n"
+       "\n"
+       "PRESS ENTER AND RE ENTER DETAILS OF FIRM\n",
+       "ABCDEFGHIJKLMNOP"},
+      {"stored",
+       "ABCDEFGHIJKLMNOPQR",  // 18 characters
+       "\n\n\n"  // Enter at the reference and at the name, then the pause
+       "\n\n\n"  // the same again
+       "\nSHORTER NAME\n",
+       "DETAILS OF TRANSACTION   1 ARE AS FOLLOWS\n"
+       "\n"
+       "REFERENCE REF1\n"
+       "AMEND TO ?\n"
+       "NAME ABCDEFGHIJKLMNOPQR\n"
+       "AMEND TO ?\n"
+       "LENGTH OF NAME TOO LONG BY   2  LETTERS\n"
+       "\n"
+       "PRESS ENTER AND RE ENTER DETAILS OF FIRM\n"
+       "DETAILS OF TRANSACTION   1 ARE AS FOLLOWS\n"
+       "\n"
+       "REFERENCE REF1\n"
+       "AMEND TO ?\n"
+       "NAME ABCDEFGHIJKLMNOPQR\n"
+       "AMEND TO ?\n"
+       "LENGTH OF NAME TOO LONG BY   2  LETTERS\n"
+       "\n"
+       "PRESS ENTER AND RE ENTER DETAILS OF FIRM\n",
+       7,
+       "NAME ABCDEFGHIJKLMNOPQR\n"
+       "AMEND TO ?\n"
+       "LENGTH OF NAME TOO LONG BY   2  LETTERS\n"
+       "\n"
+       "PRESS ENTER AND RE ENTER DETAILS OF FIRM\n",
+       "SHORTER NAME"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DialogueSession d;
+    fill_year_1989(d.session, 3);
+    if (*c.stored_firm != '\0') d.session.transactions.slot(1).firm = c.stored_firm;
+    d.terminal.type("1\n31 march 1990\n" + c.answers + amendments({}, fields_offered - 2) + "\n" +
+                    save_answers);
+    run_amend(d);
 
-  EXPECT_EQ(up_to_cursor(d.screen_at_wait(4)), "PRESS ENTER AND RE ENTER DETAILS OF FIRM ");
-  const Screen& twice = d.screen_at_wait(7);
-  EXPECT_EQ(screen_text(twice), "DETAILS OF TRANSACTION   1 ARE AS FOLLOWS\n"
-                                "\n"
-                                "REFERENCE REF1\n"
-                                "AMEND TO ?\n"
-                                "NAME FIRM 1\n"
-                                "AMEND TO ? ABCDEFGHIJKLMNOPQRST\n"
-                                "LENGTH OF NAME TOO LONG BY   4  LETTERS\n"
-                                "\n"
-                                "PRESS ENTER AND RE ENTER DETAILS OF FIRM\n"
-                                "DETAILS OF TRANSACTION   1 ARE AS FOLLOWS\n"
-                                "\n"
-                                "REFERENCE REF1\n"
-                                "AMEND TO ?\n"
-                                "NAME ABCDEFGHIJKLMNOPQRST\n"
-                                "AMEND TO ?\n"
-                                "LENGTH OF NAME TOO LONG BY   4  LETTERS\n"
-                                "\n"
-                                "PRESS ENTER AND RE ENTER DETAILS OF FIRM\n");
-  const Screen& third = d.screen_at_wait(10);
-  const int row = third.row();
-  EXPECT_EQ(rows_text(third, row - 4, row), "NAME ABCDEFGHIJKLMNOPQRST\n"
-                                            "AMEND TO ? ABCDEFGHIJKLMNOPQ\n"
-                                            "LENGTH OF NAME TOO LONG BY   1  LETTERS\n"
-                                            "\n"
-                                            "PRESS ENTER AND RE ENTER DETAILS OF FIRM\n");
+    EXPECT_EQ(up_to_cursor(d.screen_at_wait(4)), "PRESS ENTER AND RE ENTER DETAILS OF FIRM ");
+    EXPECT_EQ(screen_text(d.screen_at_wait(7)), c.twice);
+    const Screen& last = d.screen_at_wait(c.last_refusal);
+    const int row = last.row();
+    EXPECT_EQ(rows_text(last, row - 4, row), c.last_refusal_rows);
 
-  EXPECT_EQ(d.terminal.keys_left(), 0u);
-  EXPECT_EQ(d.session.transactions.slot(1).firm, "ABCDEFGHIJKLMNOP");
-  EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
-            year_file_of(used_slots(d.session), "31 MARCH 1990", "1989"));
-}
-
-// A name of more than 16 characters read from a year file cannot be kept by Enter.
-TEST(AmendTransaction, AStoredNameTooLongMustBeReplaced) {
-  DialogueSession d;
-  fill_register(d.session, 3);
-  d.session.transactions.slot(1).firm = "ABCDEFGHIJKLMNOPQR";  // 18 characters
-  d.terminal.type("1\n31 march 1990\n"
-                  "\n\n\n"  // Enter at the reference and at the name, then the pause
-                  "\n\n\n"  // the same again
-                  "\nSHORTER NAME\n" +
-                  amendments({}, fields_offered - 2) + "\n" + save_answers);
-  run_amend(d);
-  const Screen& twice = d.screen_at_wait(7);
-  EXPECT_EQ(screen_text(twice), "DETAILS OF TRANSACTION   1 ARE AS FOLLOWS\n"
-                                "\n"
-                                "REFERENCE REF1\n"
-                                "AMEND TO ?\n"
-                                "NAME ABCDEFGHIJKLMNOPQR\n"
-                                "AMEND TO ?\n"
-                                "LENGTH OF NAME TOO LONG BY   2  LETTERS\n"
-                                "\n"
-                                "PRESS ENTER AND RE ENTER DETAILS OF FIRM\n"
-                                "DETAILS OF TRANSACTION   1 ARE AS FOLLOWS\n"
-                                "\n"
-                                "REFERENCE REF1\n"
-                                "AMEND TO ?\n"
-                                "NAME ABCDEFGHIJKLMNOPQR\n"
-                                "AMEND TO ?\n"
-                                "LENGTH OF NAME TOO LONG BY   2  LETTERS\n"
-                                "\n"
-                                "PRESS ENTER AND RE ENTER DETAILS OF FIRM\n");
-  EXPECT_EQ(d.terminal.keys_left(), 0u);
-  EXPECT_EQ(d.session.transactions.slot(1).firm, "SHORTER NAME");
-  EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
-            year_file_of(used_slots(d.session), "31 MARCH 1990", "1989"));
+    EXPECT_EQ(d.terminal.keys_left(), 0u);
+    EXPECT_EQ(d.session.transactions.slot(1).firm, c.saved_firm);
+    EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+              year_file_of(used_slots(d.session), "31 MARCH 1990", "1989"));
+  }
 }
 
 // An RPI of 0 or a figure too large for a single: the failure is told and every field is
@@ -331,7 +348,7 @@ TEST(AmendTransaction, FiguresThatCannotBeWorkedOutOfferTheFieldsAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DialogueSession d;
-    fill_register(d.session, 3);
+    fill_year_1989(d.session, 3);
     const int told_at = 2 + c.answers_given;
     int waits = 0;
     Transaction when_told;

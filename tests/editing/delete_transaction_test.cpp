@@ -7,14 +7,14 @@
 
 #include "editing/delete_transaction.hpp"
 #include "editing_support.hpp"
-#include "transcript_session.hpp"
+#include "testing/transcript_session.hpp"
 
 namespace travo {
 namespace {
 
 using testing::DialogueSession;
-using testing::fill_register;
-using testing::sample_transaction;
+using testing::figured_transaction;
+using testing::fill_year_1989;
 using testing::save_answers;
 using testing::screen_text;
 using testing::up_to_cursor;
@@ -25,7 +25,7 @@ void run_delete(DialogueSession& d) { d.run(delete_transaction); }
 
 // A sample transaction that has moved to slot j.
 Transaction moved_to(int j, int from) {
-  Transaction t = sample_transaction(from);
+  Transaction t = figured_transaction(from);
   t.event_no = number_text(static_cast<single>(j));
   return t;
 }
@@ -44,7 +44,7 @@ TEST(DeleteTransaction, TheRecordsBehindMoveUpAndTakeTheirNewNumbers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.deleted) + " of " + std::to_string(c.held));
     DialogueSession d;
-    fill_register(d.session, c.held);
+    fill_year_1989(d.session, c.held);
     d.terminal.type(std::to_string(c.deleted) + "\n31 march 1990\n\n" + save_answers + "\n");
     run_delete(d);
 
@@ -84,7 +84,7 @@ TEST(DeleteTransaction, TheRecordsBehindMoveUpAndTakeTheirNewNumbers) {
 // Every one of the fourteen texts moves with its record; only the number stays with the slot.
 TEST(DeleteTransaction, EachMovedRecordKeepsAllItsOwnTexts) {
   DialogueSession d;
-  fill_register(d.session, 5);
+  fill_year_1989(d.session, 5);
   for (int j = 1; j <= 5; ++j) d.session.transactions.slot(j) = testing::distinct_transaction(j);
   d.terminal.type("3\n31 march 1990\n\n" + save_answers + "\n");
   run_delete(d);
@@ -103,7 +103,7 @@ TEST(DeleteTransaction, EachMovedRecordKeepsAllItsOwnTexts) {
 
 TEST(DeleteTransaction, TheOnlyTransactionLeavesAFileWithoutRecords) {
   DialogueSession d;
-  fill_register(d.session, 1);
+  fill_year_1989(d.session, 1);
   d.terminal.type("1\n31 march 1990\n\n" + save_answers + "\n");
   run_delete(d);
   EXPECT_EQ(d.session.header.transaction_count, 0);
@@ -113,17 +113,17 @@ TEST(DeleteTransaction, TheOnlyTransactionLeavesAFileWithoutRecords) {
 
 TEST(DeleteTransaction, TwoEqualNumbersDeleteTheLater) {
   DialogueSession d;
-  fill_register(d.session, 3);
+  fill_year_1989(d.session, 3);
   d.session.transactions.slot(3).event_no = " 2";
   d.terminal.type("2\n31 march 1990\n\n" + save_answers + "\n");
   run_delete(d);
   EXPECT_EQ(d.screen_at_wait(2).row_text(6), "DETAILS OF TRANSACTION FIRM 3 REMOVED");
-  EXPECT_EQ(used_slots(d.session), (std::vector<Transaction>{sample_transaction(1), sample_transaction(2)}));
+  EXPECT_EQ(used_slots(d.session), (std::vector<Transaction>{figured_transaction(1), figured_transaction(2)}));
 }
 
 TEST(DeleteTransaction, ANumberNotFoundOffersToTryAgain) {
   DialogueSession d;
-  fill_register(d.session, 5);
+  fill_year_1989(d.session, 5);
   d.terminal.type("7\n1 april 1990\nYES\ny\n2.5\n2 april 1990\nN\n\n");
   run_delete(d);
 
@@ -150,7 +150,7 @@ TEST(DeleteTransaction, ANumberNotFoundOffersToTryAgain) {
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   EXPECT_EQ(d.session.header.transaction_count, 5);
   EXPECT_EQ(d.session.header.as_at_date, "2 APRIL 1990");
-  for (int j = 1; j <= 5; ++j) EXPECT_EQ(d.session.transactions.slot(j), sample_transaction(j));
+  for (int j = 1; j <= 5; ++j) EXPECT_EQ(d.session.transactions.slot(j), figured_transaction(j));
   EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
 }
 
@@ -158,7 +158,7 @@ TEST(DeleteTransaction, ANumberNotFoundOffersToTryAgain) {
 // show: "TRY AGAIN ", the pause prompts'.
 TEST(DeleteTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
   testing::TranscriptSession t("7\n1 april 1990\nYES\ny\n3\n2 april 1990\n\n" + save_answers + "\n");
-  fill_register(t.session, 5);
+  fill_year_1989(t.session, 5);
   EXPECT_EQ(t.run(delete_transaction), testing::lines({
                                            "THIS PROGRAM DELETES DETAILS OF A TRANSACTION",
                                            "",
@@ -189,7 +189,7 @@ TEST(DeleteTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
 
 TEST(DeleteTransaction, AnEmptyRegisterFindsNothingUntilTheAnswerIsN) {
   DialogueSession d;
-  fill_register(d.session, 0);
+  fill_year_1989(d.session, 0);
   d.terminal.type("1\n1 april 1990\nn\n\n");
   run_delete(d);
   EXPECT_EQ(d.screen_at_wait(-2).row_text(6), " 1  IS NOT ON THE LIST");

@@ -1,40 +1,20 @@
 #pragma once
 // What the editing dialogue tests share: a register filled with known transactions, the
-// answers the closing save asks for, and the year file as it must then stand on drive C.
+// answers the closing save asks for, and ways to read the dialogue's screens.
 
 #include <string>
 #include <vector>
 
 #include "numbers/numbers.hpp"
 #include "register/transaction_register.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
+#include "testing/sample_register.hpp"
+#include "testing/year_file_bytes.hpp"
 
 namespace travo::testing {
 
 // The save dialogue at the end of every edit: the financial year, then its "PRESS ENTER ".
 inline const std::string save_answers = "1989\n\n";
-
-// Transaction j of a register made by fill_register: 130 against 100, cost 100, value 200.
-inline Transaction sample_transaction(int j) {
-  const std::string n = std::to_string(j);
-  Transaction t;
-  t.ref_no = "REF" + n;
-  t.firm = "FIRM " + n;
-  t.trans_date = "1 MAY 1989";
-  t.shares = "100";
-  t.value = "200";
-  t.orig_cost = "100";
-  t.orig_date = "1 JAN 1985";
-  t.gain_text = " 70.1";
-  t.bought_sold = "S";
-  t.investor = "R";
-  t.orig_rpi = "100";
-  t.indexed_cost_text = " 129.9";
-  t.trans_rpi = "130";
-  t.index_allowance_text = " 1.299";
-  t.event_no = number_text(static_cast<single>(j));
-  return t;
-}
 
 // Transaction j with every text its own, so that a text left behind by a move shows.
 inline Transaction distinct_transaction(int j) {
@@ -58,34 +38,16 @@ inline Transaction distinct_transaction(int j) {
   return t;
 }
 
-// A session whose register holds `count` sample transactions, its year files on drive C.
-inline void fill_register(Session& session, int count) {
+// The year every edit here starts from: `count` figured transactions in the register of
+// portfolios R, P and RP, its year file on drive C.
+inline void fill_year_1989(Session& session, int count) {
   session.header.portfolio_name_r = "R";
   session.header.portfolio_name_p = "P";
   session.header.portfolio_name_rp = "RP";
   session.data_dir = "C:";
   session.header.as_at_date = "30 APRIL 1990";
   session.header.financial_year = "1989";
-  for (int j = 1; j <= count; ++j) session.transactions.slot(j) = sample_transaction(j);
-  session.header.transaction_count = count;
-}
-
-inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-// The year file of a register: the header, then lines A and B of each transaction.
-inline std::string year_file_of(const std::vector<Transaction>& transactions,
-                                const std::string& as_at_date, const std::string& year) {
-  std::string file = "\"R\",\"P\",\"RP\"," + std::to_string(transactions.size()) + "," +
-                     quoted(as_at_date) + "," + quoted(year) + "\r\n";
-  for (const Transaction& t : transactions) {
-    file += quoted(t.event_no) + "," + quoted(t.ref_no) + "," + quoted(t.firm) + "," +
-            quoted(t.trans_date) + "," + quoted(t.shares) + "," + quoted(t.value) + "," +
-            quoted(t.orig_cost) + "," + quoted(t.orig_date) + "," + quoted(t.gain_text) + "\r\n";
-    file += quoted(t.bought_sold) + "," + quoted(t.investor) + "," + quoted(t.orig_rpi) + "," +
-            quoted(t.indexed_cost_text) + "," + quoted(t.trans_rpi) + "," +
-            quoted(t.index_allowance_text) + "\r\n";
-  }
-  return file;
+  fill_register(session, count, figured_transaction);
 }
 
 // Slots 1 to transaction_count as they stand.

@@ -8,15 +8,15 @@
 
 #include "editing/insert_transaction.hpp"
 #include "editing_support.hpp"
-#include "transcript_session.hpp"
+#include "testing/transcript_session.hpp"
 
 namespace travo {
 namespace {
 
 using testing::DialogueSession;
-using testing::fill_register;
+using testing::figured_transaction;
+using testing::fill_year_1989;
 using testing::rows_text;
-using testing::sample_transaction;
 using testing::save_answers;
 using testing::screen_text;
 using testing::up_to_cursor;
@@ -29,7 +29,7 @@ const std::string heading =
 void run_insert(DialogueSession& d) { d.run(insert_transaction); }
 
 Transaction moved_to(int j, int from) {
-  Transaction t = sample_transaction(from);
+  Transaction t = figured_transaction(from);
   t.event_no = number_text(static_cast<single>(j));
   return t;
 }
@@ -43,7 +43,7 @@ Transaction opened(int j, const std::string& ref_no) {
 
 TEST(InsertTransaction, HeadingInYellowOnBlue) {
   DialogueSession d;
-  fill_register(d.session, 5);
+  fill_year_1989(d.session, 5);
   run_insert(d);
   const Screen& s = d.screen_at_wait(0);
   EXPECT_EQ(screen_text(s), heading + "\n\nTRANSACTION NUMBER OF DETAILS TO BE INSERTED ?\n");
@@ -57,7 +57,7 @@ TEST(InsertTransaction, HeadingInYellowOnBlue) {
 
 TEST(InsertTransaction, AtThreeOfFiveThroughTheWholeAmendDialogue) {
   DialogueSession d;
-  fill_register(d.session, 5);
+  fill_year_1989(d.session, 5);
   d.terminal.type("3\n9999\n" "3\n31 march 1990\n" + std::string(11, '\n') + "\n" + save_answers);
   run_insert(d);
 
@@ -85,7 +85,7 @@ TEST(InsertTransaction, AtThreeOfFiveThroughTheWholeAmendDialogue) {
   third.index_allowance_text = " 1";
   third.indexed_cost_text = " 0";
   third.gain_text = " 0";
-  const std::vector<Transaction> expected = {sample_transaction(1), sample_transaction(2), third,
+  const std::vector<Transaction> expected = {figured_transaction(1), figured_transaction(2), third,
                                              moved_to(4, 3), moved_to(5, 4), moved_to(6, 5)};
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   EXPECT_EQ(d.session.header.transaction_count, 6);
@@ -102,17 +102,17 @@ TEST(InsertTransaction, TheSlotIsOpenedBeforeTheAmendDialogue) {
     std::vector<Transaction> expected;
   };
   const Case cases[] = {
-      {"3", {sample_transaction(1), sample_transaction(2), opened(3, "NEW"), moved_to(4, 3),
+      {"3", {figured_transaction(1), figured_transaction(2), opened(3, "NEW"), moved_to(4, 3),
              moved_to(5, 4), moved_to(6, 5)}},
-      {"6", {sample_transaction(1), sample_transaction(2), sample_transaction(3),
-             sample_transaction(4), sample_transaction(5), opened(6, "NEW")}},
-      {"2", {sample_transaction(1), opened(2, "NEW"), moved_to(3, 2), moved_to(4, 3),
+      {"6", {figured_transaction(1), figured_transaction(2), figured_transaction(3),
+             figured_transaction(4), figured_transaction(5), opened(6, "NEW")}},
+      {"2", {figured_transaction(1), opened(2, "NEW"), moved_to(3, 2), moved_to(4, 3),
              moved_to(5, 4), moved_to(6, 5)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     DialogueSession d;
-    fill_register(d.session, 5);
+    fill_year_1989(d.session, 5);
     d.terminal.type(std::string(c.typed) + "\nNEW\n");
     run_insert(d);
     EXPECT_EQ(up_to_cursor(d.screen_at_wait(-1)), "TRANSACTION TO BE AMENDED ? ");
@@ -124,7 +124,7 @@ TEST(InsertTransaction, TheSlotIsOpenedBeforeTheAmendDialogue) {
 // Every one of the fourteen texts moves with its record; only the number stays with the slot.
 TEST(InsertTransaction, EachMovedRecordKeepsAllItsOwnTexts) {
   DialogueSession d;
-  fill_register(d.session, 5);
+  fill_year_1989(d.session, 5);
   for (int j = 1; j <= 5; ++j) d.session.transactions.slot(j) = testing::distinct_transaction(j);
   d.terminal.type("3\nNEW\n");
   run_insert(d);
@@ -142,14 +142,14 @@ TEST(InsertTransaction, EachMovedRecordKeepsAllItsOwnTexts) {
 // one is saved with nothing but its reference number.
 TEST(InsertTransaction, AnOlderNumberAtTheAmendPromptAmendsThatOneAndSavesTheNewOneBare) {
   DialogueSession d;
-  fill_register(d.session, 5);
+  fill_year_1989(d.session, 5);
   d.terminal.type("6\nNEW\n" "2\n31 march 1990\n" "CHANGED\n" + std::string(10, '\n') + "\n" +
                   save_answers);
   run_insert(d);
-  Transaction second = sample_transaction(2);
+  Transaction second = figured_transaction(2);
   second.ref_no = "CHANGED";
   std::vector<Transaction> expected;
-  for (int j = 1; j <= 5; ++j) expected.push_back(j == 2 ? second : sample_transaction(j));
+  for (int j = 1; j <= 5; ++j) expected.push_back(j == 2 ? second : figured_transaction(j));
   expected.push_back(opened(6, "NEW"));
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   EXPECT_EQ(d.session.header.transaction_count, 6);
@@ -160,7 +160,7 @@ TEST(InsertTransaction, AnOlderNumberAtTheAmendPromptAmendsThatOneAndSavesTheNew
 
 TEST(InsertTransaction, AnotherNumberAtTheAmendPromptLeavesTheNewRecordBare) {
   DialogueSession d;
-  fill_register(d.session, 5);
+  fill_year_1989(d.session, 5);
   d.terminal.type("6\nNEW\n" "9\n31 march 1990\n\n");
   run_insert(d);
   EXPECT_EQ(d.screen_at_wait(-1).row_text(7), " 9 IS NOT ON THE LIST");
@@ -207,14 +207,14 @@ TEST(InsertTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     testing::TranscriptSession t(c.keys);
-    fill_register(t.session, 5);
+    fill_year_1989(t.session, 5);
     EXPECT_EQ(t.run(insert_transaction), c.transcript);
   }
 }
 
 TEST(InsertTransaction, TwoEqualNumbersCountFromTheEarlier) {
   DialogueSession d;
-  fill_register(d.session, 3);
+  fill_year_1989(d.session, 3);
   d.session.transactions.slot(3).event_no = " 2";
   d.terminal.type("3\nNEW\n");
   run_insert(d);
@@ -232,7 +232,7 @@ TEST(InsertTransaction, ANumberWhosePredecessorIsNotOnTheListChangesNothing) {
                         Case{0, "1", ""}}) {
     SCOPED_TRACE(c.typed);
     DialogueSession d;
-    fill_register(d.session, c.held);
+    fill_year_1989(d.session, c.held);
     d.terminal.type(std::string(c.typed) + "\n\n");
     run_insert(d);
     const Screen& told = d.screen_at_wait(-1);
@@ -244,14 +244,14 @@ TEST(InsertTransaction, ANumberWhosePredecessorIsNotOnTheListChangesNothing) {
     EXPECT_EQ(up_to_cursor(told), "PRESS ENTER");
     EXPECT_EQ(d.terminal.keys_left(), 0u);
     EXPECT_EQ(d.session.header.transaction_count, c.held);
-    for (int j = 1; j <= c.held; ++j) EXPECT_EQ(d.session.transactions.slot(j), sample_transaction(j));
+    for (int j = 1; j <= c.held; ++j) EXPECT_EQ(d.session.transactions.slot(j), figured_transaction(j));
     EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
   }
 }
 
 TEST(InsertTransaction, AFullRegisterIsRefusedBeforeAnythingIsAsked) {
   DialogueSession d;
-  fill_register(d.session, 90);
+  fill_year_1989(d.session, 90);
   d.terminal.type("\n");
   run_insert(d);
   const Screen& refusal = d.screen_at_wait(0);
@@ -263,7 +263,7 @@ TEST(InsertTransaction, AFullRegisterIsRefusedBeforeAnythingIsAsked) {
   EXPECT_EQ(up_to_cursor(refusal), "PRESS ENTER ");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   EXPECT_EQ(d.session.header.transaction_count, 90);
-  for (int j = 1; j <= 90; ++j) EXPECT_EQ(d.session.transactions.slot(j), sample_transaction(j));
+  for (int j = 1; j <= 90; ++j) EXPECT_EQ(d.session.transactions.slot(j), figured_transaction(j));
   EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
 }
 

@@ -10,15 +10,15 @@
 #include "base/failure.hpp"
 #include "files/host_errors.hpp"
 #include "files/host_files.hpp"
-#include "support/dialogue.hpp"
 #include "testing/failures.hpp"
+#include "testing/sandbox.hpp"
 
 namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::read_bytes;
-using testing::TempDir;
+using testing::Sandbox;
 using testing::write_bytes;
 
 // Every entry under a directory, as paths relative to it.
@@ -30,16 +30,11 @@ std::set<std::string> entries_under(const fs::path& root) {
   return entries;
 }
 
-// Drives C and D in a temporary directory, C holding a folder Shares with a folder Old.
+// Drives C and D in a sandbox, C holding a folder Shares with a folder Old; drive Q, as every
+// other, without a disk.
 class HostFilesTest : public ::testing::Test {
  protected:
-  HostFilesTest()
-      : files(Settings::from_map({{"TRAVO_DRIVE_C", (dir.path() / "C").string()},
-                                  {"TRAVO_DRIVE_D", (dir.path() / "D").string()},
-                                  {"TRAVO_DRIVE_Q", (dir.path() / "no such drive").string()}})) {
-    fs::create_directories(drive_c() / "Shares" / "Old");
-    fs::create_directories(dir.path() / "D");
-  }
+  HostFilesTest() : files(dir.settings()) { fs::create_directories(drive_c() / "Shares" / "Old"); }
 
   fs::path drive_c() const { return dir.path() / "C"; }
 
@@ -50,7 +45,7 @@ class HostFilesTest : public ::testing::Test {
   }
   std::string load(const std::string& pc_path) { return files.open_for_reading(pc_path).read_all(); }
 
-  TempDir dir;
+  Sandbox dir{"CD"};
   HostFiles files;
 };
 

@@ -13,9 +13,9 @@
 
 #include "base/failure.hpp"
 #include "printer/printer_port.hpp"
-#include "support/dialogue.hpp"
-#include "support/recording_printer_port.hpp"
+#include "testing/recording_printer_port.hpp"
 #include "testing/failures.hpp"
+#include "testing/sandbox.hpp"
 
 namespace travo {
 namespace {

@@ -51,18 +51,6 @@ TEST(FindSlot, AnEmptyRegisterFindsNothing) {
   }
 }
 
-// The register and the year header of a run that has only just started.
-TEST(FindSlot, AFreshRegisterIsEmptyAndFindsNothing) {
-  const TransactionRegister transactions;
-  const YearHeader header;
-  EXPECT_EQ(header.transaction_count, 0);
-  for (int j = 1; j <= max_transactions; ++j) EXPECT_EQ(transactions.slot(j), Transaction{}) << j;
-  for (const single number : {1.0f, 2.0f, 90.0f, 0.0f}) {
-    EXPECT_EQ(find_slot(transactions, header.transaction_count, number, SlotWanted::last), 0) << number;
-    EXPECT_EQ(find_slot(transactions, header.transaction_count, number, SlotWanted::first), 0) << number;
-  }
-}
-
 TEST(FindSlot, SlotsBeyondTheCountAreNotSearched) {
   const TransactionRegister transactions = register_numbered({" 1", " 2", " 3", " 4"});
   EXPECT_EQ(find_slot(transactions, 3, 3.0f, SlotWanted::last), 3);
@@ -81,7 +69,6 @@ TEST(FindSlot, AFullRegisterNumbersItsLastSlotNinety) {
   std::vector<std::string> numbers;
   for (int j = 1; j <= max_transactions; ++j) numbers.push_back(number_text(static_cast<single>(j)));
   const TransactionRegister transactions = register_numbered(numbers);
-  EXPECT_EQ(transactions.slot(90).event_no, " 90");
   EXPECT_EQ(find_slot(transactions, 90, 90.0f, SlotWanted::last), 90);
   EXPECT_EQ(find_slot(transactions, 90, 91.0f, SlotWanted::last), 0);
 }

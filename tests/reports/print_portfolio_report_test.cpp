@@ -14,7 +14,7 @@
 #include "reports/report_support.hpp"
 #include "reports/printer_step.hpp"
 #include "shell/failure_trap.hpp"
-#include "support/recording_printer_port.hpp"
+#include "testing/recording_printer_port.hpp"
 
 namespace travo {
 namespace {
@@ -61,11 +61,11 @@ TEST_F(PrintPortfolioReport, SoldHeadingAndLinesEachEndCarriageReturnThenCarriag
   const std::vector<std::string> lines = printed_lines(printed());
   ASSERT_GE(lines.size(), 10u);
   EXPECT_EQ(lines[7].back(), '\r');
+  // 119 columns on one line, and its CR.
   EXPECT_EQ(
       lines[8],
       "    1  101  ACME MINING    12/06/89    115.4   1000.00    100.00     80.00 01/01/85     "
       "94.6     .219     97.52      20\r");
-  EXPECT_EQ(lines[8].size(), 120u);  // 119 columns on one line, and its CR
   EXPECT_EQ(lines[10], "");
 }
 

@@ -11,7 +11,7 @@
 #include "numbers/numbers.hpp"
 #include "register/transaction_register.hpp"
 #include "session/session.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
 
 namespace travo::testing {
 

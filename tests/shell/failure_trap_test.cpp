@@ -9,7 +9,7 @@
 #include "reports/printer_step.hpp"
 #include "shell/failure_trap.hpp"
 #include "shell/start_up.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
 
 namespace travo {
 namespace {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/start_up.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
+#include "testing/sample_register.hpp"
 
 namespace travo {
 namespace {
@@ -13,24 +14,32 @@ using testing::DialogueSession;
 TEST(MainMenu, LettersStartTheirOperations) {
   struct Case {
     const char* answer;
-    int row;
-    std::string text;
+    std::string heading;   // row 1 of the operation's first screen
+    std::string question;  // the row on which it first waits
   };
   const Case cases[] = {
-      {"n", 1, "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA"},
-      {"N", 1, "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA"},
-      {"s", 1, "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA"},
-      {"r", 1, "THIS PROGRAM PRINTS ON SCREEN DATA"},
-      {"v", 1, std::string(32, ' ') + "FINANCIAL YEAR"},
-      {"a", 1, "THIS PROGRAM ACCEPTS DATA ON SHARES BOUGHT OR SOLD"},
+      {"n", "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA", "WHICH FINANCIAL YEAR ?"},
+      {"N", "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA", "WHICH FINANCIAL YEAR ?"},
+      {"s", "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA", "WHICH FINANCIAL YEAR?"},
+      {"r", "THIS PROGRAM PRINTS ON SCREEN DATA", "PRESS ENTER"},
+      {"v", std::string(32, ' ') + "FINANCIAL YEAR", "WHICH PORTFOLIO R,P OR RP ?"},
+      {"a", "THIS PROGRAM ACCEPTS DATA ON SHARES BOUGHT OR SOLD", "WHICH FINANCIAL YEAR ?"},
+      {"A", "THIS PROGRAM ACCEPTS DATA ON SHARES BOUGHT OR SOLD", "WHICH FINANCIAL YEAR ?"},
+      {"c", "THIS PROGRAM AMENDS THE RECORDS", "TRANSACTION TO BE AMENDED ?"},
+      {"D", "THIS PROGRAM DELETES DETAILS OF A TRANSACTION", "TRANSACTION NUMBER TO BE DELETED ?"},
+      {"i", "                THIS PROGRAM INSERTS HOLDING IN TRANSACTION NUMERICAL ORDER",
+       "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     DialogueSession d;
+    testing::fill_register(d.session, 2, testing::figured_transaction);
     d.session.header.portfolio_name_r = "SMITH";  // lets the report through its gate
     d.terminal.type(std::string(c.answer) + "\n");
     d.run(main_menu);
-    EXPECT_EQ(d.screen_at_wait(1).row_text(c.row), c.text);
+    const Screen& opening = d.screen_at_wait(1);
+    EXPECT_EQ(opening.row_text(1), c.heading);
+    EXPECT_EQ(opening.row_text(opening.row()), c.question);
   }
 }
 

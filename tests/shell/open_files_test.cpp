@@ -16,7 +16,8 @@
 #include "base/failure.hpp"
 #include "reports/print_portfolio_report.hpp"
 #include "shell/start_up.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
+#include "testing/sample_register.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/save_year_file.hpp"
 
@@ -37,19 +38,9 @@ std::map<int, std::string> open_descriptors() {
   return open;
 }
 
-void fill_register(Session& session) {
-  for (int j = 1; j <= 3; ++j) {
-    Transaction& t = session.transactions.slot(j);
-    t.event_no = " " + std::to_string(j);
-    t.ref_no = std::to_string(100 + j);
-    t.firm = "FIRM " + std::to_string(j);
-    t.value = "250";
-    t.orig_cost = "200";
-    t.gain_text = " 50";
-    t.bought_sold = j == 2 ? "B" : "S";
-    t.investor = "R";
-  }
-  session.header.transaction_count = 3;
+// Three sold transactions of portfolio R, named so that its report gets past the gate.
+void hold_three_of_smith(Session& session) {
+  testing::fill_register(session, 3, testing::figured_transaction);
   session.header.portfolio_name_r = "SMITH";
   session.header.portfolio_name_p = "P";
   session.header.portfolio_name_rp = "RP";
@@ -100,7 +91,7 @@ TEST(OpenFiles, NoneLeftOpenAfterAnOperation) {
   for (const OpenFilesCase& c : open_files_cases) {
     SCOPED_TRACE(c.what);
     DialogueSession d(c.settings);
-    fill_register(d.session);
+    hold_three_of_smith(d.session);
     c.prepare(d);
     d.terminal.type(c.typed);
     const std::map<int, std::string> before = open_descriptors();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "shell/start_up.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
 
 namespace travo {
 namespace {

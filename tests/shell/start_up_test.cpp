@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "shell/start_up.hpp"
-#include "support/dialogue.hpp"
+#include "testing/dialogue.hpp"
+#include "testing/sample_register.hpp"
 
 namespace travo {
 namespace {
 
 using testing::DialogueSession;
+using testing::read_bytes;
 
-const std::string banner = " T H I S  I S  A  T A V E N  P R O G R A M ";
+// The whole screens as the program shows them, one row a line.
+const std::string banner_screen = read_bytes(TRAVO_FIXTURES "/screens/banner.txt");
+const std::string title_screen = read_bytes(TRAVO_FIXTURES "/screens/title.txt");
+const std::string menu_screen = read_bytes(TRAVO_FIXTURES "/screens/menu.txt");
 
 int run_start_up(DialogueSession& d) { return start_up(d.session); }
 
@@ -20,10 +25,7 @@ TEST(StartUp, BannerRowsColoursAndBorder) {
   d.terminal.type("\n");
   run_start_up(d);
   const Screen& s = d.screen_at_wait(0);
-  ASSERT_EQ(banner.size(), 43u);
-  for (int r : {1, 10, 14, 23}) EXPECT_EQ(s.row_text(r), "") << r;
-  for (int r : {11, 12, 13}) EXPECT_EQ(s.row_bytes(r).substr(0, 63), std::string(20, ' ') + banner) << r;
-  EXPECT_EQ(s.row_text(24), "PRESS ENTER");
+  EXPECT_EQ(testing::screen_text(s), banner_screen);
   EXPECT_EQ(s.row(), 24);
   EXPECT_EQ(s.column(), 13);
   // Solid blue bars around a blinking yellow band; the blanks before them stay white on black.
@@ -42,20 +44,7 @@ TEST(StartUp, TitleScreenAndDataDirectoryPrompt) {
   d.terminal.type("\n");
   run_start_up(d);
   const Screen& s = d.screen_at_wait(1);
-  const std::vector<std::string> expected = {
-      "", "", "", "", "",
-      std::string(21, ' ') + "BOUGHT AND SOLD PORTFOLIO ITEMS",
-      "",
-      "THERE ARE THREE SECTIONS 'R' 'P' AND 'RP' TO THE PORTFOLIO INITIALLY ENTER",
-      "",
-      "NAMES, LATER AMEND IF NECESSARY. IT YOU DO NOT WISH TO AMEND PRESS RETURN.",
-      "",
-      "SAVE BEFORE YOU LEAVE 'TRAVO' IF CHANGES HAVE BEEN MADE.",
-      "", "",
-      "           WHICH DRIVE AND DIRECTORY ARE YOU USING ?",
-  };
-  for (std::size_t r = 0; r < expected.size(); ++r)
-    EXPECT_EQ(s.row_text(static_cast<int>(r + 1)), expected[r]) << "row " << r + 1;
+  EXPECT_EQ(testing::screen_text(s), title_screen);
   EXPECT_EQ(s.row(), 15);
   EXPECT_EQ(s.column(), 54);
   for (int c = 22; c <= 53; ++c) EXPECT_EQ(s.cell(6, c).attribute, attribute_of(14, 1)) << c;
@@ -63,36 +52,8 @@ TEST(StartUp, TitleScreenAndDataDirectoryPrompt) {
   EXPECT_EQ(s.cell(6, 54).attribute, attribute_of(7, 0));
 }
 
-const std::vector<std::string> menu_rows = {
-    "",
-    "",
-    std::string(27, ' ') + "ITEMS BOUGHT AND SOLD",
-    "",
-    std::string(36, ' ') + "MENU",
-    "",
-    "                        CHOOSE ONE OF THE ITEMS BELOW",
-    "",
-    "",
-    "       TO LOAD B & S DATA...........N   TO SAVE DATA ON DISK.........S",
-    "",
-    "       TO ADD B & S DATA............A   TO PRINT B & S DETAILS.......P",
-    "",
-    "       TO AMEND THE RECORDS.........C   TO READ B & S DETAILS........V",
-    "",
-    "       TO DELETE AN ITEM............D   TO INSERT TRANSACTION........I",
-    "",
-    "       TO READ THE B & S LIST.......R   TO RETURN TO QV BASE.........B",
-    "",
-    "               TO LEAVE PROGRAM........................L",
-    "",
-    std::string(37, ' ') + "?",
-    "",
-    "",
-    "",
-};
-
 void expect_menu(const Screen& s) {
-  for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.row_text(r), menu_rows[static_cast<std::size_t>(r - 1)]) << "row " << r;
+  EXPECT_EQ(testing::screen_text(s), menu_screen);
   EXPECT_EQ(s.row(), 22);
   EXPECT_EQ(s.column(), 40);
   for (int c = 28; c <= 49; ++c) EXPECT_EQ(s.cell(3, c).attribute, attribute_of(14, 1)) << c;
@@ -137,6 +98,25 @@ TEST(StartUp, LeavingWithUnsavedTransactionsEndsAtOnce) {
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   EXPECT_EQ(testing::screen_text(d.screen()), "");
   EXPECT_TRUE(std::filesystem::is_empty(d.drive_c()));
+}
+
+// Whatever the session held before, the run begins with an empty register: the list shows
+// nothing but its end.
+TEST(StartUp, TheRunBeginsWithAnEmptyRegister) {
+  DialogueSession d;
+  testing::fill_register(d.session, 3, testing::figured_transaction);
+  // Banner, data directory, R, the list's one pause, then L.
+  d.terminal.type("\nC:\nR\n\nL\n");
+  EXPECT_EQ(run_start_up(d), 0);
+  EXPECT_EQ(testing::screen_text(d.screen_at_wait(3)),
+            "THIS PROGRAM PRINTS ON SCREEN DATA\n"
+            "ON INVESTMENTS BOUGHT AND SOLD\n"
+            "\n"
+            "BOUGHT AND SOLD DATA  AT\n"
+            "\n"
+            "                       END\n"
+            "PRESS ENTER\n");
+  EXPECT_EQ(d.session.transactions.slot(1), Transaction{});
 }
 
 // An operation that returns brings the menu back on a cleared screen, and the same answer

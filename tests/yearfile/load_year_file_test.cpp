@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "editing/transcript_session.hpp"
 #include "reports/list_transactions.hpp"
+#include "testing/transcript_session.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/save_year_file.hpp"
 #include "year_file_dialogue.hpp"
@@ -157,18 +157,18 @@ TEST_F(LoadYearFile, TheYearOfTheHeaderReplacesTheTypedOne) {
 }
 
 TEST_F(LoadYearFile, AFileOfThreeOverARegisterOfTenLeavesThreeAndTheFreeSlotsAsTheyWere) {
-  testing::fill_register(d.session, 10);
+  testing::fill_register(d.session, 10, testing::lower_case_transaction);
   std::string bytes = "\"R\",\"P\",\"RP\",3,\"\",\"1989\"\r\n";
-  for (int j = 1; j <= 3; ++j) bytes += testing::transaction_lines(testing::sample_transaction(j + 20));
+  for (int j = 1; j <= 3; ++j) bytes += testing::transaction_lines(testing::lower_case_transaction(j + 20));
   write_bytes(shares() / "1989BS", bytes);
   load("1989\n\n\n\n\n");
   EXPECT_EQ(d.session.header.transaction_count, 3);
-  for (int j = 1; j <= 3; ++j) EXPECT_EQ(d.session.transactions.slot(j), testing::sample_transaction(j + 20));
-  for (int j = 4; j <= 10; ++j) EXPECT_EQ(d.session.transactions.slot(j), testing::sample_transaction(j));
+  for (int j = 1; j <= 3; ++j) EXPECT_EQ(d.session.transactions.slot(j), testing::lower_case_transaction(j + 20));
+  for (int j = 4; j <= 10; ++j) EXPECT_EQ(d.session.transactions.slot(j), testing::lower_case_transaction(j));
 }
 
 TEST_F(LoadYearFile, AfterAFileOfThreeOverARegisterOfTenTheListShowsThree) {
-  testing::fill_register(d.session, 10);
+  testing::fill_register(d.session, 10, testing::lower_case_transaction);
   std::string bytes = "\"R\",\"P\",\"RP\",3,\"5 APRIL 1990\",\"1989\"\r\n";
   std::string lines;
   for (int j = 1; j <= 3; ++j) {
@@ -203,7 +203,7 @@ TEST_F(LoadYearFile, AnEmptyAmendKeepsTheStoredNameAsItIs) {
 }
 
 TEST_F(LoadYearFile, ACountOfZeroEmptiesTheRegister) {
-  testing::fill_register(d.session, 10);
+  testing::fill_register(d.session, 10, testing::lower_case_transaction);
   write_bytes(shares() / "1989BS", "\"R\",\"P\",\"RP\",0,\"\",\"1989\"\r\n\x1A");
   load("1989\n\n\n\n\n");
   EXPECT_EQ(d.session.header.transaction_count, 0);
@@ -238,12 +238,12 @@ TEST_F(LoadYearFile, NinetyTransactionsRoundTripByteForByte) {
   d.session.header.portfolio_name_p = "PAULA";
   d.session.header.portfolio_name_rp = "R, P";
   d.session.header.as_at_date = " 5 APRIL 1991 ";
-  testing::fill_register(d.session, 90);
+  testing::fill_register(d.session, 90, testing::lower_case_transaction);
   d.terminal.type("1990-91\n\n");
   d.run(save_year_file);
   std::string expected = "\"ROBERT\",\"PAULA\",\"R, P\",90,\" 5 APRIL 1991 \",\"1990-91\"\r\n";
   for (int j = 1; j <= 90; ++j) {
-    expected += testing::transaction_lines(testing::saved_form(testing::sample_transaction(j)));
+    expected += testing::transaction_lines(testing::saved_form(testing::lower_case_transaction(j)));
   }
   const std::string bytes = read_bytes(shares() / "1990-91B.S");
   EXPECT_EQ(bytes, expected);
@@ -256,7 +256,7 @@ TEST_F(LoadYearFile, NinetyTransactionsRoundTripByteForByte) {
   EXPECT_EQ(d.session.header.portfolio_name_rp, "R, P");
   EXPECT_EQ(d.session.header.as_at_date, " 5 APRIL 1991 ");
   for (int j = 1; j <= 90; ++j) {
-    EXPECT_EQ(d.session.transactions.slot(j), testing::saved_form(testing::sample_transaction(j)))
+    EXPECT_EQ(d.session.transactions.slot(j), testing::saved_form(testing::lower_case_transaction(j)))
         << j;
   }
   fs::rename(shares() / "1990-91B.S", shares() / "first save");

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <set>
 
-#include "editing/transcript_session.hpp"
 #include "reports/show_portfolio_report.hpp"
+#include "testing/transcript_session.hpp"
 #include "yearfile/save_year_file.hpp"
 #include "year_file_dialogue.hpp"
 
@@ -131,13 +131,13 @@ TEST_F(SaveYearFile, TheYearIsHeldAsTypedAndTheFileTakesThePreparedName) {
 }
 
 TEST_F(SaveYearFile, OnlyFiveFieldsChangeCase) {
-  d.session.transactions.slot(1) = testing::sample_transaction(1);
+  d.session.transactions.slot(1) = testing::lower_case_transaction(1);
   d.session.header.transaction_count = 1;
   d.session.header.portfolio_name_r = "robert";
   d.session.header.as_at_date = "31 march 1990";
   save("1989\n\n");
   const Transaction& t = d.session.transactions.slot(1);
-  EXPECT_EQ(t, testing::saved_form(testing::sample_transaction(1)));
+  EXPECT_EQ(t, testing::saved_form(testing::lower_case_transaction(1)));
   EXPECT_EQ(t.ref_no, "ref1");
   EXPECT_EQ(t.shares, "100 ord");
   EXPECT_EQ(d.session.header.portfolio_name_r, "robert");
@@ -173,7 +173,7 @@ TEST_F(SaveYearFile, TheTenOtherTextsKeepTheirLowerCaseInTheRegisterAndTheFile) 
 }
 
 TEST_F(SaveYearFile, SavingTwiceLeavesOnlyTheSecondRegister) {
-  testing::fill_register(d.session, 5);
+  testing::fill_register(d.session, 5, testing::lower_case_transaction);
   save("1989\n\n");
   d.session.header.transaction_count = 2;
   save("1989\n\n");
@@ -252,7 +252,7 @@ TEST_F(SaveYearFile, ARefusedPathIsRaisedAsASaveFailureAfterTheRegisterChanged) 
 
 TEST_F(SaveYearFile, AFullDiskPartWayLeavesTheOldYearFileWhole) {
   write_bytes(shares() / "1989BS", "the old year");
-  testing::fill_register(d.session, 10);
+  testing::fill_register(d.session, 10, testing::lower_case_transaction);
   d.session.files.simulate_fault(DiskFault{DiskFault::Step::write, ENOSPC, 500});
   d.terminal.type("1989\n\n");
   try {

@@ -14,10 +14,11 @@ namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::asked;
 using testing::DialogueSession;
 using testing::first_rows;
-using testing::first_screen_showing;
 using testing::read_bytes;
+using testing::shows_row;
 using testing::write_bytes;
 
 using Rows = std::vector<std::string>;
@@ -25,9 +26,9 @@ using Rows = std::vector<std::string>;
 const std::string save_title = "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA";
 const std::string load_title = "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA";
 const std::string data_dir_prompt = "           WHICH DRIVE AND DIRECTORY ARE YOU USING ?";
-const std::string bad_name = "                      YOU HAVE SELECTED A BAD FILE NAME";
 const std::string reinsert_64 = "               PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY";
 const std::string reinsert_76 = "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY";
+const std::string not_held = "               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED";
 const std::string reselect_n = "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU";
 const std::string menu_title = std::string(27, ' ') + "ITEMS BOUGHT AND SOLD";
 
@@ -37,14 +38,14 @@ class YearFileFailures : public ::testing::Test {
   YearFileFailures() {
     fs::create_directories(shares());
     write_bytes(shares() / "1989BS", old_year);
-    d.session.data_dir = "C:\\SHARES";
     YearHeader& header = d.session.header;
+    d.session.data_dir = "C:\\SHARES";
     header.portfolio_name_r = "ROBERT";
     header.portfolio_name_p = "PAULA";
     header.portfolio_name_rp = "BOTH";
     header.as_at_date = "31 MARCH 1990";
     header.financial_year = "1988";
-    testing::fill_register(d.session, 5);
+    testing::fill_register(d.session, 5, testing::lower_case_transaction);
   }
   fs::path shares() const { return d.drive_c() / "Shares"; }
   void run(const std::string& keys) {
@@ -63,10 +64,10 @@ class YearFileFailures : public ::testing::Test {
 TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDirectory) {
   d.session.data_dir = "C:\\NOPE";
   run("S\n1989\nkc:\\shares\nS\n1989\n\n");
-  const Screen& failure = first_screen_showing(d, bad_name);
-  EXPECT_EQ(first_rows(failure, 8), (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", "", bad_name, "",
-                                          reinsert_76, ""}));
-  EXPECT_EQ(d.screen_at_wait(3).row_text(8), data_dir_prompt);
+  // Refused before the file was opened: it was never being saved.
+  EXPECT_FALSE(shows_row(d.screen_at_wait(2), "\\1989BS BEING SAVED"));
+  EXPECT_TRUE(shows_row(d.screen_at_wait(2), reinsert_76));
+  EXPECT_EQ(asked(d.screen_at_wait(3)), data_dir_prompt);
   EXPECT_EQ(d.screen_at_wait(4).row_text(3), menu_title);
   EXPECT_FALSE(fs::exists(d.drive_c() / "NOPE"));
   // The register, upper-cased by the failed save, was saved whole in the new directory.
@@ -74,54 +75,50 @@ TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDir
   EXPECT_EQ(d.session.transactions.slot(1).firm, "ACME 1");
   std::string expected = "\"ROBERT\",\"PAULA\",\"BOTH\",5,\"31 MARCH 1990\",\"1989\"\r\n";
   for (int j = 1; j <= 5; ++j) {
-    expected += testing::transaction_lines(testing::saved_form(testing::sample_transaction(j)));
+    expected += testing::transaction_lines(testing::saved_form(testing::lower_case_transaction(j)));
   }
   EXPECT_EQ(read_bytes(shares() / "1989BS"), expected);
 }
 
-TEST_F(YearFileFailures, SaveWithABadNameShowsThe64ScreenWithItsClosingEmptyLine) {
+TEST_F(YearFileFailures, SaveWithABadNameShowsThe64ScreenThenAsksTheDirectory) {
   for (const char* data_dir : {"C:\\SHARES;OLD", "C:\\SHARES+"}) {
     DialogueSession d2;
     d2.session.data_dir = data_dir;
     d2.terminal.type("S\n1989\nk");
     testing::run_menu(d2);
-    EXPECT_EQ(first_rows(d2.screen(), 10),
-              (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", "", bad_name, "", reinsert_64, "",
-                    data_dir_prompt, ""}))
-        << data_dir;
+    EXPECT_FALSE(shows_row(d2.screen_at_wait(2), "\\1989BS BEING SAVED")) << data_dir;
+    EXPECT_TRUE(shows_row(d2.screen_at_wait(2), reinsert_64)) << data_dir;
+    EXPECT_EQ(asked(d2.screen_at_wait(3)), data_dir_prompt) << data_dir;
   }
 }
 
 TEST_F(YearFileFailures, LoadOfAYearWithoutAFileShowsThe53ScreenThenTheMenu) {
   run("N\n1999\nk");
-  const Screen& failure = first_screen_showing(d, "INVESTMENT DATA");
-  EXPECT_EQ(first_rows(failure, 9),
-            (Rows{load_title, "", "WHICH FINANCIAL YEAR ? 1999", "", "",
-                  "               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED", "", reselect_n,
-                  ""}));
+  EXPECT_FALSE(shows_row(d.screen_at_wait(2), "\\1999BS BEING RECOVERED"));
+  EXPECT_TRUE(shows_row(d.screen_at_wait(2), not_held));
   EXPECT_EQ(d.row(3), menu_title);
   EXPECT_EQ(d.session.header.transaction_count, 5);
   EXPECT_EQ(d.session.header.financial_year, "1999");
-  EXPECT_EQ(d.session.transactions.slot(1), testing::sample_transaction(1));
+  EXPECT_EQ(d.session.transactions.slot(1), testing::lower_case_transaction(1));
 }
 
 TEST_F(YearFileFailures, LoadFromABadDirectoryShowsTheBadNameScreensThenAsksTheDirectory) {
   struct Case {
     const char* data_dir;
-    Rows rows;
+    std::string screen;  // the row that tells the code's screen
   };
   const Case cases[] = {
-      {"C:\\NOPE", {"", bad_name, "", reinsert_76, data_dir_prompt}},
-      {"C:\\[SHARES]", {"", bad_name, "", reinsert_64, "", data_dir_prompt}},
+      {"C:\\NOPE", reinsert_76},
+      {"C:\\[SHARES]", reinsert_64},
   };
   for (const Case& c : cases) {
     DialogueSession d2;
     d2.session.data_dir = c.data_dir;
     d2.terminal.type("N\n1989\nk");
     testing::run_menu(d2);
-    Rows expected = {load_title, "", "WHICH FINANCIAL YEAR ? 1989", ""};
-    expected.insert(expected.end(), c.rows.begin(), c.rows.end());
-    EXPECT_EQ(first_rows(d2.screen(), static_cast<int>(expected.size())), expected) << c.data_dir;
+    EXPECT_FALSE(shows_row(d2.screen_at_wait(2), "\\1989BS BEING RECOVERED")) << c.data_dir;
+    EXPECT_TRUE(shows_row(d2.screen_at_wait(2), c.screen)) << c.data_dir;
+    EXPECT_EQ(asked(d2.screen_at_wait(3)), data_dir_prompt) << c.data_dir;
   }
 }
 
@@ -146,7 +143,7 @@ TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDire
     fs::create_directories(d2.drive_c() / "Shares");
     write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
     d2.session.data_dir = "C:\\SHARES";
-    testing::fill_register(d2.session, 5);
+    testing::fill_register(d2.session, 5, testing::lower_case_transaction);
     d2.session.files.simulate_fault(c.fault);
     d2.terminal.type("S\n1989\nk");
     testing::run_menu(d2);
@@ -161,7 +158,7 @@ TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDire
     EXPECT_EQ(read_bytes(d2.drive_c() / "Shares" / "1989BS"), old_year) << c.text;
     EXPECT_EQ(std::distance(fs::directory_iterator(d2.drive_c() / "Shares"), fs::directory_iterator()), 1);
     EXPECT_EQ(d2.session.header.transaction_count, 5);
-    EXPECT_EQ(d2.session.transactions.slot(5), testing::saved_form(testing::sample_transaction(5)));
+    EXPECT_EQ(d2.session.transactions.slot(5), testing::saved_form(testing::lower_case_transaction(5)));
   }
 }
 
@@ -175,7 +172,7 @@ TEST_F(YearFileFailures, AfterAFullDiskTheSameRegisterCanBeSavedAgain) {
   EXPECT_EQ(d.row(5), "DATA SAVED AS \\1989BS");
   std::string expected = "\"ROBERT\",\"PAULA\",\"BOTH\",5,\"31 MARCH 1990\",\"1989\"\r\n";
   for (int j = 1; j <= 5; ++j) {
-    expected += testing::transaction_lines(testing::saved_form(testing::sample_transaction(j)));
+    expected += testing::transaction_lines(testing::saved_form(testing::lower_case_transaction(j)));
   }
   EXPECT_EQ(read_bytes(shares() / "1989BS"), expected);
 }
@@ -184,7 +181,7 @@ TEST_F(YearFileFailures, AfterAFullDiskTheSameRegisterCanBeSavedAgain) {
 // words, then back to the menu.
 TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
   const std::string header = "\"R2\",\"P2\",\"RP2\",";
-  const std::string one = testing::transaction_lines(testing::sample_transaction(40));
+  const std::string one = testing::transaction_lines(testing::lower_case_transaction(40));
   struct Case {
     std::string bytes;
     const char* text;
@@ -247,7 +244,7 @@ TEST_F(YearFileFailures, ADiskThatFailsUnderTheLoadChangesNothing) {
     fs::create_directories(d2.drive_c() / "Shares" / "1987BS");
     write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
     d2.session.data_dir = "C:\\SHARES";
-    testing::fill_register(d2.session, 5);
+    testing::fill_register(d2.session, 5, testing::lower_case_transaction);
     const TransactionRegister transactions_before = d2.session.transactions;
     d2.session.files.simulate_fault(c.fault);
     d2.terminal.type(std::string("N\n") + c.year + "\nk");

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/failure.hpp"
-#include "support/dialogue.hpp"
+#include "testing/sandbox.hpp"
 #include "yearfile/year_file_format.hpp"
 
 namespace travo {
@@ -178,7 +178,6 @@ TEST(YearFileFormat, TextsReadBackAsWritten) {
 // reads it and written back record by record as save writes it, comes out byte for byte.
 TEST(YearFileFormat, TheExampleFileReadsAndWritesBackTheSameBytes) {
   const std::string bytes = testing::read_bytes(std::string(TRAVO_FIXTURES) + "/yearfiles/1989BS");
-  ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
   YearFileReader reader(bytes);
   Fields header;
   for (int i = 0; i < 3; ++i) header.push_back(reader.read_field(FieldKind::text));

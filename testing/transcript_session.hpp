@@ -9,8 +9,8 @@
 
 #include "base/failure.hpp"
 #include "session/session.hpp"
-#include "support/dialogue.hpp"
 #include "terminal/stream_terminal.hpp"
+#include "testing/sandbox.hpp"
 
 namespace travo::testing {
 
@@ -18,7 +18,7 @@ class TranscriptSession {
  public:
   // The keys as the stream terminal reads them: "\n" is Enter.
   explicit TranscriptSession(const std::string& keys)
-      : in_(keys), terminal_(in_, out_), session(terminal_, settings_of(dir)) {}
+      : in_(keys), terminal_(in_, out_), session(terminal_, sandbox.settings()) {}
 
   // Runs an operation until it returns or the keys run out, and gives what it wrote.
   template <typename Operation>
@@ -30,21 +30,11 @@ class TranscriptSession {
     return out_.str();
   }
 
-  std::filesystem::path drive_c() const { return dir.path() / "C"; }
+  std::filesystem::path drive_c() const { return sandbox.drive('C'); }
 
-  TempDir dir;
+  Sandbox sandbox;
 
  private:
-  static Settings settings_of(const TempDir& dir) {
-    std::filesystem::create_directories(dir.path() / "C");
-    std::map<std::string, std::string> settings;
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-      settings.emplace(std::string("TRAVO_DRIVE_") + letter, (dir.path() / std::string(1, letter)).string());
-    }
-    settings.emplace("TRAVO_PRINTER", (dir.path() / "LPT1.PRN").string());
-    return Settings::from_map(std::move(settings));
-  }
-
   std::istringstream in_;
   std::ostringstream out_;
   StreamTerminal terminal_;

@@ -1,0 +1,44 @@
+#include "testing/sandbox.hpp"
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace travo::testing {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "travo-sandbox-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+Sandbox::Sandbox(const std::string& drives) {
+  for (char letter : drives) std::filesystem::create_directory(drive(letter));
+}
+
+Settings Sandbox::settings(std::map<std::string, std::string> given) const {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    given.emplace(std::string("TRAVO_DRIVE_") + letter, drive(letter).string());
+  }
+  given.emplace("TRAVO_PRINTER", printer_file().string());
+  return Settings::from_map(std::move(given));
+}
+
+std::string read_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+}  // namespace travo::testing
