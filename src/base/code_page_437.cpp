@@ -82,7 +82,7 @@ std::string utf8_of_cp437(unsigned char byte) {
 
 std::optional<unsigned char> cp437_of_typed(char32_t code_point) {
   if (code_point < 0x80) return static_cast<unsigned char>(code_point);
-  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+  for (std::size_t byte = 0x80; byte <= 0xFF; ++byte) {
     if (glyphs[byte] == code_point) return static_cast<unsigned char>(byte);
   }
   if (code_point == glyphs[0x7F]) return static_cast<unsigned char>(0x7F);
@@ -107,7 +107,7 @@ std::optional<char32_t> code_point_of_utf8(std::string_view one_character) {
   if (length == 0 || static_cast<int>(one_character.size()) != length) return std::nullopt;
   if (length == 1) return lead;
   char32_t code_point = lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
+  for (std::size_t i = 1; i < one_character.size(); ++i) {
     const auto next = static_cast<unsigned char>(one_character[i]);
     if ((next & 0xC0) != 0x80) return std::nullopt;
     code_point = (code_point << 6) | (next & 0x3F);

@@ -6,7 +6,8 @@ namespace travo {
 
 namespace {
 
-bool is_word_character(unsigned char c) {
+bool is_word_character(char byte) {
+  const auto c = static_cast<unsigned char>(byte);
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
