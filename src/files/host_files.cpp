@@ -101,6 +101,15 @@ std::optional<HostEntry> find_entry(const fs::path& directory, const std::vector
 
 }  // namespace
 
+void HostFiles::simulate_fault(std::optional<DiskFault> fault) {
+  std::shared_ptr<Disk> host = std::make_shared<HostDisk>();
+  if (fault) {
+    disk_ = std::make_shared<FaultyDisk>(*fault, std::move(host));
+  } else {
+    disk_ = std::move(host);
+  }
+}
+
 fs::path HostFiles::drive_root(char drive) const {
   if (auto setting = settings_.get(std::string("TRAVO_DRIVE_") + drive)) return fs::path(*setting);
   return fs::path(".");
@@ -160,12 +169,12 @@ InputFile HostFiles::open_for_reading(std::string_view pc_path) const {
   if (!entry) throw Failure{FailureCode::file_not_found};
   // A folder or a device of that name is no year file; reading one would never end.
   if (!S_ISREG(entry->status.st_mode)) throw Failure{FailureCode::path_file_access_error};
-  const int fd = open((directory / entry->name).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = disk_->open_existing(directory / entry->name);
   if (fd < 0) {
     if (errno == ENOENT) throw Failure{FailureCode::file_not_found};
     raise_host_error(errno);
   }
-  return InputFile(fd, fault_);
+  return InputFile(fd, disk_);
 }
 
 ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {
@@ -183,101 +192,9 @@ ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {
       raise_host_error(errno);
     }
   }
-  if (fault_ && fault_->step == DiskFault::Step::create) raise_host_error(fault_->error_number);
-  // The "+" cannot stand in a PC name, so no lookup ever takes the temporary file for a year.
-  const std::string stem = target.filename().string() + "+" + std::to_string(getpid()) + "-";
-  for (int attempt = 0;; ++attempt) {
-    fs::path temporary = directory / (stem + std::to_string(attempt));
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      if (existing) fchmod(fd, existing->status.st_mode & 07777);
-      return ReplacementFile(fd, std::move(temporary), target, fault_);
-    }
-    if (errno != EEXIST || attempt >= 1000) raise_host_error(errno);
-  }
-}
-
-InputFile::InputFile(InputFile&& other) noexcept : fd_(other.fd_), fault_(other.fault_) {
-  other.fd_ = -1;
-}
-
-InputFile::~InputFile() {
-  if (fd_ >= 0) close(fd_);
-}
-
-std::string InputFile::read_all() {
-  if (fault_ && fault_->step == DiskFault::Step::read) raise_host_error(fault_->error_number);
-  std::string data;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-    if (n > 0) {
-      data.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      return data;
-    } else if (errno != EINTR) {
-      raise_host_error(errno);
-    }
-  }
-}
-
-ReplacementFile::ReplacementFile(int descriptor, fs::path temporary, fs::path target,
-                                 std::optional<DiskFault> fault)
-    : fd_(descriptor), temporary_(std::move(temporary)), target_(std::move(target)), fault_(fault) {}
-
-ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
-    : fd_(other.fd_),
-      temporary_(std::move(other.temporary_)),
-      target_(std::move(other.target_)),
-      fault_(other.fault_),
-      written_(other.written_),
-      committed_(other.committed_) {
-  other.fd_ = -1;
-  other.committed_ = true;
-}
-
-ReplacementFile::~ReplacementFile() {
-  if (fd_ >= 0) close(fd_);
-  if (!committed_) unlink(temporary_.c_str());
-}
-
-void ReplacementFile::throw_fault_if(DiskFault::Step step) const {
-  if (fault_ && fault_->step == step) raise_host_error(fault_->error_number);
-}
-
-void ReplacementFile::write(std::string_view bytes) {
-  std::string_view taken = bytes;
-  const bool fills_up = fault_ && fault_->step == DiskFault::Step::write &&
-                        fault_->after_bytes < written_ + bytes.size();
-  if (fills_up) taken = bytes.substr(0, fault_->after_bytes > written_ ? fault_->after_bytes - written_ : 0);
-  while (!taken.empty()) {
-    const ssize_t n = ::write(fd_, taken.data(), taken.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      raise_host_error(errno);
-    }
-    written_ += static_cast<std::size_t>(n);
-    taken.remove_prefix(static_cast<std::size_t>(n));
-  }
-  if (fills_up) raise_host_error(fault_->error_number);
-}
-
-void ReplacementFile::commit() {
-  throw_fault_if(DiskFault::Step::flush);
-  if (fsync(fd_) != 0) raise_host_error(errno);
-  const int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0) raise_host_error(errno);
-  throw_fault_if(DiskFault::Step::rename);
-  if (rename(temporary_.c_str(), target_.c_str()) != 0) raise_host_error(errno);
-  committed_ = true;
-  // The rename itself reaches the disk with the directory; a host that cannot say so still
-  // holds a whole file, old or new.
-  const int directory = open(target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory >= 0) {
-    fsync(directory);
-    close(directory);
-  }
+  std::optional<mode_t> old_mode;
+  if (existing) old_mode = existing->status.st_mode & 07777;
+  return ReplacementFile::start(disk_, target, old_mode);
 }
 
 }  // namespace travo

@@ -1,0 +1,62 @@
+#include "files/disk_fault.hpp"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace travo {
+
+int FaultyDisk::refuse_at(DiskFault::Step step) const {
+  if (fault_.step != step) return 0;
+  errno = fault_.error_number;
+  return -1;
+}
+
+int FaultyDisk::open_existing(const std::filesystem::path& path) { return disk_->open_existing(path); }
+
+int FaultyDisk::create(const std::filesystem::path& path) {
+  if (refuse_at(DiskFault::Step::create) != 0) return -1;
+  const int descriptor = disk_->create(path);
+  if (descriptor >= 0) written_[descriptor] = 0;
+  return descriptor;
+}
+
+ssize_t FaultyDisk::read(int descriptor, char* buffer, std::size_t size) {
+  if (refuse_at(DiskFault::Step::read) != 0) return -1;
+  return disk_->read(descriptor, buffer, size);
+}
+
+// A disk that fills up takes the bytes it has room for, then refuses the rest.
+ssize_t FaultyDisk::write(int descriptor, const char* bytes, std::size_t size) {
+  if (fault_.step != DiskFault::Step::write) return disk_->write(descriptor, bytes, size);
+  std::size_t& written = written_[descriptor];
+  const std::size_t room = fault_.after_bytes > written ? fault_.after_bytes - written : 0;
+  if (room == 0) return refuse_at(DiskFault::Step::write);
+  const ssize_t taken = disk_->write(descriptor, bytes, std::min(size, room));
+  if (taken > 0) written += static_cast<std::size_t>(taken);
+  return taken;
+}
+
+int FaultyDisk::set_mode(int descriptor, mode_t mode) { return disk_->set_mode(descriptor, mode); }
+
+int FaultyDisk::flush(int descriptor) {
+  if (refuse_at(DiskFault::Step::flush) != 0) return -1;
+  return disk_->flush(descriptor);
+}
+
+int FaultyDisk::close(int descriptor) {
+  written_.erase(descriptor);
+  return disk_->close(descriptor);
+}
+
+int FaultyDisk::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (refuse_at(DiskFault::Step::rename) != 0) return -1;
+  return disk_->rename(from, to);
+}
+
+int FaultyDisk::remove(const std::filesystem::path& path) { return disk_->remove(path); }
+
+void FaultyDisk::flush_directory(const std::filesystem::path& directory) {
+  disk_->flush_directory(directory);
+}
+
+}  // namespace travo

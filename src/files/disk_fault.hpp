@@ -1,0 +1,47 @@
+#pragma once
+// For tests: a disk that refuses one step of the file work with an error number, as a full
+// disk, a write-protected disk or a failing drive would. It stands in front of the real disk
+// and passes every other call through to it.
+
+#include <cstddef>
+#include <map>
+#include <memory>
+
+#include "files/disk.hpp"
+
+namespace travo {
+
+struct DiskFault {
+  enum class Step { create, write, flush, rename, read };
+  Step step = Step::write;
+  int error_number = 0;
+  // For writing: how many bytes the disk takes into each file before it fails.
+  std::size_t after_bytes = 0;
+};
+
+class FaultyDisk final : public Disk {
+ public:
+  FaultyDisk(DiskFault fault, std::shared_ptr<Disk> disk) : fault_(fault), disk_(std::move(disk)) {}
+
+  int open_existing(const std::filesystem::path& path) override;
+  int create(const std::filesystem::path& path) override;
+  ssize_t read(int descriptor, char* buffer, std::size_t size) override;
+  ssize_t write(int descriptor, const char* bytes, std::size_t size) override;
+  int set_mode(int descriptor, mode_t mode) override;
+  int flush(int descriptor) override;
+  int close(int descriptor) override;
+  int rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  int remove(const std::filesystem::path& path) override;
+  void flush_directory(const std::filesystem::path& directory) override;
+
+ private:
+  // -1 with the fault's error number when the fault is at this step; else 0.
+  int refuse_at(DiskFault::Step step) const;
+
+  DiskFault fault_;
+  std::shared_ptr<Disk> disk_;
+  // The bytes each open file has taken so far.
+  std::map<int, std::size_t> written_;
+};
+
+}  // namespace travo
