@@ -1,5 +1,6 @@
 // travo: the register of shares bought and sold in one financial year.
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
     }
     return 2;
   }
+  // A printer or a standard output whose reader has gone is a failed write, not the end of
+  // the program by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   std::unique_ptr<travo::Terminal> terminal = travo::make_host_terminal();
   int status = 0;
   {
