@@ -302,8 +302,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 // of the program, and no spooler remains a child of the program.
 TEST_F(PrinterPorts, SpoolerThatStopsReadingIsAnIoErrorAndDoesNotEndTheProgram) {
   Printer printer = printer_for("|exec <&-; exec sleep 1");
-  EXPECT_EQ(send_until_refused(printer, more_than_a_pipe_holds).code,
-            FailureCode::device_io_error);
+  EXPECT_EQ(send_until_refused(printer, more_than_a_pipe_holds).code, FailureCode::device_io_error);
 }
 
 // A command that is not there is a printer that is not there, however much of the report went
@@ -327,7 +326,8 @@ class PrinterFifo : public PrinterPorts {
   std::string read_all() {
     std::string got;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+      got.append(buffer, static_cast<std::size_t>(n));
     return got;
   }
   const std::filesystem::path fifo = dir.path() / "PRINTER.FIFO";
@@ -467,8 +467,8 @@ TEST_F(SlowSpooler, StartsWithNoSignalIgnoredOrBlocked) {
   sigset_t kept_mask;
   ::pthread_sigmask(SIG_BLOCK, &usr1, &kept_mask);
   const auto masks = dir.path() / "MASKS";
-  Printer printer(
-      make_spooler_port("grep -E '^Sig(Ign|Blk)' /proc/$$/status > '" + masks.string() + "'"));
+  Printer printer(make_spooler_port("cat > /dev/null; grep -E '^Sig(Ign|Blk)' /proc/$$/status > '" +
+                                    masks.string() + "'"));
   print(printer, "X");
   printer.end_of_report();
   ::pthread_sigmask(SIG_SETMASK, &kept_mask, nullptr);

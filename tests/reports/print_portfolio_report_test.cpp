@@ -345,7 +345,8 @@ TEST_F(PrintPortfolioReport, EscAtThePrinterPromptAbandonsTheReport) {
     auto record = record_printer(fresh.session.printer);
     record->fail_at(0, c.code, 1000);  // a printer that does not come back
     fresh.session.trap = TrapState::armed;
-    fresh.terminal.type("\r" "q" "\x03" "\x1c" "\x1b" "x");
+    // Enter, q, Ctrl+C and Ctrl+\ try again; Esc gives up; x for the trap's screen.
+    fresh.terminal.type("\rq\x03\x1c\x1bx");
     std::optional<FailureCode> code;
     try {
       print_portfolio_report(fresh.session);
@@ -387,7 +388,8 @@ TEST_F(PrintPortfolioReport, PrinterThatStaysOutOfPaperLeavesByEscOrByTheEndOfTh
     } catch (const InputExhausted&) {
       ran_out = true;
     }
-    EXPECT_EQ(code, c.abandoned ? std::optional(FailureCode::out_of_paper) : std::nullopt) << c.keys;
+    EXPECT_EQ(code, c.abandoned ? std::optional(FailureCode::out_of_paper) : std::nullopt)
+        << c.keys;
     EXPECT_EQ(ran_out, !c.abandoned) << c.keys;
     EXPECT_EQ(full.terminal.keys_left(), 0u);
     EXPECT_FALSE(full.session.printer.file_is_open());
