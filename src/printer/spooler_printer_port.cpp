@@ -38,7 +38,7 @@ constexpr int command_not_runnable = 126;
 
 [[noreturn]] void printer_failure(FailureCode code) { throw Failure{code, FailureOrigin::printer}; }
 
-// The pipe's two ends, both closed when the program starts another.
+// A pipe whose ends no program started from here inherits.
 bool open_pipe(int ends[2]) { return ::pipe2(ends, O_CLOEXEC) == 0; }
 
 void put_on(int fd, int target) {
@@ -63,7 +63,7 @@ void put_on(int fd, int target) {
   const pid_t watcher = ::fork();
   if (watcher != 0) ::_exit(watcher < 0 ? 1 : 0);
 
-  const int nowhere = ::open("/dev/null", O_RDWR);
+  const int nowhere = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   const pid_t spooler = ::fork();
   if (spooler == 0) {
     put_on(job_input, STDIN_FILENO);
@@ -72,6 +72,8 @@ void put_on(int fd, int target) {
     ::execve("/bin/sh", arguments, environ);
     ::_exit(command_not_found);
   }
+  // A spooler that could not be started leaves no outcome: a job that failed.
+  if (spooler < 0) ::_exit(1);
   // The watcher keeps nothing of the program's but the outcome pipe: above all not the job's
   // input, so that a spooler that stops reading is seen at once.
   put_on(nowhere, STDIN_FILENO);
@@ -83,13 +85,23 @@ void put_on(int fd, int target) {
   int status = 0;
   pid_t waited = -1;
   do {
-    waited = spooler < 0 ? -1 : ::waitpid(spooler, &status, 0);
+    waited = ::waitpid(spooler, &status, 0);
   } while (waited < 0 && errno == EINTR);
   // A program that no longer listens closes the pipe: this write ends the watcher quietly.
   if (waited == spooler) {
     [[maybe_unused]] const ssize_t ignored = ::write(outcome_fd, &status, sizeof status);
   }
   ::_exit(0);
+}
+
+// The process that starts the watcher leaves at once; whether it started it.
+bool started_the_watcher(pid_t starter) {
+  int status = 0;
+  pid_t waited = -1;
+  do {
+    waited = ::waitpid(starter, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  return waited == starter && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // What became of a job, as far as the program waited to see.
@@ -192,12 +204,7 @@ class SpoolerPrinterPort : public PrinterPort {
     }
     ::close(job[0]);
     ::close(outcome[1]);
-    int starter_status = 0;
-    pid_t waited = -1;
-    do {
-      waited = starter < 0 ? -1 : ::waitpid(starter, &starter_status, 0);
-    } while (waited < 0 && errno == EINTR);
-    if (waited < 0 || !WIFEXITED(starter_status) || WEXITSTATUS(starter_status) != 0) {
+    if (starter < 0 || !started_the_watcher(starter)) {
       ::close(job[1]);
       ::close(outcome[0]);
       printer_failure(FailureCode::device_unavailable);

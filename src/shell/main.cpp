@@ -48,6 +48,9 @@ std::string printable(const char* argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A printer or a standard output whose reader has gone is a failed write, not the end of
+  // the program by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
       print_usage(stdout);
@@ -66,9 +69,6 @@ int main(int argc, char** argv) {
     }
     return 2;
   }
-  // A printer or a standard output whose reader has gone is a failed write, not the end of
-  // the program by SIGPIPE.
-  std::signal(SIGPIPE, SIG_IGN);
   std::unique_ptr<travo::Terminal> terminal = travo::make_host_terminal();
   int status = 0;
   {
