@@ -467,7 +467,7 @@ TEST_F(SlowSpooler, StartsWithNoSignalIgnoredOrBlocked) {
   sigset_t kept_mask;
   ::pthread_sigmask(SIG_BLOCK, &usr1, &kept_mask);
   const auto masks = dir.path() / "MASKS";
-  Printer printer(make_spooler_port("cat > /dev/null; grep -E '^Sig(Ign|Blk)' /proc/$$/status > '" +
+  Printer printer(make_spooler_port("cat > /dev/null; grep -E '^Sig(Ign|Blk)' /proc/self/status > '" +
                                     masks.string() + "'"));
   print(printer, "X");
   printer.end_of_report();
