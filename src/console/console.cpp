@@ -85,10 +85,11 @@ Key Console::next_key() {
   return terminal_.read_key();
 }
 
-void Console::wait_key() {
+Key Console::wait_key() {
   terminal_.input_started(screen_);
   for (;;) {
-    if (next_key().is_character()) return;
+    const Key key = next_key();
+    if (key.is_character()) return key;
   }
 }
 

@@ -46,8 +46,8 @@ class Console : public OutputTarget {
 
   std::string ask_text(std::string_view prompt, QuestionMark question_mark);
   single ask_number(std::string_view prompt, QuestionMark question_mark);
-  // Waits for a key that gives a character code; nothing is shown.
-  void wait_key();
+  // Waits for a key that gives a character code and returns it; nothing is shown.
+  Key wait_key();
   // The next key of any kind, with the screen presented first.
   Key next_key();
 

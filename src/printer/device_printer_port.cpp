@@ -19,8 +19,7 @@ namespace travo {
 
 namespace {
 
-// How long a busy printer may keep a byte waiting before it counts as not ready.
-constexpr auto ready_timeout = std::chrono::seconds(20);
+// The lp driver cannot be polled for room, so a busy printer is asked again at this interval.
 constexpr auto busy_poll = std::chrono::milliseconds(10);
 
 [[noreturn]] void printer_failure(FailureCode code) { throw Failure{code, FailureOrigin::printer}; }
@@ -44,7 +43,6 @@ FailureCode code_of_errno(int error) {
     case EPERM:
     case EBADF:
     case EINVAL:
-    case EPIPE:
       return FailureCode::device_unavailable;
     default:
       return FailureCode::device_io_error;
@@ -53,7 +51,8 @@ FailureCode code_of_errno(int error) {
 
 class DevicePrinterPort : public PrinterPort {
  public:
-  explicit DevicePrinterPort(std::string path) : path_(std::move(path)) {}
+  DevicePrinterPort(std::string path, PortTimeouts timeouts)
+      : path_(std::move(path)), timeouts_(timeouts) {}
   ~DevicePrinterPort() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -70,7 +69,8 @@ class DevicePrinterPort : public PrinterPort {
   void send(unsigned char byte) override {
     if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
     check_status();
-    const auto deadline = std::chrono::steady_clock::now() + ready_timeout;
+    // How long a busy printer may keep a byte waiting before it counts as not ready.
+    const auto deadline = std::chrono::steady_clock::now() + timeouts_.byte_taken;
     for (;;) {
       const ssize_t written = ::write(fd_, &byte, 1);
       if (written == 1) return;
@@ -112,14 +112,15 @@ class DevicePrinterPort : public PrinterPort {
   }
 
   std::string path_;
+  PortTimeouts timeouts_;
   int fd_ = -1;
   bool has_status_ = true;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> make_device_port(std::string path) {
-  return std::make_unique<DevicePrinterPort>(std::move(path));
+std::unique_ptr<PrinterPort> make_device_port(std::string path, PortTimeouts timeouts) {
+  return std::make_unique<DevicePrinterPort>(std::move(path), timeouts);
 }
 
 }  // namespace travo

@@ -1,5 +1,7 @@
 // The printer as a host file: every connection appends to it, one byte per write, so what the
-// report sent before a failure is in the file.
+// report sent before a failure is in the file. The file may be a FIFO with a program behind it:
+// it is opened without blocking, so that nobody reading it is "Device unavailable" at once,
+// a reader that leaves is "Device I/O error", and one that stops reading "Device timeout".
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <cerrno>
 
 #include "base/failure.hpp"
+#include "printer/port_write.hpp"
 #include "printer/printer_port.hpp"
 
 namespace travo {
@@ -17,7 +20,8 @@ namespace {
 
 class FilePrinterPort : public PrinterPort {
  public:
-  explicit FilePrinterPort(std::string path) : path_(std::move(path)) {}
+  FilePrinterPort(std::string path, PortTimeouts timeouts)
+      : path_(std::move(path)), timeouts_(timeouts) {}
   ~FilePrinterPort() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -26,21 +30,20 @@ class FilePrinterPort : public PrinterPort {
 
   void connect() override {
     if (fd_ >= 0) return;
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     // A file that cannot be opened is a printer port that does not exist.
     if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
   }
 
   void send(unsigned char byte) override {
     if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
-    for (;;) {
-      const ssize_t written = ::write(fd_, &byte, 1);
-      if (written == 1) return;
-      if (written < 0 && errno == EINTR) continue;
-      // The host refuses the byte without any word from a printer: a printer that cannot be
-      // used, as when its port is missing.
-      printer_failure(FailureCode::device_unavailable);
-    }
+    const int error = write_byte_in_time(fd_, byte, timeouts_.byte_taken);
+    if (error == 0) return;
+    if (error == ETIMEDOUT) printer_failure(FailureCode::device_timeout);
+    if (error == EPIPE) printer_failure(FailureCode::device_io_error);
+    // The host refuses the byte without any word from a printer: a printer that cannot be
+    // used, as when its port is missing.
+    printer_failure(FailureCode::device_unavailable);
   }
 
   void disconnect() override {
@@ -52,13 +55,14 @@ class FilePrinterPort : public PrinterPort {
 
  private:
   std::string path_;
+  PortTimeouts timeouts_;
   int fd_ = -1;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> make_file_port(std::string path) {
-  return std::make_unique<FilePrinterPort>(std::move(path));
+std::unique_ptr<PrinterPort> make_file_port(std::string path, PortTimeouts timeouts) {
+  return std::make_unique<FilePrinterPort>(std::move(path), timeouts);
 }
 
 }  // namespace travo

@@ -3,6 +3,7 @@
 // spooler command that takes each report as one job. Each refusal is raised as the printer's
 // failure code, with the printer as its origin.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,14 +26,24 @@ class PrinterPort {
   virtual void end_of_report() {}
 };
 
-// Appends to a host file, created when missing.
-std::unique_ptr<PrinterPort> make_file_port(std::string path);
+// How long a port waits on the host, so that no printer, pipe or spooler can hold the user
+// for ever: a byte the printer does not take in time is "Device timeout"; a spooler that has
+// not finished its job in time is left to finish on its own, its outcome unreported. The
+// program always uses these; tests give shorter ones.
+struct PortTimeouts {
+  std::chrono::milliseconds byte_taken = std::chrono::seconds(20);
+  std::chrono::milliseconds job_finished = std::chrono::seconds(3);
+};
+
+// Appends to a host file, created when missing. A FIFO is opened without waiting for its
+// reader: with nobody reading it the printer is unavailable at once.
+std::unique_ptr<PrinterPort> make_file_port(std::string path, PortTimeouts timeouts = {});
 // Writes to a printer device, asking the Linux lp driver for the printer's status where the
 // device answers that question.
-std::unique_ptr<PrinterPort> make_device_port(std::string path);
+std::unique_ptr<PrinterPort> make_device_port(std::string path, PortTimeouts timeouts = {});
 // Starts `/bin/sh -c command` at the first byte of a report and feeds it the report on its
 // standard input; the job ends with the report.
-std::unique_ptr<PrinterPort> make_spooler_port(std::string command);
+std::unique_ptr<PrinterPort> make_spooler_port(std::string command, PortTimeouts timeouts = {});
 
 // The port TRAVO_PRINTER names: "|command" a spooler, a character device (or anything under
 // /dev/) a device, any other value a file; unset, the file LPT1.PRN in the working directory.

@@ -3,17 +3,27 @@
 // gets its end when the report ends: one job per report, however often the report closes its
 // files in between. The command's own output would spoil the screen, so it goes nowhere; its
 // exit status says whether the job was taken.
+//
+// No spooler may hold the user: one that stops reading is "Device timeout" after the port's
+// time, and at the end of a report the program waits for the job's outcome only for a while.
+// The spooler therefore does not run as a child of the program but under a watcher of its own,
+// and both belong to the system at once; the watcher sends the spooler's wait status back
+// through a pipe. A spooler still busy when the program stops listening finishes on its own
+// and is reaped by the system: never a zombie of this program, or of the base program after a
+// hand-over.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <ctime>
+#include <chrono>
 
 #include "base/failure.hpp"
+#include "printer/port_write.hpp"
 #include "printer/printer_port.hpp"
 
 extern char** environ;
@@ -28,33 +38,114 @@ constexpr int command_not_runnable = 126;
 
 [[noreturn]] void printer_failure(FailureCode code) { throw Failure{code, FailureOrigin::printer}; }
 
-// A spooler that has gone away must not end the program with SIGPIPE: for the one write the
-// signal is held back, and a signal it raised is taken before it is let through again.
-ssize_t write_without_sigpipe(int fd, unsigned char byte) {
-  sigset_t pipe_only;
-  sigemptyset(&pipe_only);
-  sigaddset(&pipe_only, SIGPIPE);
-  sigset_t pending;
-  sigpending(&pending);
-  const bool already_pending = sigismember(&pending, SIGPIPE) == 1;
-  sigset_t previous;
-  pthread_sigmask(SIG_BLOCK, &pipe_only, &previous);
-  const ssize_t written = ::write(fd, &byte, 1);
-  const int error = errno;
-  if (written < 0 && error == EPIPE && !already_pending) {
-    const timespec no_wait{0, 0};
-    while (sigtimedwait(&pipe_only, nullptr, &no_wait) < 0 && errno == EINTR) {
-    }
+// A pipe whose ends no program started from here inherits.
+bool open_pipe(int ends[2]) { return ::pipe2(ends, O_CLOEXEC) == 0; }
+
+void put_on(int fd, int target) {
+  if (fd != target) ::dup2(fd, target);
+}
+
+// In the forked processes only calls that are safe after fork: nothing that allocates.
+[[noreturn]] void start_spooler_and_watch(int job_input, int outcome, char* const arguments[]) {
+  // The spooler and its watcher start with the signals as a fresh process has them: nothing
+  // ignored (SIGPIPE above all), nothing blocked, none of the program's handlers.
+  struct sigaction fresh {};
+  fresh.sa_handler = SIG_DFL;
+  sigemptyset(&fresh.sa_mask);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    ::sigaction(signal_number, &fresh, nullptr);
   }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  errno = error;
-  return written;
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+
+  // The process the program waits for leaves at once: the watcher below is the system's.
+  const pid_t watcher = ::fork();
+  if (watcher != 0) ::_exit(watcher < 0 ? 1 : 0);
+
+  const int nowhere = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  const pid_t spooler = ::fork();
+  if (spooler == 0) {
+    put_on(job_input, STDIN_FILENO);
+    put_on(nowhere, STDOUT_FILENO);
+    put_on(nowhere, STDERR_FILENO);
+    ::execve("/bin/sh", arguments, environ);
+    ::_exit(command_not_found);
+  }
+  // A spooler that could not be started leaves no outcome: a job that failed.
+  if (spooler < 0) ::_exit(1);
+  // The watcher keeps nothing of the program's but the outcome pipe: above all not the job's
+  // input, so that a spooler that stops reading is seen at once.
+  put_on(nowhere, STDIN_FILENO);
+  put_on(nowhere, STDOUT_FILENO);
+  put_on(nowhere, STDERR_FILENO);
+  constexpr int outcome_fd = 3;
+  put_on(outcome, outcome_fd);
+  ::close_range(outcome_fd + 1, ~0U, 0);
+  int status = 0;
+  pid_t waited = -1;
+  do {
+    waited = ::waitpid(spooler, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  // A program that no longer listens closes the pipe: this write ends the watcher quietly.
+  if (waited == spooler) {
+    [[maybe_unused]] const ssize_t ignored = ::write(outcome_fd, &status, sizeof status);
+  }
+  ::_exit(0);
+}
+
+// The process that starts the watcher leaves at once; whether it started it.
+bool started_the_watcher(pid_t starter) {
+  int status = 0;
+  pid_t waited = -1;
+  do {
+    waited = ::waitpid(starter, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  return waited == starter && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// What became of a job, as far as the program waited to see.
+enum class JobEnd {
+  taken,
+  // The command could not be found or run: a printer that is not there.
+  spooler_missing,
+  refused,
+  // Not finished in time: left to finish on its own, its outcome unknown.
+  still_running,
+};
+
+JobEnd job_end_of(int status) {
+  if (WIFEXITED(status)) {
+    const int exit_status = WEXITSTATUS(status);
+    if (exit_status == 0) return JobEnd::taken;
+    if (exit_status == command_not_found || exit_status == command_not_runnable)
+      return JobEnd::spooler_missing;
+  }
+  return JobEnd::refused;
+}
+
+// Waits until fd has something to read or its writer has gone; false when the time ran out.
+bool readable_within(int fd, std::chrono::milliseconds timeout) {
+  using clock = std::chrono::steady_clock;
+  const auto deadline = clock::now() + timeout;
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now());
+    pollfd readable{fd, POLLIN, 0};
+    const int ready = ::poll(&readable, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR) return false;
+  }
 }
 
 class SpoolerPrinterPort : public PrinterPort {
  public:
-  explicit SpoolerPrinterPort(std::string command) : command_(std::move(command)) {}
-  ~SpoolerPrinterPort() override { finish_job(); }
+  SpoolerPrinterPort(std::string command, PortTimeouts timeouts)
+      : command_(std::move(command)), timeouts_(timeouts) {}
+  // A job cut short by the end of the program gets the end of its input; nobody waits.
+  ~SpoolerPrinterPort() override {
+    close_input();
+    close_outcome();
+  }
   SpoolerPrinterPort(const SpoolerPrinterPort&) = delete;
   SpoolerPrinterPort& operator=(const SpoolerPrinterPort&) = delete;
 
@@ -65,92 +156,105 @@ class SpoolerPrinterPort : public PrinterPort {
 
   void send(unsigned char byte) override {
     if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
-    for (;;) {
-      const ssize_t written = write_without_sigpipe(fd_, byte);
-      if (written == 1) return;
-      if (written < 0 && errno == EINTR) continue;
-      // A spooler that stopped reading refuses the rest without saying why.
-      printer_failure(written < 0 && errno == EPIPE ? FailureCode::device_unavailable
-                                                    : FailureCode::device_io_error);
-    }
+    const int error = write_byte_in_time(fd_, byte, timeouts_.byte_taken);
+    if (error == 0) return;
+    if (error == ETIMEDOUT) printer_failure(FailureCode::device_timeout);
+    // A spooler that stopped reading is an error of the printer, unless it is a command that
+    // was never there.
+    if (error == EPIPE && finish_job() == JobEnd::spooler_missing)
+      printer_failure(FailureCode::device_unavailable);
+    printer_failure(FailureCode::device_io_error);
   }
 
   // The job outlives the closing of the printer file and channel within one report.
   void disconnect() override {}
 
+  // A spooler still at work after the port's time has the report, whatever becomes of it.
   void end_of_report() override {
     if (fd_ < 0) return;
-    const int status = finish_job();
-    if (status < 0) printer_failure(FailureCode::device_io_error);
-    if (WIFEXITED(status)) {
-      const int exit_status = WEXITSTATUS(status);
-      if (exit_status == 0) return;
-      if (exit_status == command_not_found || exit_status == command_not_runnable)
+    switch (finish_job()) {
+      case JobEnd::taken:
+      case JobEnd::still_running:
+        return;
+      case JobEnd::spooler_missing:
         printer_failure(FailureCode::device_unavailable);
+      case JobEnd::refused:
+        printer_failure(FailureCode::device_io_error);
     }
-    printer_failure(FailureCode::device_io_error);
   }
 
  private:
   void start_job() {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) printer_failure(FailureCode::device_unavailable);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    // The spooler starts with the signals as a fresh process has them.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    int job[2];
+    if (!open_pipe(job)) printer_failure(FailureCode::device_unavailable);
+    int outcome[2];
+    if (!open_pipe(outcome)) {
+      ::close(job[0]);
+      ::close(job[1]);
+      printer_failure(FailureCode::device_unavailable);
+    }
     char shell[] = "/bin/sh";
     char option[] = "-c";
     char* arguments[] = {shell, option, command_.data(), nullptr};
-    pid_t child = -1;
-    const int result = posix_spawn(&child, shell, &actions, &attributes, arguments, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[0]);
-    if (result != 0) {
-      ::close(ends[1]);
+    const pid_t starter = ::fork();
+    if (starter == 0) {
+      ::close(job[1]);
+      ::close(outcome[0]);
+      start_spooler_and_watch(job[0], outcome[1], arguments);
+    }
+    ::close(job[0]);
+    ::close(outcome[1]);
+    if (starter < 0 || !started_the_watcher(starter)) {
+      ::close(job[1]);
+      ::close(outcome[0]);
       printer_failure(FailureCode::device_unavailable);
     }
-    fd_ = ends[1];
-    child_ = child;
+    // Writes that cannot proceed wait in write_byte_in_time, for a time, not for ever.
+    ::fcntl(job[1], F_SETFL, ::fcntl(job[1], F_GETFL) | O_NONBLOCK);
+    fd_ = job[1];
+    outcome_fd_ = outcome[0];
   }
 
-  // Closes the job's input and waits for the spooler; its wait status, or -1.
-  int finish_job() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      fd_ = -1;
+  // Ends the job's input and waits, for the port's time at most, for the spooler's wait
+  // status. A watcher that vanished without one leaves a job that failed.
+  JobEnd finish_job() {
+    close_input();
+    JobEnd end = JobEnd::still_running;
+    if (readable_within(outcome_fd_, timeouts_.job_finished)) {
+      int status = 0;
+      ssize_t got = -1;
+      do {
+        // The watcher writes the status in one piece, which a pipe delivers whole.
+        got = ::read(outcome_fd_, &status, sizeof status);
+      } while (got < 0 && errno == EINTR);
+      end = got == sizeof status ? job_end_of(status) : JobEnd::refused;
     }
-    if (child_ < 0) return -1;
-    int status = 0;
-    pid_t waited = -1;
-    do {
-      waited = ::waitpid(child_, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    child_ = -1;
-    return waited < 0 ? -1 : status;
+    close_outcome();
+    return end;
+  }
+
+  void close_input() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+  }
+
+  void close_outcome() {
+    if (outcome_fd_ < 0) return;
+    ::close(outcome_fd_);
+    outcome_fd_ = -1;
   }
 
   std::string command_;
+  PortTimeouts timeouts_;
   int fd_ = -1;
-  pid_t child_ = -1;
+  int outcome_fd_ = -1;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> make_spooler_port(std::string command) {
-  return std::make_unique<SpoolerPrinterPort>(std::move(command));
+std::unique_ptr<PrinterPort> make_spooler_port(std::string command, PortTimeouts timeouts) {
+  return std::make_unique<SpoolerPrinterPort>(std::move(command), timeouts);
 }
 
 }  // namespace travo

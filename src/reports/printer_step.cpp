@@ -25,7 +25,9 @@ void printer_step(Session& session, const std::function<void()>& step) {
       if (failure.code != FailureCode::device_fault) console.put_line(failure_text(failure));
       console.put_text("TURN PRINTER ON, THEN ");
       console.put_line("PRESS ANY KEY TO CONTINUE");
-      console.wait_key();
+      // Esc is the way out for a printer that will not come back: the report is abandoned
+      // as for a printer that cannot be reached.
+      if (console.wait_key() == Key::character(keys::escape)) throw;
     }
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One printer output step as a unit that can be run again: a printer that is off line, not
 // ready or out of paper gets its message and a key, and the step starts again from its
-// beginning, as often as it fails.
+// beginning, as often as it fails, until the user gives up with Esc.
 
 #include <functional>
 
@@ -10,8 +10,8 @@ namespace travo {
 struct Session;
 
 // Runs step; a printer failure of 24, 25 or 27 is told (25 without its text), followed by
-// "TURN PRINTER ON, THEN PRESS ANY KEY TO CONTINUE" and a key, and the step runs again. Any
-// other failure passes to the caller.
+// "TURN PRINTER ON, THEN PRESS ANY KEY TO CONTINUE" and a key, and the step runs again; after
+// Esc the failure passes to the caller, as any other failure does.
 void printer_step(Session& session, const std::function<void()>& step);
 
 }  // namespace travo

@@ -66,7 +66,8 @@ const TrapScreen trap_screens[] = {
      {"", failure_message, "", "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU"},
      Resume::main_menu},
     // A printer that cannot be reached abandons the report, not the run. Faults that a retry
-    // could mend were retried inside the printer step; whatever reaches the trap is final.
+    // could mend were retried inside the printer step until the user gave up with Esc;
+    // whatever reaches the trap is final.
     {any_code,
      {FailureOrigin::printer},
      {"", failure_message, "", "PRESS ANY KEY TO CONTINUE"},

@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,8 +13,17 @@ namespace {
 
 int start_in_place(const std::string& host_path) {
   char* const argv[] = {const_cast<char*>(host_path.c_str()), nullptr};
+  // The base program starts with SIGPIPE as a fresh program has it, not ignored as here; if it
+  // does not start, this program goes on as before.
+  struct sigaction normal {};
+  normal.sa_handler = SIG_DFL;
+  sigemptyset(&normal.sa_mask);
+  struct sigaction kept {};
+  sigaction(SIGPIPE, &normal, &kept);
   execv(host_path.c_str(), argv);
-  return errno;
+  const int error = errno;
+  sigaction(SIGPIPE, &kept, nullptr);
+  return error;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // travo: the register of shares bought and sold in one financial year.
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -47,6 +48,9 @@ std::string printable(const char* argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A printer or a standard output whose reader has gone is a failed write, not the end of
+  // the program by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
       print_usage(stdout);

@@ -12,6 +12,8 @@ StreamTerminal::StreamTerminal(std::istream& in, std::ostream& out) : in_(in), o
 Key StreamTerminal::read_key() {
   // Whoever feeds the input may be waiting to see the prompt first.
   out_.flush();
+  // An output nobody reads any more (a closed pipe) ends the run as the end of the input does.
+  if (!out_) throw InputExhausted{};
   for (;;) {
     const int got = in_.get();
     if (got == std::char_traits<char>::eof()) throw InputExhausted{};

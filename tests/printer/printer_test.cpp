@@ -3,13 +3,20 @@
 
 #include "printer/printer.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "base/failure.hpp"
 #include "printer/printer_port.hpp"
@@ -263,12 +270,210 @@ TEST_F(PrinterPorts, SpoolerThatRefusesTheJob) {
   }
 }
 
-TEST_F(PrinterPorts, SpoolerThatStopsReadingIsUnavailableAndDoesNotEndTheProgram) {
-  Printer printer = printer_for("|exec <&-; exec sleep 1");
+// Sends bytes until the printer refuses one; the code, and how many bytes were taken.
+struct Refusal {
   std::optional<FailureCode> code;
-  for (int i = 0; i < (1 << 20) && !code; ++i)
-    code = failure_raised([&] { put_text(printer.channel(), "X"); }, FailureOrigin::printer);
-  EXPECT_EQ(code, FailureCode::device_unavailable);
+  std::size_t bytes_taken = 0;
+};
+Refusal send_until_refused(Printer& printer, std::size_t at_most) {
+  // No line ends: every character is one byte.
+  printer.set_printer_width(255);
+  Refusal refusal;
+  for (; refusal.bytes_taken < at_most; ++refusal.bytes_taken) {
+    refusal.code =
+        failure_raised([&] { put_text(printer.channel(), "X"); }, FailureOrigin::printer);
+    if (refusal.code) break;
+  }
+  return refusal;
+}
+
+// More than any pipe holds, so that a reader who does not read is found.
+constexpr std::size_t more_than_a_pipe_holds = 1 << 20;
+
+// Short waits for the tests; the program's own are 20 and 3 seconds.
+constexpr PortTimeouts short_timeouts{.byte_taken = std::chrono::milliseconds(200),
+                                      .job_finished = std::chrono::milliseconds(300)};
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A spooler that broke its pipe has ended: a broken pipe is an error of the printer, not the end
+// of the program, and no spooler remains a child of the program.
+TEST_F(PrinterPorts, SpoolerThatStopsReadingIsAnIoErrorAndDoesNotEndTheProgram) {
+  Printer printer = printer_for("|exec <&-; exec sleep 1");
+  EXPECT_EQ(send_until_refused(printer, more_than_a_pipe_holds).code, FailureCode::device_io_error);
+}
+
+// A command that is not there is a printer that is not there, however much of the report went
+// into the pipe before the shell gave up.
+TEST_F(PrinterPorts, SpoolerCommandThatIsNotThereIsUnavailableHoweverLongTheReport) {
+  Printer printer = printer_for("|travo-no-such-spooler");
+  EXPECT_EQ(send_until_refused(printer, more_than_a_pipe_holds).code,
+            FailureCode::device_unavailable);
+}
+
+// A FIFO as TRAVO_PRINTER, with a program behind it or nobody.
+class PrinterFifo : public PrinterPorts {
+ protected:
+  PrinterFifo() {
+    if (::mkfifo(fifo.c_str(), 0600) != 0) ADD_FAILURE() << "no FIFO";
+  }
+  ~PrinterFifo() override {
+    if (reader >= 0) ::close(reader);
+  }
+  void open_reader() { reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); }
+  std::string read_all() {
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+      got.append(buffer, static_cast<std::size_t>(n));
+    return got;
+  }
+  const std::filesystem::path fifo = dir.path() / "PRINTER.FIFO";
+  int reader = -1;
+};
+
+TEST_F(PrinterFifo, NobodyReadingIsUnavailableAtOnce) {
+  Printer printer(make_file_port(fifo.string()));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(failure_raised([&] { print(printer, "X"); }, FailureOrigin::printer),
+            FailureCode::device_unavailable);
+  EXPECT_EQ(failure_raised([&] { printer.open_printer_file(); }, FailureOrigin::printer),
+            FailureCode::device_unavailable);
+  EXPECT_LT(seconds_since(start), 1.0);
+}
+
+// The reader takes 100 bytes and leaves: the next byte is "Device I/O error", and this test
+// program, which leaves SIGPIPE as it was, is still here to say so.
+TEST_F(PrinterFifo, ReaderThatLeavesIsAnIoError) {
+  open_reader();
+  ASSERT_GE(reader, 0);
+  Printer printer = printer_for(fifo.string());
+  printer.set_printer_width(255);  // no line ends among the 100
+  put_text(printer.channel(), std::string(100, 'A'));
+  EXPECT_EQ(read_all(), std::string(100, 'A'));
+  ::close(reader);
+  reader = -1;
+  EXPECT_EQ(failure_raised([&] { put_text(printer.channel(), "B"); }, FailureOrigin::printer),
+            FailureCode::device_io_error);
+  EXPECT_EQ(printer.column(), 100);
+}
+
+// A reader that is there but does not read: once the pipe is full, a byte that waits the
+// port's time is "Device timeout", which the printer step offers to retry.
+TEST_F(PrinterFifo, ReaderThatDoesNotReadIsATimeout) {
+  open_reader();
+  ASSERT_GE(reader, 0);
+  Printer printer(make_file_port(fifo.string(), short_timeouts));
+  const auto start = std::chrono::steady_clock::now();
+  const Refusal refusal = send_until_refused(printer, more_than_a_pipe_holds);
+  const double waited = seconds_since(start);
+  EXPECT_EQ(refusal.code, FailureCode::device_timeout);
+  EXPECT_GE(refusal.bytes_taken, 4096u);  // the pipe took what it holds first
+  EXPECT_GE(waited, 0.2);
+  EXPECT_LT(waited, 3.0);
+  // Once the reader reads again, the retried byte goes through.
+  EXPECT_EQ(read_all().size(), refusal.bytes_taken);
+  put_text(printer.channel(), "Y");
+  EXPECT_EQ(read_all(), "Y");
+}
+
+// A spooler that writes its process id where the test can find it, and then does what it is
+// told; the test ends it by that id.
+class SlowSpooler : public PrinterPorts {
+ protected:
+  ~SlowSpooler() override {
+    if (const pid_t pid = spooler_pid(); pid > 0) ::kill(pid, SIGKILL);
+  }
+  std::string command(const std::string& then) const {
+    return "echo $$ > '" + pid_file.string() + "'; " + then;
+  }
+  pid_t spooler_pid() const {
+    const std::string text = read_bytes(pid_file);
+    return text.empty() ? -1 : static_cast<pid_t>(std::stol(text));
+  }
+  // Waits until the spooler has said who it is.
+  pid_t wait_for_spooler() const {
+    for (int i = 0; i < 500 && spooler_pid() < 0; ++i) ::usleep(10'000);
+    return spooler_pid();
+  }
+  // The parent of a process, from /proc.
+  static pid_t parent_of(pid_t pid) {
+    const std::string stat = read_bytes("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t after_name = stat.rfind(')');
+    if (after_name == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(after_name + 2));
+    char state = 0;
+    pid_t parent = -1;
+    fields >> state >> parent;
+    return parent;
+  }
+  static bool program_has_children() {
+    int status = 0;
+    return ::waitpid(-1, &status, WNOHANG) != -1 || errno != ECHILD;
+  }
+  const std::filesystem::path pid_file = dir.path() / "SPOOLER.PID";
+};
+
+// `|sleep 1000`: the report is handed over and the program goes on after the port's time; the
+// spooler finishes on its own, never a child of the program, so never its zombie.
+TEST_F(SlowSpooler, ThatNeverFinishesIsLeftToFinishOnItsOwn) {
+  Printer printer(make_spooler_port(command("exec sleep 1000"), short_timeouts));
+  print(printer, "REPORT");
+  const pid_t spooler = wait_for_spooler();
+  ASSERT_GT(spooler, 0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NO_THROW(printer.end_of_report());
+  const double waited = seconds_since(start);
+  EXPECT_GE(waited, 0.3);
+  EXPECT_LT(waited, 3.0);
+  EXPECT_EQ(::kill(spooler, 0), 0) << "the spooler is still at work";
+  EXPECT_NE(parent_of(spooler), ::getpid());
+  EXPECT_FALSE(program_has_children());
+  // The next report is a job of its own.
+  std::filesystem::remove(pid_file);
+  ::kill(spooler, SIGKILL);
+  print(printer, "NEXT");
+  EXPECT_GT(wait_for_spooler(), 0);
+  EXPECT_NE(spooler_pid(), spooler);
+  EXPECT_NO_THROW(printer.end_of_report());
+}
+
+// A spooler that does not read: once the pipe is full, "Device timeout" after the port's time;
+// the abandoned report's end does not wait longer than the port's time either.
+TEST_F(SlowSpooler, ThatDoesNotReadIsATimeout) {
+  Printer printer(make_spooler_port(command("exec sleep 1000"), short_timeouts));
+  const auto start = std::chrono::steady_clock::now();
+  const Refusal refusal = send_until_refused(printer, more_than_a_pipe_holds);
+  EXPECT_EQ(refusal.code, FailureCode::device_timeout);
+  EXPECT_GE(refusal.bytes_taken, 4096u);
+  EXPECT_NO_THROW(printer.end_of_report());
+  EXPECT_LT(seconds_since(start), 3.0);
+  EXPECT_FALSE(program_has_children());
+}
+
+// The spooler starts with the signals as a fresh process has them, whatever the program does
+// with its own: the program ignores SIGPIPE, the spooler must not.
+TEST_F(SlowSpooler, StartsWithNoSignalIgnoredOrBlocked) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction kept {};
+  ::sigaction(SIGPIPE, &ignore, &kept);
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  sigset_t kept_mask;
+  ::pthread_sigmask(SIG_BLOCK, &usr1, &kept_mask);
+  const auto masks = dir.path() / "MASKS";
+  Printer printer(make_spooler_port("cat > /dev/null; grep -E '^Sig(Ign|Blk)' /proc/self/status > '" +
+                                    masks.string() + "'"));
+  print(printer, "X");
+  printer.end_of_report();
+  ::pthread_sigmask(SIG_SETMASK, &kept_mask, nullptr);
+  ::sigaction(SIGPIPE, &kept, nullptr);
+  EXPECT_EQ(read_bytes(masks), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
 }
 
 }  // namespace

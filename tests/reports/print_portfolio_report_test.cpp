@@ -324,6 +324,78 @@ TEST_F(PrintPortfolioReport, NotReadyAndOutOfPaperRetryWithTheirTextFirst) {
   }
 }
 
+// At the retry prompt every key but Esc tries again (Enter, a letter, Ctrl+C and Ctrl+\ among
+// them); Esc abandons the report as a printer that cannot be reached does: the trap tells the
+// failure and the run goes back to the menu, with the register as it was.
+TEST_F(PrintPortfolioReport, EscAtThePrinterPromptAbandonsTheReport) {
+  struct Case {
+    FailureCode code;
+    std::string told;  // before each prompt
+  };
+  const Case cases[] = {{FailureCode::device_timeout, "Device timeout\n"},
+                        {FailureCode::device_fault, ""},
+                        {FailureCode::out_of_paper, "Out of paper\n"}};
+  const std::string prompt = "TURN PRINTER ON, THEN PRESS ANY KEY TO CONTINUE\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(failure_text(Failure{c.code}));
+    DialogueSession fresh;
+    name_portfolios(fresh.session, "SMITH", "JONES", "BOTH");
+    hold(fresh.session, testing::two_sold_lines_of_p());
+    const TransactionRegister before = fresh.session.transactions;
+    auto record = record_printer(fresh.session.printer);
+    record->fail_at(0, c.code, 1000);  // a printer that does not come back
+    fresh.session.trap = TrapState::armed;
+    // Enter, q, Ctrl+C and Ctrl+\ try again; Esc gives up; x for the trap's screen.
+    fresh.terminal.type("\rq\x03\x1c\x1bx");
+    std::optional<FailureCode> code;
+    try {
+      print_portfolio_report(fresh.session);
+    } catch (const Failure& failure) {
+      code = failure.code;
+      EXPECT_EQ(failure_trap(fresh.session, failure), Resume::main_menu);
+    }
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(record->failures_raised, 5);
+    EXPECT_EQ(fresh.terminal.keys_left(), 0u);
+    EXPECT_FALSE(fresh.session.printer.file_is_open());
+    EXPECT_TRUE(record->transcript.ends_with("<disconnect><end>"));
+    std::string expected;
+    for (int i = 0; i < 5; ++i) expected += c.told + prompt;
+    expected += "\n" + failure_text(Failure{c.code}) + "\n\nPRESS ANY KEY TO CONTINUE\n";
+    EXPECT_EQ(screen_text(fresh.screen()), expected);
+    for (int j = 1; j <= max_transactions; ++j)
+      EXPECT_EQ(fresh.session.transactions.slot(j), before.slot(j)) << j;
+  }
+}
+
+// The same on the host's /dev/full, whose every write is "Out of paper"; and when the keys run
+// out at the prompt (the end of redirected input), the run ends, nothing more is asked.
+TEST_F(PrintPortfolioReport, PrinterThatStaysOutOfPaperLeavesByEscOrByTheEndOfTheKeys) {
+  struct Case {
+    std::string keys;
+    bool abandoned;  // by Esc; else the keys ran out
+  };
+  for (const Case& c : {Case{"\r\x1b", true}, Case{"\rq\r", false}}) {
+    DialogueSession full(std::map<std::string, std::string>{{"TRAVO_PRINTER", "/dev/full"}});
+    name_portfolios(full.session, "SMITH", "JONES", "BOTH");
+    full.terminal.type(c.keys);
+    bool ran_out = false;
+    std::optional<FailureCode> code;
+    try {
+      print_portfolio_report(full.session);
+    } catch (const Failure& failure) {
+      code = failure.code;
+    } catch (const InputExhausted&) {
+      ran_out = true;
+    }
+    EXPECT_EQ(code, c.abandoned ? std::optional(FailureCode::out_of_paper) : std::nullopt)
+        << c.keys;
+    EXPECT_EQ(ran_out, !c.abandoned) << c.keys;
+    EXPECT_EQ(full.terminal.keys_left(), 0u);
+    EXPECT_FALSE(full.session.printer.file_is_open());
+  }
+}
+
 TEST_F(PrintPortfolioReport, PrinterThatFailsAbandonsTheReportAndTheNextStartsAfresh) {
   auto record = record_printer(session.printer);
   const std::size_t sold_line_starts = fixture.find("    1  101");

@@ -2,7 +2,9 @@
 // failure report for the rest.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <filesystem>
 #include <new>
 #include <optional>
 
@@ -246,6 +248,32 @@ TEST(HandOver, AStartThatFailsRaisesItsCode) {
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(status, c.code ? -1 : c.status);
   }
+}
+
+// The base program gets SIGPIPE as a fresh program has it; one that does not start leaves this
+// program as it was, ignoring SIGPIPE. (A base program without execute permission cannot start,
+// not even for root.)
+TEST(HandOver, ABaseProgramThatDoesNotStartLeavesSigpipeIgnored) {
+  DialogueSession d;
+  testing::write_bytes(d.drive_c() / "QVBASE", "#!/bin/sh\n");
+  std::filesystem::permissions(d.drive_c() / "QVBASE", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_write);
+  d.session.data_dir = "C:";
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction kept {};
+  ::sigaction(SIGPIPE, &ignore, &kept);
+  std::optional<FailureCode> code;
+  try {
+    hand_over(d.session);
+  } catch (const Failure& failure) {
+    code = failure.code;
+  }
+  struct sigaction after {};
+  ::sigaction(SIGPIPE, &kept, &after);
+  EXPECT_EQ(code, FailureCode::path_file_access_error);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
 }
 
 }  // namespace

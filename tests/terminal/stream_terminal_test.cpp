@@ -155,5 +155,21 @@ TEST(StreamTerminal, IsNoConsoleAndNeedsNoPresenting) {
   EXPECT_EQ(out.str(), "");
 }
 
+// An output whose reader has gone (travo | head): every write fails, and the next key ends the
+// run as the end of the input does, though the input has more.
+TEST(StreamTerminal, OutputThatNobodyReadsEndsTheKeys) {
+  class BrokenPipe : public std::streambuf {
+   protected:
+    int overflow(int) override { return traits_type::eof(); }
+  };
+  std::istringstream in("A\nB\n");
+  BrokenPipe broken;
+  std::ostream out(&broken);
+  StreamTerminal terminal(in, out);
+  EXPECT_EQ(terminal.read_key(), ch('A'));
+  for (unsigned char c : std::string("? A")) terminal.wrote(c);
+  EXPECT_THROW(terminal.read_key(), InputExhausted);
+}
+
 }  // namespace
 }  // namespace travo
