@@ -465,13 +465,19 @@ TEST(CursesTerminal, ShowsTheCursorAsTheModelSays) {
       {"normal", "\x1b[3 q"},  // a blinking underline
       {"insert", "\x1b[1 q"},  // a blinking block
       {"hidden", "\x1b[?25l"},  {"normal again", "\x1b[3 q"},
-      {"restored", "\x1b[2 q"},  // the terminal's own shape back
+      // DECSCUSR 0: the shape the user chose, not the description's steady block.
+      {"restored", "\x1b[0 q"},
   };
   for (const auto& [step, sequence] : steps) {
     ASSERT_EQ(child.next_report(), std::optional<std::string>(step));
     child.drain();
-    EXPECT_NE(child.take_output().find(sequence), std::string::npos) << step;
-    if (std::string_view(step) != "restored") child.go_ahead();
+    const std::string output = child.take_output();
+    EXPECT_NE(output.find(sequence), std::string::npos) << step;
+    if (std::string_view(step) != "restored") {
+      child.go_ahead();
+    } else {
+      EXPECT_EQ(output.find("\x1b[2 q"), std::string::npos) << "a steady block at exit";
+    }
   }
 }
 
