@@ -330,8 +330,8 @@ void CursesTerminal::draw_notice() {
   werase(stdscr);
   mvwaddnstr(stdscr, 0, 0, "TRAVO needs a terminal of at least 80 columns and 25 rows", COLS);
   if (LINES > 1) {
-    const std::string size = "This one has " + std::to_string(COLS) + " columns and " +
-                             std::to_string(LINES) + " rows; make it larger to go on.";
+    const std::string size = "This terminal has " + std::to_string(COLS) + " columns and " +
+                             std::to_string(LINES) + " rows.";
     mvwaddnstr(stdscr, 1, 0, size.c_str(), COLS);
   }
   curs_set(0);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <utmp.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -66,9 +67,17 @@ class PtyChild {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
-    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty");
+    int program_side = -1;
+    if (::openpty(&master_, &program_side, nullptr, nullptr, &size) != 0) {
+      throw std::runtime_error("openpty");
+    }
+    // Read before the program side exists, so that no take-over can come first.
+    ::tcgetattr(program_side, &modes_at_start_);
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork");
     if (pid_ == 0) {
+      ::close(master_);
+      if (::login_tty(program_side) != 0) ::_exit(1);
       ::close(report[0]);
       ::close(control[1]);
       ::setenv("TERM", term.c_str(), 1);
@@ -86,7 +95,7 @@ class PtyChild {
     report_ = report[0];
     control_ = control[1];
     // Held open so that the terminal's modes can still be read when the program has gone.
-    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    slave_ = program_side;
   }
 
   ~PtyChild() {
@@ -165,6 +174,9 @@ class PtyChild {
     return status;
   }
 
+  // The terminal's modes before the program side ran.
+  const termios& modes_at_start() const { return modes_at_start_; }
+
   termios modes() const {
     termios t{};
     ::tcgetattr(slave_, &t);
@@ -203,6 +215,7 @@ class PtyChild {
   bool reaped_ = false;
   int master_ = -1;
   int slave_ = -1;
+  termios modes_at_start_{};
   int report_ = -1;
   int control_ = -1;
   std::string output_;
@@ -337,7 +350,7 @@ TEST(CursesTerminal, EscapeActsWithoutWaitingForAnotherKey) {
 
 TEST(CursesTerminal, GivesTheTerminalBackOnRestore) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
-  const termios before = child.modes();
+  const termios before = child.modes_at_start();
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   EXPECT_EQ(child.modes().c_lflag & (ICANON | ECHO | ISIG), 0u);
   child.send("\x04");
@@ -353,7 +366,7 @@ class CursesTerminalSignals : public ::testing::TestWithParam<int> {};
 
 TEST_P(CursesTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
-  const termios before = child.modes();
+  const termios before = child.modes_at_start();
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   child.drain();
   child.take_output();
@@ -719,7 +732,7 @@ TEST(CursesTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsS
         side.report("refused with status " + std::to_string(exit.status));
       }
     });
-    const termios before = child.modes();
+    const termios before = child.modes_at_start();
     EXPECT_EQ(child.next_report(), std::optional<std::string>("refused with status 3")) << term;
     child.wait_status();
     const std::string said = child.take_output();
@@ -759,7 +772,7 @@ TEST(CursesTerminal, KeysBehindTheTooSmallNoticeAreRefusedNotKept) {
   const std::string notice = child.take_output();
   EXPECT_NE(notice.find("TRAVO needs a terminal of at least 80 columns and 25 rows"),
             std::string::npos);
-  EXPECT_NE(notice.find("This one has 80 columns and 24 rows; make it larger to go on."),
+  EXPECT_NE(notice.find("This terminal has 80 columns and 24 rows."),
             std::string::npos)
       << ::testing::PrintToString(notice);
 
