@@ -83,7 +83,7 @@ std::string utf8_of_cp437(unsigned char byte) {
 std::optional<unsigned char> cp437_of_typed(char32_t code_point) {
   if (code_point < 0x80) return static_cast<unsigned char>(code_point);
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    if (glyphs[byte] == code_point) return static_cast<unsigned char>(byte);
+    if (glyphs[static_cast<std::size_t>(byte)] == code_point) return static_cast<unsigned char>(byte);
   }
   if (code_point == glyphs[0x7F]) return static_cast<unsigned char>(0x7F);
   for (const Alias& alias : aliases) {
@@ -125,7 +125,7 @@ std::optional<char32_t> code_point_of_utf8(std::string_view one_character) {
   if (length == 1) return lead;
   char32_t code_point = lead & (0x7F >> length);
   for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(one_character[i]);
+    const auto next = static_cast<unsigned char>(one_character[static_cast<std::size_t>(i)]);
     if ((next & 0xC0) != 0x80) return std::nullopt;
     code_point = (code_point << 6) | (next & 0x3F);
   }

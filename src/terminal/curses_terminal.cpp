@@ -257,7 +257,7 @@ void CursesTerminal::draw(const Screen& screen) {
             attributes |= A_BOLD;
           }
         }
-        pair = pair_of(foreground, terminal_colour_of_pc[background]);
+        pair = pair_of(foreground, terminal_colour_of_pc[static_cast<std::size_t>(background)]);
       } else {
         if (colour >= 8) attributes |= A_BOLD;
         if (background != 0) attributes |= A_REVERSE;

@@ -128,6 +128,9 @@ void add_sequence(KeyTable& table, std::string bytes, Key key) {
   // A key's sequence starts with Esc and has more behind it; anything else is a character the
   // terminal sends for the key (Backspace's DEL), decoded as such.
   if (bytes.size() < 2 || bytes[0] != escape) return;
+  // A description that names an introducer alone would make every sequence begun with it
+  // that key.
+  if (bytes == "\x1b[" || bytes == "\x1bO") return;
   for (const KeySequence& known : table) {
     if (known.bytes == bytes) return;
   }
