@@ -37,7 +37,8 @@ std::vector<Chunk> chunks_of(const std::uint8_t* data, std::size_t size) {
     Chunk chunk;
     chunk.delay_after = (head & 0x80) != 0;
     const std::size_t length = head & 0x3F;
-    for (std::size_t i = 0; i < length && at < size; ++i) chunk.bytes.push_back(static_cast<char>(data[at++]));
+    for (std::size_t i = 0; i < length && at < size; ++i)
+      chunk.bytes.push_back(static_cast<char>(data[at++]));
     chunks.push_back(std::move(chunk));
   }
   return chunks;

@@ -83,7 +83,9 @@ std::string utf8_of_cp437(unsigned char byte) {
 std::optional<unsigned char> cp437_of_typed(char32_t code_point) {
   if (code_point < 0x80) return static_cast<unsigned char>(code_point);
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    if (glyphs[static_cast<std::size_t>(byte)] == code_point) return static_cast<unsigned char>(byte);
+    if (glyphs[static_cast<std::size_t>(byte)] == code_point) {
+      return static_cast<unsigned char>(byte);
+    }
   }
   if (code_point == glyphs[0x7F]) return static_cast<unsigned char>(0x7F);
   for (const Alias& alias : aliases) {

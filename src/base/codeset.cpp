@@ -47,8 +47,8 @@ CodesetCharacter first_utf8_character(std::string_view bytes) {
   for (int i = 1; i < length; ++i) {
     if (static_cast<std::size_t>(i) >= bytes.size()) return {Kind::incomplete, 0, 0};
     const auto next = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
-    const auto [low, high] = i == 1 ? second_byte_range(lead)
-                                    : std::pair<unsigned char, unsigned char>{0x80, 0xBF};
+    const auto [low, high] =
+        i == 1 ? second_byte_range(lead) : std::pair<unsigned char, unsigned char>{0x80, 0xBF};
     // The bytes so far could have begun a character: they are refused together, and the
     // byte that broke them off is read afresh.
     if (next < low || next > high) return {Kind::invalid, 0, static_cast<std::size_t>(i)};
@@ -112,7 +112,8 @@ CodesetCharacter Codeset::first_character(std::string_view bytes) const {
       if (produced >= 4 && in_left == 0) {
         char32_t code_point = 0;
         for (int i = 3; i >= 0; --i) {
-          code_point = (code_point << 8) | static_cast<unsigned char>(out[static_cast<std::size_t>(i)]);
+          code_point =
+              (code_point << 8) | static_cast<unsigned char>(out[static_cast<std::size_t>(i)]);
         }
         return {Kind::complete, code_point, length};
       }
@@ -127,7 +128,8 @@ CodesetCharacter Codeset::first_character(std::string_view bytes) const {
 
 std::optional<std::string> Codeset::bytes_of(char32_t code_point) const {
   if (converters_ == nullptr) {
-    if (code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) return std::nullopt;
+    if (code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF))
+      return std::nullopt;
     return utf8_of_code_point(code_point);
   }
   std::array<char, 4> in{};

@@ -6,7 +6,7 @@ namespace travo {
 
 namespace {
 
-bool is_word_character(unsigned char c) {
+bool is_word_character(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
@@ -62,13 +62,13 @@ bool LineEditor::take(Key key) {
       break;
     case KeyKind::ctrl_left:
       insert_ = false;
-      while (position_ > 0 && !is_word_character(static_cast<unsigned char>(text_[position_ - 1]))) --position_;
-      while (position_ > 0 && is_word_character(static_cast<unsigned char>(text_[position_ - 1]))) --position_;
+      while (position_ > 0 && !is_word_character(text_[position_ - 1])) --position_;
+      while (position_ > 0 && is_word_character(text_[position_ - 1])) --position_;
       break;
     case KeyKind::ctrl_right:
       insert_ = false;
-      while (position_ < text_.size() && is_word_character(static_cast<unsigned char>(text_[position_]))) ++position_;
-      while (position_ < text_.size() && !is_word_character(static_cast<unsigned char>(text_[position_]))) ++position_;
+      while (position_ < text_.size() && is_word_character(text_[position_])) ++position_;
+      while (position_ < text_.size() && !is_word_character(text_[position_])) ++position_;
       break;
     case KeyKind::ctrl_end:
       insert_ = false;

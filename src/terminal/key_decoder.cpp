@@ -152,7 +152,8 @@ bool is_report(std::string_view body, char final_byte) {
 
 KeyTable common_key_table() {
   KeyTable table;
-  for (const CommonSequence& common : common_sequences) add_sequence(table, common.bytes, common.key);
+  for (const CommonSequence& common : common_sequences)
+    add_sequence(table, common.bytes, common.key);
   return table;
 }
 
@@ -162,7 +163,8 @@ KeyTable key_table(const std::function<std::string(const std::string& name)>& ca
   for (int number = 0; number <= last_function_key; ++number) {
     add_sequence(table, capability("kf" + std::to_string(number)), function_key(number));
   }
-  for (const CommonSequence& common : common_sequences) add_sequence(table, common.bytes, common.key);
+  for (const CommonSequence& common : common_sequences)
+    add_sequence(table, common.bytes, common.key);
   return table;
 }
 
@@ -338,9 +340,7 @@ std::size_t KeyDecoder::decode_character(std::string_view bytes, bool no_more) {
         refuse();
       }
       return character.length;
-    case CodesetCharacter::Kind::invalid:
-      refuse();
-      return character.length;
+    case CodesetCharacter::Kind::invalid: refuse(); return character.length;
     case CodesetCharacter::Kind::incomplete:
       if (!no_more) return 0;
       // The rest of the character never came: what came is one refused key.

@@ -66,9 +66,10 @@ TerminalDescription describe_terminal(const char* term) {
     const Found found = look_up(type);
     if (found.entry == Entry::serves) return {type, {}, {}};
     if (found.entry == Entry::cannot_serve) {
-      return {{}, {},
-              "travo: TRAVO cannot draw its screen on TERM=" + type + " (" + found.why_not +
-                  "); " + what_to_do()};
+      return {{},
+              {},
+              "travo: TRAVO cannot draw its screen on TERM=" + type + " (" + found.why_not + "); " +
+                  what_to_do()};
     }
     named = "TERM=" + type + " is not described on this system";
   }
@@ -79,7 +80,8 @@ TerminalDescription describe_terminal(const char* term) {
                 " description instead (the package ncurses-term describes many more terminals)",
             {}};
   }
-  return {{}, {},
+  return {{},
+          {},
           "travo: " + named + ", and no xterm description is installed to stand in for it; " +
               what_to_do()};
 }

@@ -573,9 +573,9 @@ TEST(CursesTerminal, BytesThatAreNoCharacterAreRefusedAndTheKeysAfterThemArrive)
   child.drain();
   child.take_output();
   expect_keys(child, {
-                         {"AB\xA3" "CDEF\r", {"A", "B", "C", "D", "E", "F", "Enter"}},
-                         {"\xE9" "C", {"C"}},
-                         {"\xC0\x80" "x\x03", {"x", "^C"}},
+                         {"AB\243CDEF\r", {"A", "B", "C", "D", "E", "F", "Enter"}},
+                         {"\351C", {"C"}},
+                         {"\300\200x\003", {"x", "^C"}},
                      });
   child.drain();
   EXPECT_EQ(bells_in(child.take_output()), 4u) << "one bell for each byte that began nothing";
@@ -653,7 +653,7 @@ TEST_F(Latin1Locale, TypesAndShowsThePoundSignAsTheLocalesByte) {
     ::setenv("LC_ALL", "en_GB.ISO-8859-1", 1);
     CursesTerminal terminal;
     Screen screen;
-    for (unsigned char c : std::string("COST \x9C" "5 \x82 \xC9\xCD")) screen.write_char(c);
+    for (unsigned char c : std::string("COST \2345 \202 \311\315")) screen.write_char(c);
     terminal.present(screen);
     side.report("ready");
     for (;;) {
@@ -669,13 +669,13 @@ TEST_F(Latin1Locale, TypesAndShowsThePoundSignAsTheLocalesByte) {
   const std::string shown = child.take_output();
   // The pound sign is Latin-1's byte A3, the e acute E9; the box lines Latin-1 lacks are the
   // terminal's line-drawing set (ESC ( 0, with l a corner and q a line).
-  EXPECT_NE(shown.find("COST \xA3" "5 \xE9 "), std::string::npos) << ::testing::PrintToString(shown);
+  EXPECT_NE(shown.find("COST \2435 \351 "), std::string::npos) << ::testing::PrintToString(shown);
   EXPECT_EQ(shown.find("\xC2\xA3"), std::string::npos) << "UTF-8 on a Latin-1 terminal";
   const std::size_t line_drawing = shown.find("\x1b(0");
   ASSERT_NE(line_drawing, std::string::npos) << ::testing::PrintToString(shown);
   EXPECT_NE(shown.find("lq", line_drawing), std::string::npos) << ::testing::PrintToString(shown);
 
-  expect_keys(child, {{"\xA3", {"byte 156"}}, {"\xE9", {"byte 130"}}, {"\xA4" "b", {"b"}}});
+  expect_keys(child, {{"\xA3", {"byte 156"}}, {"\xE9", {"byte 130"}}, {"\244b", {"b"}}});
   child.drain();
   EXPECT_EQ(bells_in(child.take_output()), 1u) << "the currency sign the PC lacks";
   child.send("\x04");
@@ -736,7 +736,8 @@ TEST(CursesTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsS
     EXPECT_EQ(child.next_report(), std::optional<std::string>("refused with status 3")) << term;
     child.wait_status();
     const std::string said = child.take_output();
-    EXPECT_EQ(said.find('\x1b'), std::string::npos) << term << ": " << ::testing::PrintToString(said);
+    EXPECT_EQ(said.find('\x1b'), std::string::npos)
+        << term << ": " << ::testing::PrintToString(said);
     EXPECT_NE(said.find(std::string("travo: TRAVO cannot draw its screen on TERM=") + term),
               std::string::npos)
         << ::testing::PrintToString(said);

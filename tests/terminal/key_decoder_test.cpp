@@ -42,7 +42,8 @@ std::string names_of(KeyDecoder& decoder) {
 
 // Keys by name, "bell" for a refusal. Feeding a burst a byte at a time (as reads may split
 // it) must give the same keys as feeding it whole.
-std::string decoded(const std::vector<std::string>& bursts, const KeyTable& table = common_key_table(),
+std::string decoded(const std::vector<std::string>& bursts,
+                    const KeyTable& table = common_key_table(),
                     const Codeset& codeset = Codeset::utf8()) {
   KeyDecoder whole(table, codeset);
   KeyDecoder bytewise(table, codeset);
@@ -90,7 +91,8 @@ struct DecodeCase {
   std::string keys;
 };
 
-void expect_decoded(const std::vector<DecodeCase>& cases, const KeyTable& table = common_key_table(),
+void expect_decoded(const std::vector<DecodeCase>& cases,
+                    const KeyTable& table = common_key_table(),
                     const Codeset& codeset = Codeset::utf8()) {
   for (const DecodeCase& c : cases) EXPECT_EQ(decoded(c.bursts, table, codeset), c.keys) << c.name;
 }
@@ -132,8 +134,8 @@ TEST(KeyDecoder, BytesThatAreNoCharacterAreOneRefusedKeyAndNothingAfterThemIsLos
   long_run += "\r\x03";
   long_run_keys += " Enter ^C";
   expect_decoded({
-      {"a Latin-1 pound sign", {"AB\xA3" "CDEF\r"}, "A B bell C D E F Enter"},
-      {"a Latin-1 e acute", {"\xE9" "C"}, "bell C"},
+      {"a Latin-1 pound sign", {"AB\243CDEF\r"}, "A B bell C D E F Enter"},
+      {"a Latin-1 e acute", {"\351C"}, "bell C"},
       {"a continuation byte alone", {"\x80x"}, "bell x"},
       {"the overlong C0 80: two bytes that can begin nothing", {"\xC0\x80x"}, "bell bell x"},
       {"a character cut short by the next one", {"\xE2\x82x"}, "bell x"},
@@ -186,7 +188,7 @@ TEST(KeyDecoder, TypographicPunctuationIsTypedAsItsPlainForm) {
   EXPECT_EQ(typed_text("A„B…C"), "A!B!C");
   const std::optional<Codeset> latin_9 = Codeset::named("ISO-8859-15");
   ASSERT_TRUE(latin_9);
-  EXPECT_EQ(typed_text("A\xA0" "B", *latin_9), "A B");
+  EXPECT_EQ(typed_text("A\240B", *latin_9), "A B");
 }
 
 TEST(KeyDecoder, MouseAndOtherReportsTypeNothing) {
@@ -194,7 +196,7 @@ TEST(KeyDecoder, MouseAndOtherReportsTypeNothing) {
       {"an SGR click, pressed and released", {"A" + esc + "[<0;10;5M" + esc + "[<0;10;5mB"},
        "A B"},
       {"an X10 click", {"A" + esc + "[M !!B"}, "A B"},
-      {"an X10 report's bytes may be any", {esc + "[M\xFF\xC0\x80" "x"}, "x"},
+      {"an X10 report's bytes may be any", {esc + "[M\377\300\200x"}, "x"},
       {"an X10 report cut short", {esc + "[M !", "x"}, "x"},
       {"an urxvt click", {esc + "[32;10;5Mx"}, "x"},
       {"focus in and out", {esc + "[I" + esc + "[Ox"}, "x"},
@@ -283,7 +285,9 @@ TEST(KeyDecoder, EveryNamedKeyOfTheDescriptionIsItsKey) {
       {"kf24", "F24"},            {"kf63", "F63"},
   };
   int number = 0;
-  for (const auto& [name, key] : named) every[name] = esc + "[" + std::to_string(100 + number++) + "~";
+  for (const auto& [name, key] : named) {
+    every[name] = esc + "[" + std::to_string(100 + number++) + "~";
+  }
   const KeyTable table = table_of(every);
   number = 0;
   for (const auto& [name, key] : named) {
@@ -472,8 +476,8 @@ TEST(KeyDecoder, EveryKeyOfTheReadmeUnderEachTerminal) {
 TEST(KeyDecoder, NoPrefixSwallowsTheKeyAfterIt) {
   std::vector<std::string> prefixes;
   for (const KeySequence& sequence : common_key_table()) prefixes.push_back(sequence.bytes);
-  for (const std::string& report :
-       {esc + "[<0;10;5M", esc + "[M !!", esc + "[200~", esc + "O5D", std::string("\xF0\x9F\x98\x80")}) {
+  for (const std::string& report : {esc + "[<0;10;5M", esc + "[M !!", esc + "[200~", esc + "O5D",
+                                     std::string("\xF0\x9F\x98\x80")}) {
     prefixes.push_back(report);
   }
   for (const std::string& whole : prefixes) {
@@ -489,10 +493,11 @@ TEST(KeyDecoder, NoPrefixSwallowsTheKeyAfterIt) {
 }
 
 TEST(KeyDecoder, TheKeysDecodedAreGivenOnceAndCanBeThrownAway) {
+  const auto key = [](Key k) { return std::optional<Decoded>(Decoded{Decoded::Kind::key, k}); };
   KeyDecoder decoder;
   decoder.feed(esc + "1");
-  EXPECT_EQ(decoder.take(), std::optional<Decoded>(Decoded{Decoded::Kind::key, Key::character(keys::escape)}));
-  EXPECT_EQ(decoder.take(), std::optional<Decoded>(Decoded{Decoded::Kind::key, Key::character('1')}));
+  EXPECT_EQ(decoder.take(), key(Key::character(keys::escape)));
+  EXPECT_EQ(decoder.take(), key(Key::character('1')));
   EXPECT_EQ(decoder.take(), std::nullopt);
 
   decoder.feed(esc + "1");
@@ -505,12 +510,13 @@ TEST(KeyDecoder, TheKeysDecodedAreGivenOnceAndCanBeThrownAway) {
   decoder.discard();
   EXPECT_FALSE(decoder.waits_for_more());
   decoder.feed("D");
-  EXPECT_EQ(decoder.take(), std::optional<Decoded>(Decoded{Decoded::Kind::key, Key::character('D')}));
+  EXPECT_EQ(decoder.take(), key(Key::character('D')));
 }
 
 TEST(KeyDecoder, WaitsForMoreOnlyWhenWhatCameMayGoOn) {
   for (const std::string& complete : {std::string("a"), std::string("\r"), std::string("£"),
-                                      std::string("€"), std::string("\xA3"), esc + "[D", esc + "x"}) {
+                                      std::string("€"), std::string("\xA3"), esc + "[D",
+                                      esc + "x"}) {
     KeyDecoder decoder;
     decoder.feed(complete);
     EXPECT_FALSE(decoder.waits_for_more()) << ::testing::PrintToString(complete);
