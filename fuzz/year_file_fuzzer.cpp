@@ -41,7 +41,7 @@ void run_report(travo::fuzzing::FuzzSession& run, const std::string& typed, Oper
   } catch (const Failure&) {
     // A figure beyond the range of a single (code 6) ends a report as it ends the program.
   } catch (const travo::InputExhausted&) {
-    TRAVO_FUZZ_CHECK(!"a report wanted more than its pauses");
+    TRAVO_FUZZ_CHECK(false && "a report wanted more than its pauses");
   }
   TRAVO_FUZZ_CHECK(run.session.state.transaction_count <= travo::max_transactions);
 }

@@ -177,6 +177,18 @@ TEST(KeyDecoder, TheLocalesCharacterSetIsRead) {
           {"the PC's own bytes", {"\x9C\xC9\x82"}, "byte 156 byte 201 byte 130"},
       },
       common_key_table(), *pc);
+  // A set whose characters take one to four bytes.
+  const std::optional<Codeset> chinese = Codeset::named("GB18030");
+  ASSERT_TRUE(chinese);
+  expect_decoded(
+      {
+          {"e acute in two bytes", {"\xA8\xA6"}, "byte 130"},
+          {"the pound sign in four", {"\x81\x30\x84\x35"}, "byte 156"},
+          {"arriving a byte at a time", {"\x81\x30\x84\x35x"}, "byte 156 x"},
+          {"a first byte that Enter cuts short", {"\x81\r"}, "bell Enter"},
+          {"a first byte whose rest never came", {"\x81", "x"}, "bell x"},
+      },
+      common_key_table(), *chinese);
   EXPECT_FALSE(Codeset::named("NO-SUCH-CHARACTER-SET"));
   EXPECT_TRUE(Codeset::named("utf8")->is_utf8());
 }
