@@ -110,9 +110,14 @@ CursesTerminal::CursesTerminal(TerminalDescription description)
   sigemptyset(&size_change.sa_mask);
   struct sigaction size_change_before {};
   ::sigaction(SIGWINCH, &size_change, &size_change_before);
+  const sigset_t signals = size_change_signal();
+  block_size_changes(true);
+  size_changes_ = ::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
 
   curses_screen_ = newterm(description.type.c_str(), stdout, stdin);
   if (curses_screen_ == nullptr) {
+    if (size_changes_ >= 0) ::close(size_changes_);
+    block_size_changes(false);
     ::sigaction(SIGWINCH, &size_change_before, nullptr);
     release_fatal_signals();
     throw std::runtime_error("travo: curses cannot start with the terminal description " +
@@ -159,9 +164,6 @@ CursesTerminal::CursesTerminal(TerminalDescription description)
     cursor_shape_reset_ = "\x1b[0 q";
   }
 
-  const sigset_t signals = size_change_signal();
-  block_size_changes(true);
-  size_changes_ = ::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
   arm_rescue(capability("sgr0") + capability("op") + cursor_shape_reset_ + capability("cnorm") +
              capability("rmkx") + capability("rmcup"));
 }
