@@ -92,6 +92,23 @@ std::optional<unsigned char> cp437_of_typed(char32_t code_point) {
   return std::nullopt;
 }
 
+char32_t plain_form_of_typed(char32_t code_point) {
+  switch (code_point) {
+    case 0x2018:  // left single quotation mark
+    case 0x2019:  // right single quotation mark
+      return U'\'';
+    case 0x201C:  // left double quotation mark
+    case 0x201D:  // right double quotation mark
+      return U'"';
+    case 0x2013:  // en dash
+    case 0x2014:  // em dash
+      return U'-';
+    case 0x00A0:  // non-breaking space
+      return U' ';
+    default: return code_point;
+  }
+}
+
 int utf8_length_of_lead(unsigned char lead) {
   if (lead < 0x80) return 1;
   if (lead >= 0xC2 && lead <= 0xDF) return 2;

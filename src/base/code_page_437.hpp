@@ -22,6 +22,12 @@ std::string utf8_of_cp437(unsigned char byte);
 // typed musical note must not act as Enter.
 std::optional<unsigned char> cp437_of_typed(char32_t code_point);
 
+// The plain character a typed one stands for where text pasted from a document carries its
+// typographic form: the curly quotes are the straight ones (so that quotes around a comma still
+// protect it), the en and em dashes a hyphen, the non-breaking space a blank. Any other
+// character is itself.
+char32_t plain_form_of_typed(char32_t code_point);
+
 // UTF-8: how many bytes a character starting with this byte has (1 to 4), or 0 when the byte
 // cannot start one.
 int utf8_length_of_lead(unsigned char lead);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/failure.hpp"
 #include "session/session.hpp"
 #include "shell/start_up.hpp"
 #include "terminal/host_terminal.hpp"
@@ -32,7 +33,8 @@ void print_usage(std::FILE* out) {
       "                                  file (default: LPT1.PRN in the working directory)\n"
       "\n"
       "Exit status: 0 at every end of the program, 8 when the base program cannot be\n"
-      "started for lack of memory, 2 for a wrong command line.\n",
+      "started for lack of memory, 2 for a wrong command line, 3 when the terminal\n"
+      "cannot show the screen (TERM=dumb and the like).\n",
       out);
 }
 
@@ -69,7 +71,13 @@ int main(int argc, char** argv) {
     }
     return 2;
   }
-  std::unique_ptr<travo::Terminal> terminal = travo::make_host_terminal();
+  std::unique_ptr<travo::Terminal> terminal;
+  try {
+    terminal = travo::make_host_terminal();
+  } catch (const travo::ProgramExit& refused) {
+    // The terminal cannot show the screen; standard error says why.
+    return refused.status;
+  }
   int status = 0;
   {
     travo::Session session(*terminal, travo::Settings::from_environment());

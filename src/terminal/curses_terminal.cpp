@@ -1,12 +1,19 @@
 #include "terminal/curses_terminal.hpp"
 
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/signalfd.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
-#include <string_view>
 
 #include "base/code_page_437.hpp"
 #include "base/failure.hpp"
@@ -27,11 +34,6 @@ std::string capability(const char* name) {
   return value;
 }
 
-void use_utf8_characters() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
 // PC colour number (0 to 7) to the terminal's: the PC counts blue, green, red as bits 0, 1, 2,
 // the terminal red, green, blue.
 constexpr std::array<short, 8> terminal_colour_of_pc = {
@@ -39,169 +41,97 @@ constexpr std::array<short, 8> terminal_colour_of_pc = {
     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE,
 };
 
-// Sequences that terminals send for the keys the line editor knows, beyond those the terminal's
-// own description names: xterm's and tmux's, whatever TERM says, and rxvt's for the Ctrl keys.
-struct KnownSequence {
-  const char* bytes;
-  Key key;
+// The line-drawing set of the terminal (ncurses' ACS letters) for the PC's characters a
+// locale's set may lack: the single and double box lines as single ones, the shades and
+// blocks, the arrows and triangles, a few signs. ncurses draws them with plain ASCII where the
+// terminal has no line-drawing set.
+struct LineDrawing {
+  char32_t code_point;
+  char letter;
 };
-constexpr Key extended(KeyKind kind) { return Key::extended(kind); }
-constexpr Key function_key(int number) {
-  return Key{KeyKind::function, static_cast<unsigned char>(number)};
-}
-constexpr KnownSequence known_sequences[] = {
-    {"\x1b[1;5D", extended(KeyKind::ctrl_left)},
-    {"\x1b[5D", extended(KeyKind::ctrl_left)},
-    {"\x1bOd", extended(KeyKind::ctrl_left)},
-    {"\x1b[1;5C", extended(KeyKind::ctrl_right)},
-    {"\x1b[5C", extended(KeyKind::ctrl_right)},
-    {"\x1bOc", extended(KeyKind::ctrl_right)},
-    {"\x1b[1;5F", extended(KeyKind::ctrl_end)},
-    {"\x1b[4;5~", extended(KeyKind::ctrl_end)},
-    {"\x1b[8^", extended(KeyKind::ctrl_end)},
-    {"\x1b[1;5H", extended(KeyKind::ctrl_home)},
-    {"\x1b[1;5~", extended(KeyKind::ctrl_home)},
-    {"\x1b[7^", extended(KeyKind::ctrl_home)},
-    {"\x1b[6;5~", extended(KeyKind::ctrl_page_down)},
-    {"\x1b[6^", extended(KeyKind::ctrl_page_down)},
-    {"\x1b[D", extended(KeyKind::left)},
-    {"\x1bOD", extended(KeyKind::left)},
-    {"\x1b[C", extended(KeyKind::right)},
-    {"\x1bOC", extended(KeyKind::right)},
-    {"\x1b[A", extended(KeyKind::up)},
-    {"\x1bOA", extended(KeyKind::up)},
-    {"\x1b[B", extended(KeyKind::down)},
-    {"\x1bOB", extended(KeyKind::down)},
-    {"\x1b[H", extended(KeyKind::home)},
-    {"\x1bOH", extended(KeyKind::home)},
-    {"\x1b[1~", extended(KeyKind::home)},
-    {"\x1b[7~", extended(KeyKind::home)},
-    {"\x1b[F", extended(KeyKind::end)},
-    {"\x1bOF", extended(KeyKind::end)},
-    {"\x1b[4~", extended(KeyKind::end)},
-    {"\x1b[8~", extended(KeyKind::end)},
-    {"\x1b[2~", extended(KeyKind::insert)},
-    {"\x1b[3~", extended(KeyKind::del)},
-    {"\x1b[5~", extended(KeyKind::page_up)},
-    {"\x1b[6~", extended(KeyKind::page_down)},
-    {"\x1bOM", Key::character(keys::enter)},
-    {"\x1bOP", function_key(1)},
-    {"\x1bOQ", function_key(2)},
-    {"\x1bOR", function_key(3)},
-    {"\x1bOS", function_key(4)},
-    {"\x1b[11~", function_key(1)},
-    {"\x1b[12~", function_key(2)},
-    {"\x1b[13~", function_key(3)},
-    {"\x1b[14~", function_key(4)},
-    {"\x1b[15~", function_key(5)},
-    {"\x1b[17~", function_key(6)},
-    {"\x1b[18~", function_key(7)},
-    {"\x1b[19~", function_key(8)},
-    {"\x1b[20~", function_key(9)},
-    {"\x1b[21~", function_key(10)},
-    {"\x1b[23~", function_key(11)},
-    {"\x1b[24~", function_key(12)},
+constexpr LineDrawing line_drawings[] = {
+    {0x2500, 'q'}, {0x2502, 'x'}, {0x250C, 'l'}, {0x2510, 'k'}, {0x2514, 'm'}, {0x2518, 'j'},
+    {0x251C, 't'}, {0x2524, 'u'}, {0x252C, 'w'}, {0x2534, 'v'}, {0x253C, 'n'},
+    {0x2550, 'q'}, {0x2551, 'x'}, {0x2552, 'l'}, {0x2553, 'l'}, {0x2554, 'l'}, {0x2555, 'k'},
+    {0x2556, 'k'}, {0x2557, 'k'}, {0x2558, 'm'}, {0x2559, 'm'}, {0x255A, 'm'}, {0x255B, 'j'},
+    {0x255C, 'j'}, {0x255D, 'j'}, {0x255E, 't'}, {0x255F, 't'}, {0x2560, 't'}, {0x2561, 'u'},
+    {0x2562, 'u'}, {0x2563, 'u'}, {0x2564, 'w'}, {0x2565, 'w'}, {0x2566, 'w'}, {0x2567, 'v'},
+    {0x2568, 'v'}, {0x2569, 'v'}, {0x256A, 'n'}, {0x256B, 'n'}, {0x256C, 'n'},
+    {0x2591, 'h'}, {0x2592, 'a'}, {0x2593, 'a'}, {0x2588, '0'}, {0x2584, '0'}, {0x258C, '0'},
+    {0x2590, '0'}, {0x2580, '0'}, {0x25A0, '0'},
+    {0x2191, '-'}, {0x2193, '.'}, {0x2192, '+'}, {0x2190, ','}, {0x25B2, '-'}, {0x25BC, '.'},
+    {0x25BA, '+'}, {0x25C4, ','}, {0x2666, '`'}, {0x2265, 'z'}, {0x2264, 'y'}, {0x03C0, '{'},
+    {0x00B1, 'g'}, {0x00B0, 'f'}, {0x00B7, '~'}, {0x2219, '~'}, {0x00A3, '}'},
 };
 
-// The names terminfo gives the Ctrl variants of the keys.
-constexpr std::pair<const char*, KeyKind> known_capabilities[] = {
-    {"kLFT5", KeyKind::ctrl_left}, {"kRIT5", KeyKind::ctrl_right},     {"kEND5", KeyKind::ctrl_end},
-    {"kHOM5", KeyKind::ctrl_home}, {"kNXT5", KeyKind::ctrl_page_down},
-};
-
-// Codes of our own for sequences the terminal's description lacks; far above curses' own
-// and those it gives to extended capabilities.
-constexpr int first_own_key_code = 0x4000;
-
-constexpr int escape_delay_ms = 25;
-
-// The decoder knows curses' key codes without its header; these are the same numbers.
-static_assert(key_codes::break_key == KEY_BREAK);
-static_assert(key_codes::down == KEY_DOWN);
-static_assert(key_codes::up == KEY_UP);
-static_assert(key_codes::left == KEY_LEFT);
-static_assert(key_codes::right == KEY_RIGHT);
-static_assert(key_codes::home == KEY_HOME);
-static_assert(key_codes::backspace == KEY_BACKSPACE);
-static_assert(key_codes::function_0 == KEY_F0 && key_codes::function_0 + 63 == KEY_F(63));
-static_assert(key_codes::delete_character == KEY_DC);
-static_assert(key_codes::insert_character == KEY_IC);
-static_assert(key_codes::scroll_forward == KEY_SF);
-static_assert(key_codes::scroll_backward == KEY_SR);
-static_assert(key_codes::next_page == KEY_NPAGE);
-static_assert(key_codes::previous_page == KEY_PPAGE);
-static_assert(key_codes::enter == KEY_ENTER);
-static_assert(key_codes::keypad_upper_left == KEY_A1);
-static_assert(key_codes::keypad_upper_right == KEY_A3);
-static_assert(key_codes::keypad_lower_left == KEY_C1);
-static_assert(key_codes::keypad_lower_right == KEY_C3);
-static_assert(key_codes::end == KEY_END);
-static_assert(key_codes::find == KEY_FIND);
-static_assert(key_codes::shifted_delete_character == KEY_SDC);
-static_assert(key_codes::select == KEY_SELECT);
-static_assert(key_codes::shifted_end == KEY_SEND);
-static_assert(key_codes::shifted_home == KEY_SHOME);
-static_assert(key_codes::shifted_insert_character == KEY_SIC);
-static_assert(key_codes::shifted_left == KEY_SLEFT);
-static_assert(key_codes::shifted_right == KEY_SRIGHT);
-static_assert(key_codes::resize == KEY_RESIZE);
-static_assert(key_codes::last == KEY_MAX);
-
-// The codes of the Ctrl keys the terminal's description names, and of the known sequences,
-// taught to curses under codes of our own where it has none; once curses has read the
-// description.
-LearntKeys learn_extended_keys() {
-  LearntKeys learnt;
-  for (const auto& [name, kind] : known_capabilities) {
-    const std::string sequence = capability(name);
-    if (sequence.empty()) continue;
-    const int code = key_defined(sequence.c_str());
-    if (code > 0) learnt.emplace(code, Key::extended(kind));
+// The locale's character set, for the bytes typed and the characters drawn. The C and POSIX
+// locales name plain ASCII, which no terminal of today sends: they are taken as UTF-8.
+Codeset use_locale_characters() {
+  std::setlocale(LC_CTYPE, "");
+  const std::string name = nl_langinfo(CODESET);
+  if (name != "ANSI_X3.4-1968") {
+    if (std::optional<Codeset> codeset = Codeset::named(name)) return *codeset;
   }
-  int own_code = first_own_key_code;
-  for (const KnownSequence& known : known_sequences) {
-    const int code = key_defined(known.bytes);
-    if (code == 0) {
-      if (define_key(known.bytes, own_code) == OK) learnt.emplace(own_code, known.key);
-      ++own_code;
-    } else if (code > KEY_MAX) {
-      learnt.emplace(code, known.key);
-    }
-  }
-  return learnt;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  return Codeset::utf8();
 }
 
-// What has already arrived behind an Esc: curses has waited the escape delay for a sequence it
-// knows, so what came with the Esc is in hand; a read that does not wait gives it, or nothing.
-std::optional<Delivery> delivery_waiting() {
-  wtimeout(stdscr, 0);
-  wint_t next = 0;
-  const int result = wget_wch(stdscr, &next);
-  if (result == OK) return Delivery::character(static_cast<int>(next));
-  if (result == KEY_CODE_YES) return Delivery::key_code(static_cast<int>(next));
-  return std::nullopt;
+// The host terminal's size changes arrive as a signal; blocked, it is read from a descriptor
+// beside the keys, so that a change is never lost between two looks.
+sigset_t size_change_signal() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGWINCH);
+  return signals;
+}
+
+// Installed before curses starts, so that curses leaves the signal to us; the descriptor
+// does the work.
+extern "C" void ignore_size_change(int) {}
+
+void block_size_changes(bool block) {
+  const sigset_t signals = size_change_signal();
+  ::sigprocmask(block ? SIG_BLOCK : SIG_UNBLOCK, &signals, nullptr);
 }
 
 }  // namespace
 
-CursesTerminal::CursesTerminal() {
-  use_utf8_characters();
-  // Before curses starts, so that it leaves the fatal signals to us.
-  prepare_rescue();
+CursesTerminal::CursesTerminal() : CursesTerminal(describe_terminal(std::getenv("TERM"))) {}
 
-  curses_screen_ = newterm(nullptr, stdout, stdin);
+CursesTerminal::CursesTerminal(TerminalDescription description)
+    : note_at_restore_(std::move(description.note)),
+      escape_delay_ms_(escape_delay_ms(std::getenv("ESCDELAY"))) {
+  if (!description.refusal.empty()) throw std::runtime_error(description.refusal);
+  const Codeset codeset = use_locale_characters();
+  // Before curses starts, so that it leaves the fatal signals and the size changes to us.
+  prepare_rescue();
+  struct sigaction size_change {};
+  size_change.sa_handler = ignore_size_change;
+  sigemptyset(&size_change.sa_mask);
+  struct sigaction size_change_before {};
+  ::sigaction(SIGWINCH, &size_change, &size_change_before);
+  const sigset_t signals = size_change_signal();
+  block_size_changes(true);
+  size_changes_ = ::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+
+  curses_screen_ = newterm(description.type.c_str(), stdout, stdin);
   if (curses_screen_ == nullptr) {
+    if (size_changes_ >= 0) ::close(size_changes_);
+    block_size_changes(false);
+    ::sigaction(SIGWINCH, &size_change_before, nullptr);
     release_fatal_signals();
-    throw std::runtime_error("unknown terminal type");
+    throw std::runtime_error("travo: curses cannot start with the terminal description " +
+                             description.type);
   }
   set_term(curses_screen_);
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // The terminal is put in the keypad mode its description's key sequences are written for.
   keypad(stdscr, TRUE);
-  // Esc is a key of its own in every answer; it must act at once, not after a second.
-  set_escdelay(escape_delay_ms);
+  // Every update is drawn to its end, keys typed meanwhile or not.
+  typeahead(-1);
   has_colours_ = has_colors();
   if (has_colours_) {
     start_color();
@@ -210,38 +140,67 @@ CursesTerminal::CursesTerminal() {
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     sixteen_colours_ = COLORS >= 16;
   }
-  decoder_ = KeyDecoder(learn_extended_keys());
+  decoder_ = KeyDecoder(key_table([](const std::string& name) { return capability(name.c_str()); }),
+                        codeset);
+
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t glyph = code_point_of_cp437(static_cast<unsigned char>(byte));
+    Shown& shown = shown_[static_cast<std::size_t>(byte)];
+    shown = Shown{static_cast<wchar_t>(glyph), 0};
+    if (codeset.is_utf8() || codeset.bytes_of(glyph)) continue;
+    shown.character = L'?';
+    for (const LineDrawing& drawing : line_drawings) {
+      if (drawing.code_point == glyph) shown.line_drawing = drawing.letter;
+    }
+  }
 
   const std::string shape = capability("Ss");
   if (!shape.empty()) {
     // The PC's cursor blinks: a block in insert mode, an underline otherwise.
     if (const char* block = tiparm(shape.c_str(), 1)) cursor_shape_insert_ = block;
     if (const char* underline = tiparm(shape.c_str(), 3)) cursor_shape_normal_ = underline;
+    // DECSCUSR 0 is the shape the user chose for the terminal, which the description's reset
+    // (a steady block on xterm) is not.
+    cursor_shape_reset_ = "\x1b[0 q";
   }
-  arm_rescue(capability("sgr0") + capability("op") + capability("Se") + capability("cnorm") +
+
+  arm_rescue(capability("sgr0") + capability("op") + cursor_shape_reset_ + capability("cnorm") +
              capability("rmkx") + capability("rmcup"));
 }
 
 CursesTerminal::~CursesTerminal() {
   restore();
   if (curses_screen_ != nullptr) delscreen(curses_screen_);
+  if (size_changes_ >= 0) ::close(size_changes_);
 }
 
 void CursesTerminal::restore() {
   if (restored_) return;
   restored_ = true;
   endwin();
-  const std::string reset_shape = capability("Se");
-  write_to_terminal(reset_shape.data(), reset_shape.size());
+  write_to_terminal(cursor_shape_reset_.data(), cursor_shape_reset_.size());
   disarm_rescue();
+  block_size_changes(false);
+  // Said once the terminal shows the shell's screen again, where it stays to be read.
+  if (!note_at_restore_.empty()) {
+    std::fprintf(stderr, "%s\n", note_at_restore_.c_str());
+    note_at_restore_.clear();
+  }
 }
 
 void CursesTerminal::take_over_again() {
   restored_ = false;
   rearm_rescue();
+  block_size_changes(true);
   on_terminal_known_ = false;
   border_on_terminal_ = -1;
   cursor_on_terminal_ = CursorState::unknown;
+  // The host terminal may have been resized while it was given back.
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS)) {
+    resize_term(size.ws_row, size.ws_col);
+  }
 }
 
 int CursesTerminal::pair_of(int foreground, int background) {
@@ -305,7 +264,16 @@ void CursesTerminal::draw(const Screen& screen) {
         if (colour >= 8) attributes |= A_BOLD;
         if (background != 0) attributes |= A_REVERSE;
       }
-      const wchar_t text[2] = {static_cast<wchar_t>(code_point_of_cp437(cell.ch)), L'\0'};
+      const Shown& shown = shown_[cell.ch];
+      wchar_t text[CCHARW_MAX + 1] = {shown.character, L'\0'};
+      if (shown.line_drawing != 0) {
+        // curses' own line-drawing character, with the attribute that selects the set.
+        attr_t drawing_attributes = A_NORMAL;
+        short drawing_pair = 0;
+        getcchar(NCURSES_WACS(shown.line_drawing), text, &drawing_attributes, &drawing_pair,
+                 nullptr);
+        attributes |= drawing_attributes;
+      }
       cchar_t shown_cell;
       setcchar(&shown_cell, text, attributes, static_cast<short>(pair), nullptr);
       mvwadd_wchnstr(stdscr, row - 1, column - 1, &shown_cell, 1);
@@ -363,6 +331,11 @@ void CursesTerminal::draw_notice() {
   cursor_on_terminal_ = CursorState::unknown;
   werase(stdscr);
   mvwaddnstr(stdscr, 0, 0, "TRAVO needs a terminal of at least 80 columns and 25 rows", COLS);
+  if (LINES > 1) {
+    const std::string size = "This terminal has " + std::to_string(COLS) + " columns and " +
+                             std::to_string(LINES) + " rows.";
+    mvwaddnstr(stdscr, 1, 0, size.c_str(), COLS);
+  }
   curs_set(0);
   wnoutrefresh(stdscr);
   doupdate();
@@ -370,41 +343,65 @@ void CursesTerminal::draw_notice() {
 
 Key CursesTerminal::read_key() {
   if (restored_ && wanted_) present(*wanted_);
-  if (const std::optional<Key> pending = decoder_.take_pending_key()) return *pending;
   int failed_reads = 0;
   for (;;) {
-    wtimeout(stdscr, -1);
-    wint_t got = 0;
-    errno = 0;
-    const int result = wget_wch(stdscr, &got);
-    if (result == ERR) {
-      // Interrupted by a signal that was handled: wait on. A terminal that keeps failing has
-      // gone away, and no key can ever come.
-      if (errno != EINTR && ++failed_reads > 3) throw InputExhausted{};
-      continue;
+    if (const std::optional<Decoded> decoded = decoder_.take()) {
+      // Behind the notice the user sees nothing a key would do: it is refused, not kept.
+      if (decoded->kind == Decoded::Kind::refused || too_small_) {
+        beep();
+        continue;
+      }
+      return decoded->key;
     }
-    failed_reads = 0;
-    const Delivery delivered = result == KEY_CODE_YES ? Delivery::key_code(static_cast<int>(got))
-                                                      : Delivery::character(static_cast<int>(got));
-    const Decoded decoded = decoder_.decode(delivered, delivery_waiting);
-    wtimeout(stdscr, -1);
-    switch (decoded.kind) {
-      case Decoded::Kind::key: return decoded.key;
-      case Decoded::Kind::resized:
-        // The host terminal may have reflowed what it showed: paint everything afresh.
-        clearok(curscr, TRUE);
-        on_terminal_known_ = false;
-        too_small_ = false;
-        if (wanted_) present(*wanted_);
+    // Bytes held that may begin a key's sequence wait the escape delay for the rest.
+    switch (wait_for_input(decoder_.waits_for_more() ? escape_delay_ms_ : -1)) {
+      case Waited::bytes: failed_reads = 0; break;
+      case Waited::interrupted: break;
+      case Waited::nothing_more: decoder_.no_more_bytes_for_now(); break;
+      case Waited::resized: follow_new_size(); break;
+      case Waited::failed:
+        // A terminal that keeps failing has gone away, and no key can ever come.
+        if (++failed_reads > 3) throw InputExhausted{};
         break;
-      case Decoded::Kind::refused: beep(); break;
     }
   }
 }
 
+CursesTerminal::Waited CursesTerminal::wait_for_input(int timeout_ms) {
+  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {size_changes_, POLLIN, 0}};
+  const int ready = ::poll(watched, size_changes_ >= 0 ? 2 : 1, timeout_ms);
+  if (ready < 0) return errno == EINTR ? Waited::interrupted : Waited::failed;
+  if (ready == 0) return Waited::nothing_more;
+  if (size_changes_ >= 0 && (watched[1].revents & POLLIN) != 0) {
+    signalfd_siginfo taken{};
+    while (::read(size_changes_, &taken, sizeof taken) == static_cast<ssize_t>(sizeof taken)) {
+    }
+    return Waited::resized;
+  }
+  char bytes[512];
+  const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return Waited::interrupted;
+  if (got <= 0) return Waited::failed;
+  decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(got)));
+  return Waited::bytes;
+}
+
+// The host terminal may have reflowed what it showed: everything is painted afresh, at the
+// new size.
+void CursesTerminal::follow_new_size() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  clearok(curscr, TRUE);
+  on_terminal_known_ = false;
+  too_small_ = false;
+  if (wanted_) present(*wanted_);
+}
+
 void CursesTerminal::discard_waiting_keys() {
-  decoder_.discard_pending_key();
-  flushinp();
+  decoder_.discard();
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 void CursesTerminal::bell() { beep(); }

@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
+#include "base/failure.hpp"
 #include "terminal/curses_terminal.hpp"
 #include "terminal/stream_terminal.hpp"
 
@@ -12,10 +15,13 @@ namespace travo {
 
 std::unique_ptr<Terminal> make_host_terminal() {
   if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    // A terminal that cannot be driven is not run blind, nor as a text stream it would echo
+    // and garble: the user is told what to do.
     try {
-      return std::make_unique<CursesTerminal>();
-    } catch (const std::runtime_error&) {
-      // A terminal whose type curses does not know still gets the plain text.
+      return std::make_unique<CursesTerminal>(describe_terminal(std::getenv("TERM")));
+    } catch (const std::runtime_error& refusal) {
+      std::fprintf(stderr, "%s\n", refusal.what());
+      throw ProgramExit{unusable_terminal_status};
     }
   }
   return std::make_unique<StreamTerminal>(std::cin, std::cout);

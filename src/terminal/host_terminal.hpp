@@ -8,6 +8,12 @@
 
 namespace travo {
 
+// The exit status of a run refused because the terminal cannot show the screen (TERM=dumb,
+// a description without cursor addressing).
+inline constexpr int unusable_terminal_status = 3;
+
+// On a terminal that cannot show the screen, says so in one line on standard error, before
+// anything is sent to the terminal, and throws ProgramExit with unusable_terminal_status.
 std::unique_ptr<Terminal> make_host_terminal();
 
 }  // namespace travo

@@ -1,104 +1,92 @@
 #pragma once
-// Keys from what the terminal delivers: the characters it reads as they are, the codes of the
-// keys whose sequences it recognised, and whatever follows an Esc at once. No terminal is
-// touched here: the curses terminal reads, the decoder says which key that was.
+// Keys from the bytes a terminal sends. No terminal is touched here: the curses terminal reads
+// the bytes, feeds them in as they arrive and says when no more came within the escape delay;
+// the decoder says which keys they were.
+//
+// A byte that is no Esc is a character in the terminal's codeset. An Esc begins a key's
+// sequence when one follows it: the sequences of the table (the terminal's own description
+// and the common xterm, VT220 and Linux console forms), or any other whole control sequence
+// (CSI with its parameter, intermediate and final bytes, SS3, a mouse report), which is taken
+// whole and typed as nothing. Esc followed at once by a letter is Alt with that letter; Esc
+// with nothing behind it within the escape delay is the Esc key.
 
+#include <deque>
 #include <functional>
 #include <optional>
-#include <unordered_map>
-#include <utility>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "base/codeset.hpp"
 #include "terminal/keys.hpp"
 
 namespace travo {
 
-// The codes curses gives the keys it recognises (its KEY_ values; the curses terminal checks
-// each against curses' own header).
-namespace key_codes {
-inline constexpr int break_key = 0401;
-inline constexpr int down = 0402;
-inline constexpr int up = 0403;
-inline constexpr int left = 0404;
-inline constexpr int right = 0405;
-inline constexpr int home = 0406;
-inline constexpr int backspace = 0407;
-inline constexpr int function_0 = 0410;  // F1 is function_0 + 1, and so on to function_0 + 63
-inline constexpr int delete_character = 0512;
-inline constexpr int insert_character = 0513;
-inline constexpr int scroll_forward = 0520;   // xterm's Shift+Down
-inline constexpr int scroll_backward = 0521;  // xterm's Shift+Up
-inline constexpr int next_page = 0522;
-inline constexpr int previous_page = 0523;
-inline constexpr int enter = 0527;
-inline constexpr int keypad_upper_left = 0534;
-inline constexpr int keypad_upper_right = 0535;
-inline constexpr int keypad_lower_left = 0537;
-inline constexpr int keypad_lower_right = 0540;
-inline constexpr int end = 0550;
-inline constexpr int find = 0552;
-inline constexpr int shifted_delete_character = 0577;
-inline constexpr int select = 0601;
-inline constexpr int shifted_end = 0602;
-inline constexpr int shifted_home = 0607;
-inline constexpr int shifted_insert_character = 0610;
-inline constexpr int shifted_left = 0611;
-inline constexpr int shifted_right = 0622;
-inline constexpr int resize = 0632;  // not a key: the host terminal changed its size
-inline constexpr int last = 0777;    // codes above are those given to extended capabilities
-}  // namespace key_codes
-
-// One thing a read from the terminal gave: a character (its code point), or the code of a key
-// the terminal recognised from its sequence.
-struct Delivery {
-  enum class Kind { character, key_code };
-  Kind kind = Kind::character;
-  int value = 0;
-
-  static constexpr Delivery character(int code_point) { return {Kind::character, code_point}; }
-  static constexpr Delivery key_code(int code) { return {Kind::key_code, code}; }
-  friend constexpr bool operator==(const Delivery&, const Delivery&) = default;
+// The bytes a terminal sends for one key.
+struct KeySequence {
+  std::string bytes;
+  Key key;
 };
+using KeyTable = std::vector<KeySequence>;
 
-// What else the terminal has already delivered, without waiting for more: nothing when no more
-// input came within the escape delay.
-using TakeWaiting = std::function<std::optional<Delivery>()>;
+// What xterm, tmux, screen, the Linux console, VT220 and rxvt send for the keys the program
+// knows, whatever the terminal's description says.
+KeyTable common_key_table();
 
-// The keys the terminal's description and our own sequences give codes beyond curses' named
-// keys: each code with its key (Ctrl with the arrows, End, Home and Page Down, and so on).
-using LearntKeys = std::unordered_map<int, Key>;
+// The table of one terminal: the sequences its description gives the keys (`capability` gives
+// the terminfo string of a name such as "kcub1" or "kLFT5", empty when it has none), then the
+// common forms it lacks.
+KeyTable key_table(const std::function<std::string(const std::string& name)>& capability);
 
-// What one delivery stands for.
+// The escape delay in milliseconds from the ESCDELAY setting (the ncurses convention), or the
+// quick default when it is not set or not a number.
+int escape_delay_ms(const char* setting);
+
+// What the bytes stand for, one key at a time.
 struct Decoded {
   enum class Kind {
     key,      // `key` was typed
-    refused,  // a character the PC's set lacks: refused with the bell
-    resized,  // the host terminal changed its size: everything is to be painted afresh
+    refused,  // bytes that are no character, or a character the PC's set lacks: the bell
   };
   Kind kind = Kind::key;
   Key key;
+  friend bool operator==(const Decoded&, const Decoded&) = default;
 };
 
 class KeyDecoder {
  public:
-  explicit KeyDecoder(LearntKeys learnt_keys = {}) : learnt_keys_(std::move(learnt_keys)) {}
+  explicit KeyDecoder(KeyTable table = common_key_table(), Codeset codeset = Codeset::utf8());
 
-  // What one delivery, read while waiting for a key, stands for. After an Esc, `waiting` gives
-  // what followed it at once: Esc alone is a key, Esc with a letter is Alt with that letter,
-  // Esc with the rest of a sequence that no key is known by is one ignored key.
-  Decoded decode(Delivery got, const TakeWaiting& waiting);
+  // Bytes as they arrived from the terminal.
+  void feed(std::string_view bytes);
+  // The escape delay has passed and no byte came: what is held is taken as it stands (an Esc
+  // alone is the Esc key, a sequence or character cut short is one ignored or refused key).
+  void no_more_bytes_for_now();
+  // True while bytes are held that may be the start of something longer: the terminal waits
+  // the escape delay for more, then says no_more_bytes_for_now.
+  bool waits_for_more() const { return !held_.empty(); }
 
-  // The key that arrived at once behind an Esc, due before anything read after it.
-  std::optional<Key> take_pending_key();
-  void discard_pending_key() { pending_key_.reset(); }
+  // The next key decoded, in the order typed.
+  std::optional<Decoded> take();
+  // Everything fed and not yet taken is thrown away.
+  void discard();
 
  private:
-  Key key_of_code(int code) const;
-  std::optional<Key> key_of_character(int code_point) const;
-  Key key_after_escape(const TakeWaiting& waiting);
-  static void skip_rest_of_sequence(int introducer, const TakeWaiting& waiting);
+  void decode_held(bool no_more);
+  // Each decodes what `held` begins with and says how many bytes it took, or 0 when they may
+  // be the start of something longer.
+  std::size_t decode_escape(std::string_view held, bool no_more);
+  std::size_t decode_control_sequence(std::string_view held, bool no_more);
+  std::size_t decode_ss3(std::string_view held, bool no_more);
+  std::size_t decode_character(std::string_view held, bool no_more);
+  std::optional<Key> key_of_character(char32_t code_point) const;
+  void give(Key key) { ready_.push_back(Decoded{Decoded::Kind::key, key}); }
+  void refuse() { ready_.push_back(Decoded{Decoded::Kind::refused, Key{}}); }
 
-  LearntKeys learnt_keys_;
-  std::optional<Key> pending_key_;
+  KeyTable table_;
+  Codeset codeset_;
+  std::string held_;
+  std::deque<Decoded> ready_;
 };
 
 }  // namespace travo

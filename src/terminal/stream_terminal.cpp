@@ -31,8 +31,13 @@ Key StreamTerminal::read_key() {
     while (static_cast<int>(character.size()) < length && (in_.peek() & 0xC0) == 0x80) {
       character.push_back(static_cast<char>(in_.get()));
     }
-    // A character the PC's set lacks, or bytes that are no character, are refused.
-    if (const auto translated = cp437_of_utf8(character)) return Key::character(*translated);
+    // A character the PC's set lacks, or bytes that are no character, are refused; the
+    // typographic forms a document gives some characters are typed as their plain ones.
+    const auto code_point = code_point_of_utf8(character);
+    if (!code_point) continue;
+    if (const auto translated = cp437_of_typed(plain_form_of_typed(*code_point))) {
+      return Key::character(*translated);
+    }
   }
 }
 

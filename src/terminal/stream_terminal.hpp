@@ -1,8 +1,9 @@
 #pragma once
 // The terminal for redirected standard input or output: keys are the bytes of the input (CR
-// or LF is Enter, CR LF one Enter, UTF-8 translated to the PC's character set), and what the
-// program writes appears on the output as plain UTF-8 text with a newline at every line end.
-// No escape sequences, no cursor, no colours.
+// or LF is Enter, CR LF one Enter, UTF-8 translated to the PC's character set, typographic
+// quotes and dashes to their plain forms), and what the program writes appears on the output
+// as plain UTF-8 text with a newline at every line end. No escape sequences, no cursor, no
+// colours.
 
 #include <istream>
 #include <ostream>

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <utmp.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -20,9 +22,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "base/failure.hpp"
 #include "key_names.hpp"
+#include "terminal/host_terminal.hpp"
 
 namespace travo {
 namespace {
@@ -62,9 +67,17 @@ class PtyChild {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
-    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty");
+    int program_side = -1;
+    if (::openpty(&master_, &program_side, nullptr, nullptr, &size) != 0) {
+      throw std::runtime_error("openpty");
+    }
+    // Read before the program side exists, so that no take-over can come first.
+    ::tcgetattr(program_side, &modes_at_start_);
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork");
     if (pid_ == 0) {
+      ::close(master_);
+      if (::login_tty(program_side) != 0) ::_exit(1);
       ::close(report[0]);
       ::close(control[1]);
       ::setenv("TERM", term.c_str(), 1);
@@ -82,7 +95,7 @@ class PtyChild {
     report_ = report[0];
     control_ = control[1];
     // Held open so that the terminal's modes can still be read when the program has gone.
-    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    slave_ = program_side;
   }
 
   ~PtyChild() {
@@ -161,6 +174,9 @@ class PtyChild {
     return status;
   }
 
+  // The terminal's modes before the program side ran.
+  const termios& modes_at_start() const { return modes_at_start_; }
+
   termios modes() const {
     termios t{};
     ::tcgetattr(slave_, &t);
@@ -199,6 +215,7 @@ class PtyChild {
   bool reaped_ = false;
   int master_ = -1;
   int slave_ = -1;
+  termios modes_at_start_{};
   int report_ = -1;
   int control_ = -1;
   std::string output_;
@@ -311,7 +328,9 @@ TEST_P(CursesTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, CursesTerminalKeys,
-                         ::testing::Values("xterm-256color", "tmux-256color", "screen-256color"),
+                         // xterm-kitty is not described on this system: xterm-256color stands in.
+                         ::testing::Values("xterm-256color", "tmux-256color", "screen-256color",
+                                           "linux", "vt220", "xterm-kitty"),
                          [](const auto& instance) {
                            std::string name = instance.param;
                            for (char& c : name) {
@@ -331,7 +350,7 @@ TEST(CursesTerminal, EscapeActsWithoutWaitingForAnotherKey) {
 
 TEST(CursesTerminal, GivesTheTerminalBackOnRestore) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
-  const termios before = child.modes();
+  const termios before = child.modes_at_start();
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   EXPECT_EQ(child.modes().c_lflag & (ICANON | ECHO | ISIG), 0u);
   child.send("\x04");
@@ -347,7 +366,7 @@ class CursesTerminalSignals : public ::testing::TestWithParam<int> {};
 
 TEST_P(CursesTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
-  const termios before = child.modes();
+  const termios before = child.modes_at_start();
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   child.drain();
   child.take_output();
@@ -358,6 +377,7 @@ TEST_P(CursesTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
   const std::string output = child.take_output();
   EXPECT_NE(output.find("\x1b[?1049l"), std::string::npos) << "left the alternate screen";
   EXPECT_NE(output.find("\x1b[?25h"), std::string::npos) << "cursor shown again";
+  EXPECT_NE(output.find("\x1b[0 q"), std::string::npos) << "the user's cursor shape again";
   EXPECT_EQ(child.modes().c_lflag & (ICANON | ECHO | ISIG),
             before.c_lflag & (ICANON | ECHO | ISIG));
 }
@@ -465,13 +485,19 @@ TEST(CursesTerminal, ShowsTheCursorAsTheModelSays) {
       {"normal", "\x1b[3 q"},  // a blinking underline
       {"insert", "\x1b[1 q"},  // a blinking block
       {"hidden", "\x1b[?25l"},  {"normal again", "\x1b[3 q"},
-      {"restored", "\x1b[2 q"},  // the terminal's own shape back
+      // DECSCUSR 0: the shape the user chose, not the description's steady block.
+      {"restored", "\x1b[0 q"},
   };
   for (const auto& [step, sequence] : steps) {
     ASSERT_EQ(child.next_report(), std::optional<std::string>(step));
     child.drain();
-    EXPECT_NE(child.take_output().find(sequence), std::string::npos) << step;
-    if (std::string_view(step) != "restored") child.go_ahead();
+    const std::string output = child.take_output();
+    EXPECT_NE(output.find(sequence), std::string::npos) << step;
+    if (std::string_view(step) != "restored") {
+      child.go_ahead();
+    } else {
+      EXPECT_EQ(output.find("\x1b[2 q"), std::string::npos) << "a steady block at exit";
+    }
   }
 }
 
@@ -519,6 +545,249 @@ TEST(CursesTerminal, ShowsThePcCharactersAndColours) {
   EXPECT_NE(output.find(";5m"), std::string::npos);
   EXPECT_NE(output.find("\x1b[93m"), std::string::npos);
   EXPECT_NE(output.find("\x1b[44m"), std::string::npos);
+}
+
+// The bytes the test sends, and the key reported for each in turn.
+struct Sent {
+  std::string bytes;
+  std::vector<std::string> keys;
+};
+
+void expect_keys(PtyChild& child, const std::vector<Sent>& sent) {
+  for (const Sent& each : sent) {
+    child.send(each.bytes);
+    for (const std::string& key : each.keys) {
+      EXPECT_EQ(child.next_report(), std::optional<std::string>(key))
+          << ::testing::PrintToString(each.bytes);
+    }
+  }
+}
+
+std::size_t bells_in(const std::string& output) {
+  return static_cast<std::size_t>(std::count(output.begin(), output.end(), '\a'));
+}
+
+TEST(CursesTerminal, BytesThatAreNoCharacterAreRefusedAndTheKeysAfterThemArrive) {
+  PtyChild child("xterm-256color", 25, 80, report_keys);
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+  child.drain();
+  child.take_output();
+  expect_keys(child, {
+                         {"AB\243CDEF\r", {"A", "B", "C", "D", "E", "F", "Enter"}},
+                         {"\351C", {"C"}},
+                         {"\300\200x\003", {"x", "^C"}},
+                     });
+  child.drain();
+  EXPECT_EQ(bells_in(child.take_output()), 4u) << "one bell for each byte that began nothing";
+  child.send("\x04");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
+}
+
+TEST(CursesTerminal, MouseReportsAndTypographicPunctuation) {
+  PtyChild child("xterm-256color", 25, 80, report_keys);
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+  expect_keys(child, {
+                         // An SGR click pressed and released, then an X10 click.
+                         {"A\x1b[<0;10;5M\x1b[<0;10;5m\x1b[M !!B", {"A", "B"}},
+                         {"\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x94\xC2\xA0", {"'", "\"", "-", " "}},
+                     });
+  child.send("\x04");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
+}
+
+// ESCDELAY says how long the bytes of one key's sequence may take to arrive.
+TEST(CursesTerminal, TheEscapeDelayIsTheOneEscdelaySays) {
+  const auto send_slowly = [](PtyChild& child) {
+    for (const char* part : {"\x1b", "[", "D"}) {
+      child.send(part);
+      std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    }
+  };
+  {
+    PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
+      ::setenv("ESCDELAY", "200", 1);
+      report_keys(side);
+    });
+    ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+    send_slowly(child);
+    EXPECT_EQ(child.next_report(), std::optional<std::string>("left"));
+    child.send("\x04");
+    EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
+  }
+  {
+    // Without it the delay is short: the same bytes are Esc and two characters.
+    PtyChild child("xterm-256color", 25, 80, report_keys);
+    ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+    send_slowly(child);
+    EXPECT_EQ(child.next_report(), std::optional<std::string>("Esc"));
+    EXPECT_EQ(child.next_report(), std::optional<std::string>("["));
+    EXPECT_EQ(child.next_report(), std::optional<std::string>("D"));
+    child.send("\x04");
+    EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
+  }
+}
+
+// A Latin-1 locale, made for the test from the system's locale sources.
+class Latin1Locale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/travo-locale.XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) GTEST_SKIP() << "no temporary directory";
+    directory_ = pattern;
+    const std::string command = "localedef -i en_GB -f ISO-8859-1 " + directory_ +
+                                "/en_GB.ISO-8859-1 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) {
+      GTEST_SKIP() << "localedef cannot make en_GB.ISO-8859-1 (the locales package is missing)";
+    }
+  }
+  void TearDown() override {
+    if (!directory_.empty()) std::system(("rm -rf " + directory_).c_str());
+  }
+  std::string directory_;
+};
+
+TEST_F(Latin1Locale, TypesAndShowsThePoundSignAsTheLocalesByte) {
+  const std::string locales = directory_;
+  PtyChild child("xterm-256color", 25, 80, [&locales](const ChildSide& side) {
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    ::setenv("LC_ALL", "en_GB.ISO-8859-1", 1);
+    CursesTerminal terminal;
+    Screen screen;
+    for (unsigned char c : std::string("COST \2345 \202 \311\315")) screen.write_char(c);
+    terminal.present(screen);
+    side.report("ready");
+    for (;;) {
+      const Key key = terminal.read_key();
+      if (key == Key::character(4)) break;
+      side.report(testing::key_name(key));
+    }
+    terminal.restore();
+    side.report("restored");
+  });
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+  child.drain();
+  const std::string shown = child.take_output();
+  // The pound sign is Latin-1's byte A3, the e acute E9; the box lines Latin-1 lacks are the
+  // terminal's line-drawing set (ESC ( 0, with l a corner and q a line).
+  EXPECT_NE(shown.find("COST \2435 \351 "), std::string::npos) << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown.find("\xC2\xA3"), std::string::npos) << "UTF-8 on a Latin-1 terminal";
+  const std::size_t line_drawing = shown.find("\x1b(0");
+  ASSERT_NE(line_drawing, std::string::npos) << ::testing::PrintToString(shown);
+  EXPECT_NE(shown.find("lq", line_drawing), std::string::npos) << ::testing::PrintToString(shown);
+
+  expect_keys(child, {{"\xA3", {"byte 156"}}, {"\xE9", {"byte 130"}}, {"\244b", {"b"}}});
+  child.drain();
+  EXPECT_EQ(bells_in(child.take_output()), 1u) << "the currency sign the PC lacks";
+  child.send("\x04");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
+}
+
+TEST(CursesTerminal, AnUnknownTermIsDrawnWithXtermAndSaidAtTheEnd) {
+  for (const char* term : {"xterm-misspelt", ""}) {
+    PtyChild child(term, 25, 80, [](const ChildSide& side) {
+      if (std::getenv("TERM")[0] == '\0') ::unsetenv("TERM");
+      CursesTerminal terminal;
+      Screen screen;
+      screen.set_colours(14, 1);
+      for (unsigned char c : std::string("MENU")) screen.write_char(c);
+      terminal.present(screen);
+      side.report("ready");
+      for (;;) {
+        const Key key = terminal.read_key();
+        if (key == Key::character(4)) break;
+        side.report(testing::key_name(key));
+      }
+      terminal.restore();
+      side.report("restored");
+    });
+    ASSERT_EQ(child.next_report(), std::optional<std::string>("ready")) << term;
+    child.drain();
+    const std::string drawn = child.take_output();
+    EXPECT_NE(drawn.find("\x1b[?1049h"), std::string::npos) << term << ": the screen of its own";
+    EXPECT_NE(drawn.find("\x1b[93m"), std::string::npos) << term << ": colours";
+    EXPECT_NE(drawn.find("MENU"), std::string::npos) << term;
+    expect_keys(child, {{"\x1b[D\x1bOH\x1b[1;5D", {"left", "home", "ctrl_left"}}});
+    child.send("\x04");
+    EXPECT_EQ(child.next_report(), std::optional<std::string>("restored")) << term;
+    child.wait_status();
+    const std::string said = child.take_output();
+    const std::string note =
+        *term == '\0' ? "travo: TERM is not set; the screen was drawn with the xterm-256color "
+                        "description instead"
+                      : "travo: TERM=xterm-misspelt is not described on this system; the screen "
+                        "was drawn with the xterm-256color description instead";
+    const std::size_t at = said.find(note);
+    EXPECT_NE(at, std::string::npos) << term << ": " << ::testing::PrintToString(said);
+    EXPECT_GT(at, said.find("\x1b[?1049l")) << term << ": said after the terminal was given back";
+  }
+}
+
+TEST(CursesTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsSent) {
+  for (const char* term : {"dumb", "lpr"}) {
+    PtyChild child(term, 25, 80, [](const ChildSide& side) {
+      try {
+        make_host_terminal();
+        side.report("taken over");
+      } catch (const ProgramExit& exit) {
+        side.report("refused with status " + std::to_string(exit.status));
+      }
+    });
+    const termios before = child.modes_at_start();
+    EXPECT_EQ(child.next_report(), std::optional<std::string>("refused with status 3")) << term;
+    child.wait_status();
+    const std::string said = child.take_output();
+    EXPECT_EQ(said.find('\x1b'), std::string::npos)
+        << term << ": " << ::testing::PrintToString(said);
+    EXPECT_NE(said.find(std::string("travo: TRAVO cannot draw its screen on TERM=") + term),
+              std::string::npos)
+        << ::testing::PrintToString(said);
+    EXPECT_NE(said.find("set TERM to your terminal's type, such as TERM=xterm-256color, or "
+                        "redirect standard input to use the plain-text mode"),
+              std::string::npos);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line";
+    EXPECT_EQ(child.modes().c_lflag & (ICANON | ECHO | ISIG),
+              before.c_lflag & (ICANON | ECHO | ISIG));
+  }
+}
+
+// 80 by 24 is the usual window, and what a status line leaves of 80 by 25.
+TEST(CursesTerminal, KeysBehindTheTooSmallNoticeAreRefusedNotKept) {
+  PtyChild child("xterm-256color", 24, 80, [](const ChildSide& side) {
+    CursesTerminal terminal;
+    Screen screen;
+    for (unsigned char c : std::string("WHICH DRIVE AND DIRECTORY ARE YOU USING ? ")) {
+      screen.write_char(c);
+    }
+    terminal.present(screen);
+    side.report("ready");
+    for (;;) {
+      const Key key = terminal.read_key();
+      if (key == Key::character(4)) break;
+      side.report(testing::key_name(key));
+    }
+    terminal.restore();
+    side.report("restored");
+  });
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+  child.drain();
+  const std::string notice = child.take_output();
+  EXPECT_NE(notice.find("TRAVO needs a terminal of at least 80 columns and 25 rows"),
+            std::string::npos);
+  EXPECT_NE(notice.find("This terminal has 80 columns and 24 rows."),
+            std::string::npos)
+      << ::testing::PrintToString(notice);
+
+  child.send("c:\rL\r\x1b[D");
+  EXPECT_EQ(child.next_report(300), std::nullopt) << "a key acted behind the notice";
+  child.drain();
+  EXPECT_EQ(bells_in(child.take_output()), 6u);
+
+  child.resize(25, 80);
+  EXPECT_TRUE(child.wait_for_output("WHICH DRIVE AND DIRECTORY ARE YOU USING ? "));
+  child.send("x");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("x")) << "the first key after it";
+  child.send("\x04");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
-// The key decoder fed as the curses terminal feeds it: what each read gave (a character, or the
-// code of a key curses recognised), in bursts that arrive together, so that what follows an
-// Esc within the escape delay is already waiting and what comes later is not.
+// The key decoder fed as the curses terminal feeds it: the bytes of each burst arrive together,
+// and after each burst the escape delay passes with nothing more. No terminal is involved: the
+// tables are the bytes xterm, tmux, screen, the Linux console and the VT220 send, and the key
+// names their terminfo entries give those bytes.
 
 #include "terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "key_names.hpp"
@@ -19,224 +19,540 @@ namespace {
 
 using testing::key_name;
 
-// Deliveries that arrive together: the first is read when it comes, the rest are already
-// waiting behind it.
-using Burst = std::vector<Delivery>;
+const std::string esc = "\033";
 
-Delivery ch(char32_t code_point) { return Delivery::character(static_cast<int>(code_point)); }
-Delivery code(int key_code) { return Delivery::key_code(key_code); }
+// A terminal's description as terminfo gives it: capability name to bytes.
+using Description = std::map<std::string, std::string>;
 
-// The characters of one burst, as typed all at once or sent by the terminal for one key.
-Burst together(std::u32string_view characters) {
-  Burst burst;
-  for (char32_t c : characters) burst.push_back(ch(c));
-  return burst;
+KeyTable table_of(const Description& description) {
+  return key_table([&description](const std::string& name) {
+    const auto found = description.find(name);
+    return found == description.end() ? std::string() : found->second;
+  });
 }
 
-// Each character on its own, typed a while after the one before.
-std::vector<Burst> apart(std::u32string_view characters) {
-  std::vector<Burst> bursts;
-  for (char32_t c : characters) bursts.push_back({ch(c)});
-  return bursts;
-}
-
-std::vector<Burst> apart_codes(std::initializer_list<int> codes) {
-  std::vector<Burst> bursts;
-  for (int c : codes) bursts.push_back({code(c)});
-  return bursts;
-}
-
-// Reads as the curses terminal does: the key left behind an Esc first, then the next delivery,
-// with whatever arrived with it waiting. Keys by name; "bell" for a refused character,
-// "resize" for the host terminal's new size.
-std::string decoded(const std::vector<Burst>& bursts, LearntKeys learnt = {}) {
-  struct Arrival {
-    Delivery delivery;
-    bool with_the_one_before;
-  };
-  std::deque<Arrival> input;
-  for (const Burst& burst : bursts) {
-    for (std::size_t i = 0; i < burst.size(); ++i) input.push_back({burst[i], i > 0});
-  }
-  const TakeWaiting waiting = [&input]() -> std::optional<Delivery> {
-    if (input.empty() || !input.front().with_the_one_before) return std::nullopt;
-    const Delivery next = input.front().delivery;
-    input.pop_front();
-    return next;
-  };
-
-  KeyDecoder decoder(std::move(learnt));
+std::string names_of(KeyDecoder& decoder) {
   std::string out;
-  const auto say = [&out](const std::string& word) {
+  while (const std::optional<Decoded> next = decoder.take()) {
     if (!out.empty()) out += ' ';
-    out += word;
+    out += next->kind == Decoded::Kind::refused ? "bell" : key_name(next->key);
+  }
+  return out;
+}
+
+// Keys by name, "bell" for a refusal. Feeding a burst a byte at a time (as reads may split
+// it) must give the same keys as feeding it whole.
+std::string decoded(const std::vector<std::string>& bursts,
+                    const KeyTable& table = common_key_table(),
+                    const Codeset& codeset = Codeset::utf8()) {
+  KeyDecoder whole(table, codeset);
+  KeyDecoder bytewise(table, codeset);
+  std::string out;
+  std::string out_bytewise;
+  const auto append = [](std::string& to, const std::string& names) {
+    if (!to.empty() && !names.empty()) to += ' ';
+    to += names;
   };
-  for (;;) {
-    if (const std::optional<Key> pending = decoder.take_pending_key()) {
-      say(key_name(*pending));
-      continue;
-    }
-    if (input.empty()) return out;
-    const Delivery got = input.front().delivery;
-    input.pop_front();
-    const Decoded result = decoder.decode(got, waiting);
-    switch (result.kind) {
-      case Decoded::Kind::key: say(key_name(result.key)); break;
-      case Decoded::Kind::refused: say("bell"); break;
-      case Decoded::Kind::resized: say("resize"); break;
+  for (const std::string& burst : bursts) {
+    whole.feed(burst);
+    whole.no_more_bytes_for_now();
+    append(out, names_of(whole));
+    for (char byte : burst) bytewise.feed(std::string(1, byte));
+    bytewise.no_more_bytes_for_now();
+    append(out_bytewise, names_of(bytewise));
+  }
+  if (out != out_bytewise) {
+    ADD_FAILURE() << "fed a byte at a time: " << out_bytewise << "; fed whole: " << out;
+  }
+  return out;
+}
+
+// The characters typed, as one text: refused characters as '!', other keys as '#'.
+std::string typed_text(const std::string& bytes, const Codeset& codeset = Codeset::utf8()) {
+  KeyDecoder decoder(common_key_table(), codeset);
+  decoder.feed(bytes);
+  decoder.no_more_bytes_for_now();
+  std::string text;
+  while (const std::optional<Decoded> next = decoder.take()) {
+    if (next->kind == Decoded::Kind::refused) {
+      text += '!';
+    } else if (next->key.is_character()) {
+      text += static_cast<char>(next->key.ch);
+    } else {
+      text += '#';
     }
   }
+  return text;
 }
 
 struct DecodeCase {
   const char* name;
-  std::vector<Burst> bursts;
+  std::vector<std::string> bursts;
   std::string keys;
 };
 
-void expect_decoded(const std::vector<DecodeCase>& cases, const LearntKeys& learnt = {}) {
-  for (const DecodeCase& c : cases) EXPECT_EQ(decoded(c.bursts, learnt), c.keys) << c.name;
+void expect_decoded(const std::vector<DecodeCase>& cases,
+                    const KeyTable& table = common_key_table(),
+                    const Codeset& codeset = Codeset::utf8()) {
+  for (const DecodeCase& c : cases) EXPECT_EQ(decoded(c.bursts, table, codeset), c.keys) << c.name;
+}
+
+// Each character in a burst of its own, typed a while after the one before.
+std::vector<std::string> apart(const std::string& characters) {
+  std::vector<std::string> bursts;
+  for (char c : characters) bursts.emplace_back(1, c);
+  return bursts;
 }
 
 TEST(KeyDecoder, CharactersAreTheKeysOfThePcSet) {
   expect_decoded({
-      {"letters, digits, signs", apart(U"Az7~"), "A z 7 ~"},
-      {"typed together they stay apart", {together(U"ab\r")}, "a b Enter"},
-      {"CR is Enter", apart(U"\r"), "Enter"},
-      {"LF is Ctrl+J, a character of its own", apart(U"\n"), "^J"},
-      {"DEL and BS are Backspace", apart(U"\x7f\b"), "Backspace Backspace"},
-      {"Tab", apart(U"\t"), "Tab"},
-      {"Ctrl with a letter or sign is its control code, Ctrl+C too", apart(U"\x03\x0b\x11\x1a\x1c\x1d"),
-       "^C ^K ^Q ^Z ^\\ ^]"},
-      {"NUL is a key without a character", {{ch(0)}}, "other"},
-      {"the pound sign is byte 156", apart(U"£"), "byte 156"},
-      {"box drawing", apart(U"╔═"), "byte 201 byte 205"},
-      {"an accented letter", apart(U"é"), "byte 130"},
-      {"a character the PC lacks is refused with the bell", apart(U"€b"), "bell b"},
-      {"the glyph of a control byte is refused, not taken for the control", apart(U"♪"), "bell"},
+      {"letters, digits, signs", apart("Az7~"), "A z 7 ~"},
+      {"typed together they stay apart", {"ab\r"}, "a b Enter"},
+      {"CR is Enter", {"\r"}, "Enter"},
+      {"LF is Ctrl+J, a character of its own", {"\n"}, "^J"},
+      {"DEL and BS are Backspace", apart("\x7f\b"), "Backspace Backspace"},
+      {"Tab", {"\t"}, "Tab"},
+      {"Ctrl with a letter or sign is its control code, Ctrl+C too",
+       apart("\x03\x0b\x11\x1a\x1c\x1d"), "^C ^K ^Q ^Z ^\\ ^]"},
+      {"NUL is a key without a character", {std::string(1, '\0')}, "other"},
+      {"the pound sign is byte 156", {"£"}, "byte 156"},
+      {"box drawing", {"╔", "═"}, "byte 201 byte 205"},
+      {"an accented letter", {"é"}, "byte 130"},
+      {"a character the PC lacks is refused with the bell", {"€", "b"}, "bell b"},
+      {"the glyph of a control byte is refused, not taken for the control", {"♪"}, "bell"},
   });
 }
 
-TEST(KeyDecoder, KeysCursesRecognisedAreThePcKeys) {
-  using namespace key_codes;
+// The issue's case: one byte of a Latin-1 terminal at a UTF-8 prompt swallowed what followed.
+TEST(KeyDecoder, BytesThatAreNoCharacterAreOneRefusedKeyAndNothingAfterThemIsLost) {
+  std::string long_run = "\xA3";
+  std::string long_run_keys = "bell";
+  for (int i = 0; i < 150; ++i) {
+    long_run += static_cast<char>('A' + i % 26);
+    long_run_keys += std::string(" ") + static_cast<char>('A' + i % 26);
+  }
+  long_run += "\r\x03";
+  long_run_keys += " Enter ^C";
   expect_decoded({
-      {"Enter and Backspace", apart_codes({enter, backspace}), "Enter Backspace"},
-      {"arrows, shifted too",
-       apart_codes({left, shifted_left, right, shifted_right, up, scroll_backward, down,
-                    scroll_forward}),
-       "left left right right up up down down"},
-      {"Home, also as the keypad's, shifted, and Find",
-       apart_codes({home, keypad_upper_left, shifted_home, find}), "home home home home"},
-      {"End, also as the keypad's, shifted, and Select",
-       apart_codes({end, keypad_lower_left, shifted_end, select}), "end end end end"},
-      {"Insert and Delete, shifted too",
-       apart_codes({insert_character, shifted_insert_character, delete_character,
-                    shifted_delete_character}),
-       "insert insert del del"},
-      {"Page Up and Page Down, also as the keypad's",
-       apart_codes({previous_page, keypad_upper_right, next_page, keypad_lower_right}),
-       "page_up page_up page_down page_down"},
-      {"Break is Ctrl+Break", apart_codes({break_key}), "ctrl_break"},
-      {"function keys F0 to F63 by their number",
-       apart_codes({function_0 + 1, function_0 + 5, function_0 + 12, function_0 + 24,
-                    function_0 + 63, function_0}),
-       "F1 F5 F12 F24 F63 F0"},
-      {"the code after F63 is no function key", apart_codes({function_0 + 64}), "other"},
-      {"a code of no key known", apart_codes({last + 1, 0x4000}), "other other"},
-      {"a resize is no key", apart_codes({resize}), "resize"},
-      {"what arrives behind a key is keys of its own", {{code(left), ch('x')}}, "left x"},
+      {"a Latin-1 pound sign", {"AB\243CDEF\r"}, "A B bell C D E F Enter"},
+      {"a Latin-1 e acute", {"\351C"}, "bell C"},
+      {"a continuation byte alone", {"\x80x"}, "bell x"},
+      {"the overlong C0 80: two bytes that can begin nothing", {"\xC0\x80x"}, "bell bell x"},
+      {"a character cut short by the next one", {"\xE2\x82x"}, "bell x"},
+      {"a character cut short by Esc", {"\xE2" + esc + "[D"}, "bell left"},
+      {"a surrogate", {"\xED\xA0\x80x"}, "bell bell bell x"},
+      {"beyond U+10FFFF", {"\xF4\x90\x80\x80x"}, "bell bell bell bell x"},
+      {"a character whose rest never came", {"\xE2\x82", "x"}, "bell x"},
+      {"Enter and Ctrl+C behind it", {"\xA3\r\x03"}, "bell Enter ^C"},
+      {"a hundred and fifty keys behind it", {long_run}, long_run_keys},
   });
 }
 
-TEST(KeyDecoder, CodesLearntFromTheTerminalGiveTheirKeys) {
-  // As the curses terminal learns them: codes curses gave the terminal's kLFT5, kEND5 and the
-  // like, and codes of our own for the sequences the description lacks.
-  const LearntKeys learnt = {
-      {0x222, Key::extended(KeyKind::ctrl_left)},
-      {0x231, Key::extended(KeyKind::ctrl_right)},
-      {0x4000, Key::extended(KeyKind::ctrl_end)},
-      {0x4001, Key::extended(KeyKind::ctrl_home)},
-      {0x4002, Key::extended(KeyKind::ctrl_page_down)},
-      {0x4003, Key::character(keys::enter)},
-      {0x4004, Key{KeyKind::function, 1}},
-  };
+TEST(KeyDecoder, TheLocalesCharacterSetIsRead) {
+  const std::optional<Codeset> latin_1 = Codeset::named("ISO-8859-1");
+  const std::optional<Codeset> latin_9 = Codeset::named("ISO-8859-15");
+  const std::optional<Codeset> pc = Codeset::named("CP437");
+  ASSERT_TRUE(latin_1 && latin_9 && pc);
   expect_decoded(
       {
-          {"learnt codes", apart_codes({0x222, 0x231, 0x4000, 0x4001, 0x4002, 0x4003, 0x4004}),
-           "ctrl_left ctrl_right ctrl_end ctrl_home ctrl_page_down Enter F1"},
-          {"a code not learnt", apart_codes({0x4005}), "other"},
-          {"after Esc at once", {{ch(0x1b), code(0x222)}}, "Esc ctrl_left"},
+          {"the pound sign is one byte, and byte 156 of the PC", {"\xA3"}, "byte 156"},
+          {"e acute", {"\xE9"}, "byte 130"},
+          {"micro sign", {"\xB5"}, "byte 230"},
+          {"the currency sign the PC lacks", {"\xA4", "b"}, "bell b"},
+          {"a non-breaking space is a blank", {"\xA0"}, " "},
+          {"what a UTF-8 terminal sends is two characters here", {"\xC2\xA3"}, "bell byte 156"},
+          {"the keys' sequences are read as ever", {esc + "[D" + esc + "OP\x7f"},
+           "left F1 Backspace"},
       },
-      learnt);
+      common_key_table(), *latin_1);
+  expect_decoded(
+      {
+          {"the pound sign", {"\xA3"}, "byte 156"},
+          {"the euro sign where Latin-1 has the currency sign", {"\xA4", "b"}, "bell b"},
+          {"oe where Latin-1 has one half", {"\xBD"}, "bell"},
+      },
+      common_key_table(), *latin_9);
+  expect_decoded(
+      {
+          {"the PC's own bytes", {"\x9C\xC9\x82"}, "byte 156 byte 201 byte 130"},
+      },
+      common_key_table(), *pc);
+  // A set whose characters take one to four bytes.
+  const std::optional<Codeset> chinese = Codeset::named("GB18030");
+  ASSERT_TRUE(chinese);
+  expect_decoded(
+      {
+          {"e acute in two bytes", {"\xA8\xA6"}, "byte 130"},
+          {"the pound sign in four", {"\x81\x30\x84\x35"}, "byte 156"},
+          {"arriving a byte at a time", {"\x81\x30\x84\x35x"}, "byte 156 x"},
+          {"a first byte that Enter cuts short", {"\x81\r"}, "bell Enter"},
+          {"a first byte whose rest never came", {"\x81", "x"}, "bell x"},
+      },
+      common_key_table(), *chinese);
+  EXPECT_FALSE(Codeset::named("NO-SUCH-CHARACTER-SET"));
+  EXPECT_TRUE(Codeset::named("utf8")->is_utf8());
+}
+
+TEST(KeyDecoder, TypographicPunctuationIsTypedAsItsPlainForm) {
+  EXPECT_EQ(typed_text("O’NEIL – “A, B”"), "O'NEIL - \"A, B\"");
+  EXPECT_EQ(typed_text("‘A’ — B\u00A0C"), "'A' - B C");
+  // Other characters the PC lacks are refused as before.
+  EXPECT_EQ(typed_text("A„B…C"), "A!B!C");
+  const std::optional<Codeset> latin_9 = Codeset::named("ISO-8859-15");
+  ASSERT_TRUE(latin_9);
+  EXPECT_EQ(typed_text("A\240B", *latin_9), "A B");
+}
+
+TEST(KeyDecoder, MouseAndOtherReportsTypeNothing) {
+  expect_decoded({
+      {"an SGR click, pressed and released", {"A" + esc + "[<0;10;5M" + esc + "[<0;10;5mB"},
+       "A B"},
+      {"an X10 click", {"A" + esc + "[M !!B"}, "A B"},
+      {"an X10 report's bytes may be any", {esc + "[M\377\300\200x"}, "x"},
+      {"an X10 report cut short", {esc + "[M !", "x"}, "x"},
+      {"an urxvt click", {esc + "[32;10;5Mx"}, "x"},
+      {"focus in and out", {esc + "[I" + esc + "[Ox"}, "x"},
+      {"a bracketed paste: its text is typed, its marks are not",
+       {esc + "[200~AB" + esc + "[201~"}, "A B"},
+      {"a wheel turned", {esc + "[<64;3;4M" + esc + "[<65;3;4Mx"}, "x"},
+  });
 }
 
 TEST(KeyDecoder, WhatFollowsEscAtOnceDecidesWhatEscWas) {
-  std::u32string endless_sequence = U"\x1b[";
-  endless_sequence.append(40, U'1');
+  std::string endless_sequence = esc + "[";
+  endless_sequence.append(40, '1');
   expect_decoded({
-      {"Esc alone", {together(U"\x1b")}, "Esc"},
-      {"Esc, then a letter a while later", {together(U"\x1b"), together(U"x")}, "Esc x"},
-      {"Esc with a letter at once is Alt with it", {together(U"\x1bx"), together(U"\x1bQ")},
-       "alt-x alt-Q"},
-      {"Esc with a digit at once is Esc and the digit", {together(U"\x1b" U"1")}, "Esc 1"},
-      {"Esc with CR at once is Esc and Enter", {together(U"\x1b\r")}, "Esc Enter"},
-      {"Esc Esc is two", {together(U"\x1b\x1b")}, "Esc Esc"},
-      {"the second Esc of two starts nothing", {together(U"\x1b\x1b[D")}, "Esc Esc [ D"},
-      {"Esc with NUL at once", {{ch(0x1b), ch(0)}}, "Esc other"},
-      {"Esc with a character the PC lacks is Esc alone, without the bell",
-       {together(U"\x1b€")}, "Esc"},
-      {"Esc with a key curses recognised at once", {{ch(0x1b), code(key_codes::left)}},
-       "Esc left"},
-      {"Esc with a function key at once", {{ch(0x1b), code(key_codes::function_0 + 5)}},
-       "Esc F5"},
-      {"a resize at once behind Esc is lost", {{ch(0x1b), code(key_codes::resize)}}, "Esc"},
-      {"a CSI sequence of no known key is one ignored key", {together(U"\x1b[99;9~")}, "other"},
+      {"Esc alone", {esc}, "Esc"},
+      {"Esc, then a letter a while later", {esc, "x"}, "Esc x"},
+      {"Esc with a letter at once is Alt with it", {esc + "x", esc + "Q"}, "alt-x alt-Q"},
+      {"Esc with a digit at once is Esc and the digit", {esc + "1"}, "Esc 1"},
+      {"Esc with CR at once is Esc and Enter", {esc + "\r"}, "Esc Enter"},
+      {"Esc Esc is two", {esc + esc}, "Esc Esc"},
+      {"the second Esc of two starts a key's sequence", {esc + esc + "[D"}, "Esc left"},
+      {"Esc with NUL at once", {esc + std::string(1, '\0')}, "Esc other"},
+      {"Esc with a character the PC lacks is Esc alone, without the bell", {esc + "€"}, "Esc"},
+      {"Esc with bytes that are no character: Esc, and those refused", {esc + "\xA3x"},
+       "Esc bell x"},
+      {"Esc with a key's sequence at once", {esc + esc + "OD"}, "Esc left"},
+      {"Esc with a function key at once", {esc + esc + "[15~"}, "Esc F5"},
+      {"a CSI sequence of no known key is one ignored key", {esc + "[99;9~"}, "other"},
       {"it ends at its final byte, @ to ~",
-       {together(U"\x1b[99;9~A"), together(U"\x1b[1;3Pq"), together(U"\x1b[@x")},
-       "other A other q other x"},
-      {"cut short, it ends with what has come", {together(U"\x1b[12"), together(U"3")},
-       "other 3"},
-      {"a key curses recognised inside it ends it and is lost",
-       {{ch(0x1b), ch('['), code(key_codes::left)}, together(U"x")}, "other x"},
-      {"without a final byte it ends after 32 characters", {together(endless_sequence)},
+       {esc + "[99;9~A", esc + "[1;3Pq", esc + "[@x"}, "other A other q other x"},
+      {"cut short, it ends with what has come", {esc + "[12", "3"}, "other 3"},
+      {"Esc [ alone", {esc + "["}, "other"},
+      {"a key's sequence inside it ends it, and is a key of its own",
+       {esc + "[" + esc + "[D", "x"}, "other left x"},
+      {"a control character inside it ends it, and is a key of its own", {esc + "[1\r"},
+       "other Enter"},
+      {"without a final byte it ends after 32 characters", {endless_sequence},
        "other 1 1 1 1 1 1 1 1"},
-      // O is a letter before it is the start of an SS3 sequence.
-      {"Esc O at once is Alt with O", {together(U"\x1bOx")}, "alt-O x"},
+      // SS3 takes the byte behind it whole: Esc O with more at once is a sequence, so Alt+O
+      // is told from it only when nothing follows within the escape delay.
+      {"an SS3 sequence of no known key is one ignored key", {esc + "Ox"}, "other"},
+      {"Esc O alone is Alt with O", {esc + "O"}, "alt-O"},
+      {"Esc O, then a letter a while later", {esc + "O", "x"}, "alt-O x"},
+      {"Esc O with a byte no sequence ends with", {esc + "O\r"}, "alt-O Enter"},
+      {"an SS3 sequence with parameters", {esc + "O5Dx"}, "other x"},
   });
 }
 
-TEST(KeyDecoder, TheKeyBehindEscIsGivenOnceAndCanBeThrownAway) {
-  KeyDecoder decoder;
-  bool asked = false;
-  const TakeWaiting digit_waiting = [&asked]() -> std::optional<Delivery> {
-    if (asked) return std::nullopt;
-    asked = true;
-    return ch('1');
+TEST(KeyDecoder, TheTerminalsDescriptionGivesItsOwnSequences) {
+  // rxvt's Shift and Ctrl forms, which the common forms lack.
+  const Description rxvt = {
+      {"kLFT", esc + "[d"},  {"kRIT", esc + "[c"},  {"kHOM", esc + "[7$"},
+      {"kEND", esc + "[8$"}, {"kIC", esc + "[2$"},  {"kDC", esc + "[3$"},
+      {"kf13", esc + "[25~"}, {"kbs", "\x7f"},
   };
-  EXPECT_EQ(decoder.decode(ch(0x1b), digit_waiting).key, Key::character(keys::escape));
-  EXPECT_EQ(decoder.take_pending_key(), std::optional<Key>(Key::character('1')));
-  EXPECT_EQ(decoder.take_pending_key(), std::nullopt);
-
-  asked = false;
-  decoder.decode(ch(0x1b), digit_waiting);
-  decoder.discard_pending_key();
-  EXPECT_EQ(decoder.take_pending_key(), std::nullopt);
+  expect_decoded(
+      {
+          {"its sequences",
+           {esc + "[d", esc + "[c", esc + "[7$", esc + "[8$", esc + "[2$", esc + "[3$",
+            esc + "[25~"},
+           "left right home end insert del F13"},
+          {"with the common forms beside them", {esc + "[D" + esc + "[1;5D"}, "left ctrl_left"},
+          {"a sequence it does not name", {esc + "[1;5A"}, "other"},
+          {"Backspace is a character, not a sequence", {"\x7f"}, "Backspace"},
+          {"after Esc at once", {esc + esc + "[d"}, "Esc left"},
+      },
+      table_of(rxvt));
+  // Where the description and a common form differ, the description wins.
+  const Description odd = {{"kf1", esc + "[D"}};
+  EXPECT_EQ(decoded({esc + "[D"}, table_of(odd)), "F1");
 }
 
-TEST(KeyDecoder, AsksForWaitingInputOnlyAfterEsc) {
-  KeyDecoder decoder;
-  int asked = 0;
-  const TakeWaiting counting = [&asked]() -> std::optional<Delivery> {
-    ++asked;
-    return std::nullopt;
+TEST(KeyDecoder, EveryNamedKeyOfTheDescriptionIsItsKey) {
+  Description every;
+  const std::pair<const char*, const char*> named[] = {
+      {"kcub1", "left"},          {"kLFT", "left"},         {"kcuf1", "right"},
+      {"kRIT", "right"},          {"kcuu1", "up"},          {"kri", "up"},
+      {"kcud1", "down"},          {"kind", "down"},         {"khome", "home"},
+      {"ka1", "home"},            {"kHOM", "home"},         {"kfnd", "home"},
+      {"kend", "end"},            {"kc1", "end"},           {"kEND", "end"},
+      {"kslt", "end"},            {"kich1", "insert"},      {"kIC", "insert"},
+      {"kdch1", "del"},           {"kDC", "del"},           {"kpp", "page_up"},
+      {"ka3", "page_up"},         {"knp", "page_down"},     {"kc3", "page_down"},
+      {"kent", "Enter"},          {"kLFT5", "ctrl_left"},   {"kRIT5", "ctrl_right"},
+      {"kEND5", "ctrl_end"},      {"kHOM5", "ctrl_home"},   {"kNXT5", "ctrl_page_down"},
+      {"kf0", "F0"},              {"kf1", "F1"},            {"kf12", "F12"},
+      {"kf24", "F24"},            {"kf63", "F63"},
   };
-  for (const Delivery got : {ch('a'), ch('\r'), ch(U'£'), ch(U'€'), code(key_codes::left),
-                             code(key_codes::resize)}) {
-    decoder.decode(got, counting);
+  int number = 0;
+  for (const auto& [name, key] : named) {
+    every[name] = esc + "[" + std::to_string(100 + number++) + "~";
   }
-  EXPECT_EQ(asked, 0);
-  decoder.decode(ch(0x1b), counting);
-  EXPECT_EQ(asked, 1);
+  const KeyTable table = table_of(every);
+  number = 0;
+  for (const auto& [name, key] : named) {
+    EXPECT_EQ(decoded({esc + "[" + std::to_string(100 + number++) + "~x"}, table),
+              std::string(key) + " x")
+        << name;
+  }
+  // No description names a 65th function key.
+  every["kf64"] = esc + "[99~";
+  EXPECT_EQ(decoded({esc + "[99~"}, table_of(every)), "other");
+}
+
+// The bytes one terminal sends for the keys of the README's table, and what they are.
+struct Typed {
+  const char* key;
+  std::string bytes;
+  const char* decoded;
+};
+
+struct TerminalCase {
+  const char* terminal;
+  Description description;
+  std::vector<Typed> keys;
+};
+
+// What every terminal sends alike: characters and control codes, Esc, Alt with a letter.
+std::vector<Typed> keys_every_terminal_sends() {
+  return {
+      {"Enter", "\r", "Enter"},
+      {"Backspace", "\x7f", "Backspace"},
+      {"Ctrl+H", "\b", "Backspace"},
+      {"Ctrl+]", "\x1d", "^]"},
+      {"Ctrl+\\", "\x1c", "^\\"},
+      {"Ctrl+K", "\x0b", "^K"},
+      {"Ctrl+N", "\x0e", "^N"},
+      {"Ctrl+B", "\x02", "^B"},
+      {"Ctrl+F", "\x06", "^F"},
+      {"Ctrl+E", "\x05", "^E"},
+      {"Esc", esc, "Esc"},
+      {"Ctrl+U", "\x15", "^U"},
+      {"Ctrl+R", "\x12", "^R"},
+      {"Tab", "\t", "Tab"},
+      {"Ctrl+C", "\x03", "^C"},
+      {"Ctrl+G", "\x07", "^G"},
+      {"Ctrl+L", "\x0c", "^L"},
+      {"Ctrl+J", "\n", "^J"},
+      {"Ctrl+T", "\x14", "^T"},
+      {"Alt+X", esc + "x", "alt-x"},
+      {"a letter", "a", "a"},
+  };
+}
+
+// xterm's keys in the keypad mode the program sets (application cursor keys), and in the
+// normal mode a terminal may be left in.
+std::vector<Typed> xterm_keys() {
+  return {
+      {"Left", esc + "OD", "left"},        {"Left", esc + "[D", "left"},
+      {"Right", esc + "OC", "right"},      {"Right", esc + "[C", "right"},
+      {"Up", esc + "OA", "up"},            {"Up", esc + "[A", "up"},
+      {"Down", esc + "OB", "down"},        {"Down", esc + "[B", "down"},
+      {"Home", esc + "OH", "home"},        {"Home", esc + "[H", "home"},
+      {"End", esc + "OF", "end"},          {"End", esc + "[F", "end"},
+      {"Ins", esc + "[2~", "insert"},      {"Del", esc + "[3~", "del"},
+      {"PgUp", esc + "[5~", "page_up"},    {"PgDn", esc + "[6~", "page_down"},
+      {"Ctrl+Left", esc + "[1;5D", "ctrl_left"},
+      {"Ctrl+Right", esc + "[1;5C", "ctrl_right"},
+      {"Ctrl+End", esc + "[1;5F", "ctrl_end"},
+      {"Ctrl+Home", esc + "[1;5H", "ctrl_home"},
+      {"Ctrl+PgDn", esc + "[6;5~", "ctrl_page_down"},
+      {"F1", esc + "OP", "F1"},            {"F4", esc + "OS", "F4"},
+      {"F5", esc + "[15~", "F5"},          {"F12", esc + "[24~", "F12"},
+      {"keypad Enter", esc + "OM", "Enter"},
+      {"Ctrl+Up", esc + "[1;5A", "other"},
+  };
+}
+
+// The Shift forms xterm's and tmux's descriptions name (screen's names none: there they are
+// keys of no known sequence, ignored).
+std::vector<Typed> xterm_shift_keys() {
+  return {
+      {"Shift+Left", esc + "[1;2D", "left"},
+      {"Shift+Up", esc + "[1;2A", "up"},
+      {"Shift+Home", esc + "[1;2H", "home"},
+      {"Shift+Del", esc + "[3;2~", "del"},
+      {"Shift+F1", esc + "[1;2P", "F13"},
+  };
+}
+
+TEST(KeyDecoder, EveryKeyOfTheReadmeUnderEachTerminal) {
+  const Description xterm = {
+      {"kcub1", esc + "OD"},    {"kcuf1", esc + "OC"},    {"kcuu1", esc + "OA"},
+      {"kcud1", esc + "OB"},    {"khome", esc + "OH"},    {"kend", esc + "OF"},
+      {"kich1", esc + "[2~"},   {"kdch1", esc + "[3~"},   {"kpp", esc + "[5~"},
+      {"knp", esc + "[6~"},     {"kent", esc + "OM"},     {"kLFT", esc + "[1;2D"},
+      {"kRIT", esc + "[1;2C"},  {"kri", esc + "[1;2A"},   {"kind", esc + "[1;2B"},
+      {"kHOM", esc + "[1;2H"},  {"kEND", esc + "[1;2F"},  {"kIC", esc + "[2;2~"},
+      {"kDC", esc + "[3;2~"},   {"ka1", esc + "Ow"},      {"ka3", esc + "Oy"},
+      {"kc1", esc + "Oq"},      {"kc3", esc + "Os"},      {"kf1", esc + "OP"},
+      {"kf2", esc + "OQ"},      {"kf3", esc + "OR"},      {"kf4", esc + "OS"},
+      {"kf5", esc + "[15~"},    {"kf6", esc + "[17~"},    {"kf10", esc + "[21~"},
+      {"kf11", esc + "[23~"},   {"kf12", esc + "[24~"},   {"kf13", esc + "[1;2P"},
+      {"kf63", esc + "[1;4R"},  {"kLFT5", esc + "[1;5D"}, {"kRIT5", esc + "[1;5C"},
+      {"kEND5", esc + "[1;5F"}, {"kHOM5", esc + "[1;5H"}, {"kNXT5", esc + "[6;5~"},
+  };
+  Description tmux = xterm;
+  tmux["khome"] = esc + "[1~";
+  tmux["kend"] = esc + "[4~";
+  for (const char* keypad : {"ka1", "ka3", "kc1", "kc3", "kent"}) tmux.erase(keypad);
+  const Description screen = {
+      {"kcub1", esc + "OD"},  {"kcuf1", esc + "OC"},  {"kcuu1", esc + "OA"},
+      {"kcud1", esc + "OB"},  {"khome", esc + "[1~"}, {"kend", esc + "[4~"},
+      {"kich1", esc + "[2~"}, {"kdch1", esc + "[3~"}, {"kpp", esc + "[5~"},
+      {"knp", esc + "[6~"},   {"kf1", esc + "OP"},    {"kf4", esc + "OS"},
+      {"kf5", esc + "[15~"},  {"kf12", esc + "[24~"},
+  };
+  const Description linux_console = {
+      {"kcub1", esc + "[D"},  {"kcuf1", esc + "[C"},  {"kcuu1", esc + "[A"},
+      {"kcud1", esc + "[B"},  {"khome", esc + "[1~"}, {"kend", esc + "[4~"},
+      {"kich1", esc + "[2~"}, {"kdch1", esc + "[3~"}, {"kpp", esc + "[5~"},
+      {"knp", esc + "[6~"},   {"kf1", esc + "[[A"},   {"kf2", esc + "[[B"},
+      {"kf3", esc + "[[C"},   {"kf4", esc + "[[D"},   {"kf5", esc + "[[E"},
+      {"kf6", esc + "[17~"},  {"kf12", esc + "[24~"}, {"kf13", esc + "[25~"},
+  };
+  const Description vt220 = {
+      {"kcub1", esc + "[D"},  {"kcuf1", esc + "[C"},  {"kcuu1", esc + "[A"},
+      {"kcud1", esc + "[B"},  {"kfnd", esc + "[1~"},  {"kslt", esc + "[4~"},
+      {"kich1", esc + "[2~"}, {"kdch1", esc + "[3~"}, {"kpp", esc + "[5~"},
+      {"knp", esc + "[6~"},   {"kf1", esc + "OP"},    {"kf4", esc + "OS"},
+      {"kf6", esc + "[17~"},  {"kf12", esc + "[24~"}, {"kf13", esc + "[25~"},
+  };
+
+  std::vector<Typed> xterm_and_shift_keys = xterm_keys();
+  for (const Typed& shifted : xterm_shift_keys()) xterm_and_shift_keys.push_back(shifted);
+  // tmux and screen send Home and End as the VT220's editing keys.
+  std::vector<Typed> screen_keys = xterm_keys();
+  screen_keys.push_back({"Home", esc + "[1~", "home"});
+  screen_keys.push_back({"End", esc + "[4~", "end"});
+  std::vector<Typed> tmux_keys = screen_keys;
+  for (const Typed& shifted : xterm_shift_keys()) tmux_keys.push_back(shifted);
+  // The Linux console and the VT220 send Ctrl with a cursor key as the key alone: their Ctrl
+  // keys of the README are the ones in its Also column, which every terminal sends.
+  const std::vector<Typed> linux_keys = {
+      {"Left", esc + "[D", "left"},        {"Right", esc + "[C", "right"},
+      {"Up", esc + "[A", "up"},            {"Down", esc + "[B", "down"},
+      {"Left in keypad mode", esc + "OD", "left"},
+      {"Home", esc + "[1~", "home"},       {"End", esc + "[4~", "end"},
+      {"Ins", esc + "[2~", "insert"},      {"Del", esc + "[3~", "del"},
+      {"PgUp", esc + "[5~", "page_up"},    {"PgDn", esc + "[6~", "page_down"},
+      {"F1", esc + "[[A", "F1"},           {"F5", esc + "[[E", "F5"},
+      {"F6", esc + "[17~", "F6"},          {"F12", esc + "[24~", "F12"},
+      {"Shift+F1", esc + "[25~", "F13"},
+  };
+  const std::vector<Typed> vt220_keys = {
+      {"Left", esc + "[D", "left"},        {"Right", esc + "[C", "right"},
+      {"Up", esc + "[A", "up"},            {"Down", esc + "[B", "down"},
+      {"Left in keypad mode", esc + "OD", "left"},
+      {"Find (Home)", esc + "[1~", "home"}, {"Select (End)", esc + "[4~", "end"},
+      {"Insert Here", esc + "[2~", "insert"}, {"Remove", esc + "[3~", "del"},
+      {"Prev Screen", esc + "[5~", "page_up"}, {"Next Screen", esc + "[6~", "page_down"},
+      {"PF1", esc + "OP", "F1"},            {"PF4", esc + "OS", "F4"},
+      {"F6", esc + "[17~", "F6"},           {"F12", esc + "[24~", "F12"},
+      {"keypad Enter", esc + "OM", "Enter"},
+  };
+  const TerminalCase terminals[] = {
+      {"xterm", xterm, xterm_and_shift_keys},
+      {"tmux", tmux, tmux_keys},
+      {"screen", screen, screen_keys},
+      {"linux", linux_console, linux_keys},
+      {"vt220", vt220, vt220_keys},
+  };
+  for (const TerminalCase& terminal : terminals) {
+    const KeyTable table = table_of(terminal.description);
+    std::vector<Typed> keys = keys_every_terminal_sends();
+    keys.insert(keys.end(), terminal.keys.begin(), terminal.keys.end());
+    for (const Typed& typed : keys) {
+      EXPECT_EQ(decoded({typed.bytes}, table), typed.decoded)
+          << terminal.terminal << ": " << typed.key;
+      // Typed together with a digit behind it, the key ends where it should.
+      EXPECT_EQ(decoded({typed.bytes + "1"}, table), std::string(typed.decoded) + " 1")
+          << terminal.terminal << ": " << typed.key << " and 1";
+    }
+  }
+}
+
+// Whatever came before, once the escape delay has passed a plain x is x.
+TEST(KeyDecoder, NoPrefixSwallowsTheKeyAfterIt) {
+  std::vector<std::string> prefixes;
+  for (const KeySequence& sequence : common_key_table()) prefixes.push_back(sequence.bytes);
+  for (const std::string& report : {esc + "[<0;10;5M", esc + "[M !!", esc + "[200~", esc + "O5D",
+                                     std::string("\xF0\x9F\x98\x80")}) {
+    prefixes.push_back(report);
+  }
+  for (const std::string& whole : prefixes) {
+    for (std::size_t length = 1; length <= whole.size(); ++length) {
+      const std::string prefix = whole.substr(0, length);
+      const std::string keys = decoded({prefix, "x"});
+      ASSERT_GE(keys.size(), 1u);
+      EXPECT_EQ(keys.substr(keys.size() - 1), "x") << ::testing::PrintToString(prefix);
+      EXPECT_TRUE(keys.size() == 1 || keys[keys.size() - 2] == ' ')
+          << ::testing::PrintToString(prefix) << " gave " << keys;
+    }
+  }
+}
+
+TEST(KeyDecoder, TheKeysDecodedAreGivenOnceAndCanBeThrownAway) {
+  const auto key = [](Key k) { return std::optional<Decoded>(Decoded{Decoded::Kind::key, k}); };
+  KeyDecoder decoder;
+  decoder.feed(esc + "1");
+  EXPECT_EQ(decoder.take(), key(Key::character(keys::escape)));
+  EXPECT_EQ(decoder.take(), key(Key::character('1')));
+  EXPECT_EQ(decoder.take(), std::nullopt);
+
+  decoder.feed(esc + "1");
+  decoder.take();
+  decoder.discard();
+  EXPECT_EQ(decoder.take(), std::nullopt);
+
+  // What is held of a sequence goes too: the next byte starts afresh.
+  decoder.feed(esc + "[1");
+  decoder.discard();
+  EXPECT_FALSE(decoder.waits_for_more());
+  decoder.feed("D");
+  EXPECT_EQ(decoder.take(), key(Key::character('D')));
+}
+
+TEST(KeyDecoder, WaitsForMoreOnlyWhenWhatCameMayGoOn) {
+  for (const std::string& complete : {std::string("a"), std::string("\r"), std::string("£"),
+                                      std::string("€"), std::string("\xA3"), esc + "[D",
+                                      esc + "x"}) {
+    KeyDecoder decoder;
+    decoder.feed(complete);
+    EXPECT_FALSE(decoder.waits_for_more()) << ::testing::PrintToString(complete);
+    EXPECT_TRUE(decoder.take().has_value()) << ::testing::PrintToString(complete);
+  }
+  for (const std::string& begun : {esc, esc + "[", esc + "[1;5", esc + "O", esc + "[M !",
+                                   std::string("\xC2"), std::string("\xE2\x82")}) {
+    KeyDecoder decoder;
+    decoder.feed(begun);
+    EXPECT_TRUE(decoder.waits_for_more()) << ::testing::PrintToString(begun);
+    EXPECT_EQ(decoder.take(), std::nullopt) << ::testing::PrintToString(begun);
+    decoder.no_more_bytes_for_now();
+    EXPECT_FALSE(decoder.waits_for_more()) << ::testing::PrintToString(begun);
+  }
+}
+
+TEST(KeyDecoder, EscapeDelayFromTheSetting) {
+  const std::pair<const char*, int> cases[] = {
+      {nullptr, 25}, {"", 25},    {"80", 80},   {"0", 0},          {"1000", 1000},
+      {"abc", 25},   {"-5", 25},  {"12ms", 25}, {" 12", 25},       {"99999999999", 25},
+  };
+  for (const auto& [setting, delay] : cases) {
+    EXPECT_EQ(escape_delay_ms(setting), delay) << (setting ? setting : "(not set)");
+  }
 }
 
 }  // namespace

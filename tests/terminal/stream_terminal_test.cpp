@@ -62,6 +62,9 @@ TEST(StreamTerminal, KeysAreTheBytesOfTheInput) {
        "\x80\xBF"
        "A",
        "A"},
+      {"typographic quotes and dashes: their plain forms",
+       "\xE2\x80\x9C" "A\xE2\x80\x99" "B\xE2\x80\x93" "\xC2\xA0" "\xE2\x80\x9D",
+       "\" A ' B -   \""},
       {"nothing", "", ""},
   };
   for (const KeysCase& c : cases) {

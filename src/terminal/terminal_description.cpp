@@ -1,0 +1,89 @@
+#include "terminal/terminal_description.hpp"
+
+#include <unistd.h>
+
+#include <optional>
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <term.h>
+
+namespace travo {
+
+namespace {
+
+// The entries tried in place of one this system lacks: xterm's, which nearly every terminal
+// emulator follows, and which ncurses-base always installs.
+constexpr const char* stand_ins[] = {"xterm-256color", "xterm"};
+
+enum class Entry {
+  missing,       // no such entry, or only a generic one
+  cannot_serve,  // the entry exists but cannot place the cursor
+  serves,
+};
+
+struct Found {
+  Entry entry = Entry::missing;
+  std::string why_not;  // for cannot_serve
+};
+
+// Reads the entry without sending anything to the terminal, and lets it go again.
+Found look_up(const std::string& type) {
+  TERMINAL* const in_use = cur_term;
+  int error = 0;
+  const int result = setupterm(type.c_str(), STDOUT_FILENO, &error);
+  if (result != OK) {
+    set_curterm(in_use);
+    // ncurses finds a printing terminal's entry but will not use it.
+    if (error == 1) return {Entry::cannot_serve, "it is a printing terminal"};
+    return {Entry::missing, {}};
+  }
+  const char* address = tigetstr("cup");
+  const bool places_cursor =
+      address != nullptr && address != reinterpret_cast<const char*>(-1) && *address != '\0';
+  del_curterm(cur_term);
+  set_curterm(in_use);
+  if (!places_cursor) return {Entry::cannot_serve, "its description has no cursor addressing"};
+  return {Entry::serves, {}};
+}
+
+std::string what_to_do() {
+  return "set TERM to your terminal's type, such as TERM=xterm-256color, or redirect standard "
+         "input to use the plain-text mode";
+}
+
+}  // namespace
+
+TerminalDescription describe_terminal(const char* term) {
+  std::string named;
+  if (term == nullptr) {
+    named = "TERM is not set";
+  } else if (*term == '\0') {
+    named = "TERM is empty";
+  } else {
+    const std::string type = term;
+    const Found found = look_up(type);
+    if (found.entry == Entry::serves) return {type, {}, {}};
+    if (found.entry == Entry::cannot_serve) {
+      return {{},
+              {},
+              "travo: TRAVO cannot draw its screen on TERM=" + type + " (" + found.why_not + "); " +
+                  what_to_do()};
+    }
+    named = "TERM=" + type + " is not described on this system";
+  }
+  for (const char* stand_in : stand_ins) {
+    if (look_up(stand_in).entry != Entry::serves) continue;
+    return {stand_in,
+            "travo: " + named + "; the screen was drawn with the " + stand_in +
+                " description instead (the package ncurses-term describes many more terminals)",
+            {}};
+  }
+  return {{},
+          {},
+          "travo: " + named + ", and no xterm description is installed to stand in for it; " +
+              what_to_do()};
+}
+
+}  // namespace travo

@@ -1,0 +1,21 @@
+#pragma once
+// Which terminal description the curses terminal draws with, chosen from TERM before anything
+// is sent to the terminal: TERM's own entry when it can serve; a built-in xterm-compatible one
+// in place of an entry this system lacks (TERM misspelt, unset, or a terminal whose entry is
+// not installed), with a note for the user; none for a terminal that cannot place the cursor
+// (TERM=dumb, a printing terminal), which is refused with what to do instead.
+
+#include <string>
+
+namespace travo {
+
+struct TerminalDescription {
+  std::string type;     // the terminfo entry to draw with; empty when refused
+  std::string note;     // one line for standard error once the terminal is given back, or empty
+  std::string refusal;  // one line for standard error instead of starting, or empty
+};
+
+// `term` is TERM's value, nullptr when it is not set.
+TerminalDescription describe_terminal(const char* term);
+
+}  // namespace travo
