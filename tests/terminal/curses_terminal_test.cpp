@@ -32,6 +32,9 @@
 namespace travo {
 namespace {
 
+// The bytes of a text, as the screen and the transcript take them.
+std::vector<unsigned char> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+
 using Clock = std::chrono::steady_clock;
 
 void write_all(int fd, std::string_view bytes) {
@@ -389,7 +392,7 @@ TEST(CursesTerminal, OneEchoedCharacterCostsAFewBytes) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
     CursesTerminal terminal;
     Screen screen;
-    for (unsigned char c : std::string("HOW MANY TRANSACTIONS ? ")) screen.write_char(c);
+    for (unsigned char c : bytes_of("HOW MANY TRANSACTIONS ? ")) screen.write_char(c);
     terminal.present(screen);
     side.report("first");
     side.wait_for_go_ahead();
@@ -435,7 +438,7 @@ TEST(CursesTerminal, AScrolledTextWindowCostsLittle) {
     CursesTerminal terminal;
     Screen screen;
     for (int row = 1; row <= 24; ++row) {
-      for (unsigned char c : "ROW " + std::to_string(row) + std::string(60, 'x'))
+      for (unsigned char c : bytes_of("ROW " + std::to_string(row) + std::string(60, 'x')))
         screen.write_char(c);
       if (row < 24) screen.line_end();
     }
@@ -443,7 +446,7 @@ TEST(CursesTerminal, AScrolledTextWindowCostsLittle) {
     side.report("full");
     side.wait_for_go_ahead();
     screen.line_end();
-    for (unsigned char c : std::string("NEW")) screen.write_char(c);
+    for (unsigned char c : bytes_of("NEW")) screen.write_char(c);
     terminal.present(screen);
     side.report("scrolled");
     side.wait_for_go_ahead();
@@ -505,7 +508,7 @@ TEST(CursesTerminal, ATooSmallTerminalShowsANoticeUntilResized) {
   PtyChild child("xterm-256color", 20, 60, [](const ChildSide& side) {
     CursesTerminal terminal;
     Screen screen;
-    for (unsigned char c : std::string("ITEMS BOUGHT AND SOLD ")) screen.write_char(c);
+    for (unsigned char c : bytes_of("ITEMS BOUGHT AND SOLD ")) screen.write_char(c);
     terminal.present(screen);
     side.report("ready");
     for (;;) {
@@ -532,7 +535,7 @@ TEST(CursesTerminal, ShowsThePcCharactersAndColours) {
     CursesTerminal terminal;
     Screen screen;
     screen.set_colours(30, 1);  // blinking yellow on blue
-    for (unsigned char c : std::string("\x9C\xC9\xCD\xBB")) screen.write_char(c);
+    for (unsigned char c : bytes_of("\x9C\xC9\xCD\xBB")) screen.write_char(c);
     terminal.present(screen);
     side.report("ready");
     terminal.restore();
@@ -653,7 +656,7 @@ TEST_F(Latin1Locale, TypesAndShowsThePoundSignAsTheLocalesByte) {
     ::setenv("LC_ALL", "en_GB.ISO-8859-1", 1);
     CursesTerminal terminal;
     Screen screen;
-    for (unsigned char c : std::string("COST \2345 \202 \311\315")) screen.write_char(c);
+    for (unsigned char c : bytes_of("COST \2345 \202 \311\315")) screen.write_char(c);
     terminal.present(screen);
     side.report("ready");
     for (;;) {
@@ -689,7 +692,7 @@ TEST(CursesTerminal, AnUnknownTermIsDrawnWithXtermAndSaidAtTheEnd) {
       CursesTerminal terminal;
       Screen screen;
       screen.set_colours(14, 1);
-      for (unsigned char c : std::string("MENU")) screen.write_char(c);
+      for (unsigned char c : bytes_of("MENU")) screen.write_char(c);
       terminal.present(screen);
       side.report("ready");
       for (;;) {
@@ -755,7 +758,7 @@ TEST(CursesTerminal, KeysBehindTheTooSmallNoticeAreRefusedNotKept) {
   PtyChild child("xterm-256color", 24, 80, [](const ChildSide& side) {
     CursesTerminal terminal;
     Screen screen;
-    for (unsigned char c : std::string("WHICH DRIVE AND DIRECTORY ARE YOU USING ? ")) {
+    for (unsigned char c : bytes_of("WHICH DRIVE AND DIRECTORY ARE YOU USING ? ")) {
       screen.write_char(c);
     }
     terminal.present(screen);

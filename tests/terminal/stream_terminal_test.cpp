@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/failure.hpp"
@@ -12,6 +13,9 @@
 
 namespace travo {
 namespace {
+
+// The bytes of a text, as the screen and the transcript take them.
+std::vector<unsigned char> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 
 using testing::key_names;
 
@@ -86,13 +90,13 @@ TEST(StreamTerminal, TranscriptIsUtf8TextWithANewlineAtEveryLineEnd) {
   std::ostringstream out;
   StreamTerminal terminal(in, out);
   terminal.cleared();
-  for (unsigned char c : std::string("COST \x9C"
+  for (unsigned char c : bytes_of("COST \x9C"
                                      "5"))
     terminal.wrote(c);
   terminal.wrote_line_end();
   terminal.wrote_line_end();
   terminal.cleared();
-  for (unsigned char c : std::string("MENU")) terminal.wrote(c);
+  for (unsigned char c : bytes_of("MENU")) terminal.wrote(c);
   terminal.cleared();
   terminal.wrote('?');
   terminal.wrote(' ');
@@ -117,7 +121,7 @@ TEST(StreamTerminal, ThePromptIsOutBeforeAKeyIsAwaited) {
   FlushRecorder recorder;
   std::ostream out(&recorder);
   StreamTerminal terminal(in, out);
-  for (unsigned char c : std::string("PRESS ENTER ")) terminal.wrote(c);
+  for (unsigned char c : bytes_of("PRESS ENTER ")) terminal.wrote(c);
   ASSERT_TRUE(recorder.flushed.empty());
   terminal.read_key();
   ASSERT_FALSE(recorder.flushed.empty());
@@ -129,7 +133,7 @@ TEST(StreamTerminal, EverythingWrittenIsOutBeforeTheHandOver) {
   FlushRecorder recorder;
   std::ostream out(&recorder);
   StreamTerminal terminal(in, out);
-  for (unsigned char c : std::string("? B")) terminal.wrote(c);
+  for (unsigned char c : bytes_of("? B")) terminal.wrote(c);
   terminal.wrote_line_end();
   terminal.restore();
   ASSERT_FALSE(recorder.flushed.empty());
@@ -170,7 +174,7 @@ TEST(StreamTerminal, OutputThatNobodyReadsEndsTheKeys) {
   std::ostream out(&broken);
   StreamTerminal terminal(in, out);
   EXPECT_EQ(terminal.read_key(), ch('A'));
-  for (unsigned char c : std::string("? A")) terminal.wrote(c);
+  for (unsigned char c : bytes_of("? A")) terminal.wrote(c);
   EXPECT_THROW(terminal.read_key(), InputExhausted);
 }
 
