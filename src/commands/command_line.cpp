@@ -1,15 +1,16 @@
 #include "commands/command_line.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/failure.hpp"
@@ -60,12 +61,19 @@ int write_output(const char* command, const std::string& year_file,
               << ": is the year file itself, which is never written\n";
     return wrong_command_line;
   }
-  std::ofstream file(*output, std::ios::binary | std::ios::trunc);
-  if (file) file << bytes;
-  if (file) file.close();
-  if (!file) {
+  const int fd = ::open(output->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  std::string_view rest = bytes;
+  while (fd >= 0 && !rest.empty()) {
+    const ssize_t written = ::write(fd, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+  const int error = errno;
+  if (fd < 0 || !rest.empty() || ::close(fd) != 0) {
     std::cerr << "travo " << command << ": " << printable(*output)
-              << ": cannot be written: " << std::strerror(errno) << '\n';
+              << ": cannot be written: " << std::strerror(fd < 0 || !rest.empty() ? error : errno)
+              << '\n';
     return damaged;
   }
   return sound;
@@ -146,40 +154,48 @@ int run_command(int argc, char** argv) {
   bool strict = false;
   CLI::App* check = app.add_subcommand(
       "check",
-      "Checks each year file by the rules of the load: one line per file with its year, as-at "
-      "date and number of transactions, or the damage with its line; then a warning for each "
-      "stored index allowance, indexed cost or gain that differs from what the arithmetic "
-      "gives for the transaction's texts.");
+      "Checks each year file by the rules of the load: one line per file with its year,\n"
+      "as-at date and number of transactions, or the damage with its line; then a warning\n"
+      "for each stored index allowance, indexed cost or gain that differs from what the\n"
+      "arithmetic gives for the transaction's texts. Exit status 1 for a damaged or\n"
+      "unreadable file.");
   check->set_help_flag("--help", "show this help and exit");
-  check->add_option("FILE", check_files, "a year file, by its path")->required();
+  check->add_option("FILE", check_files, "a year file, by its path")->required()->type_name("");
   check->add_flag("--strict", strict, "a warning makes the exit status 1");
 
   ExportOptions exported;
   CLI::App* exporting = app.add_subcommand(
       "export",
-      "Writes a year file as CSV (a header row, one row per transaction, UTF-8) or as JSON (the "
-      "header and every text exactly as stored).");
+      "Writes a year file as CSV (a header row, one row per transaction, UTF-8) or as\n"
+      "JSON (the header and every text exactly as stored).");
   exporting->set_help_flag("--help", "show this help and exit");
   exporting->add_option("--format", exported.format, "csv (the default) or json")
+      ->type_name("FORMAT")
       ->check(CLI::IsMember({"csv", "json"}));
-  exporting->add_option("--output", exported.output,
-                        "the file to write (default: standard output)");
-  exporting->add_option("FILE", exported.file, "the year file, by its path")->required();
+  exporting->add_option("--output", exported.output, "the file to write (default: standard output)")
+      ->type_name("FILE");
+  exporting->add_option("FILE", exported.file, "the year file, by its path")
+      ->required()
+      ->type_name("");
 
   ReportOptions reported;
   CLI::App* reporting = app.add_subcommand(
       "report",
-      "Writes the portfolio changes report exactly as the printer gets it from P: as the text "
-      "the paper shows (UTF-8) or as a PDF of the printed pages (TRAVO_PAPER=letter for US "
-      "Letter, else A4).");
+      "Writes the portfolio changes report exactly as the printer gets it from P: as the\n"
+      "text the paper shows (UTF-8) or as a PDF of the printed pages (TRAVO_PAPER=letter\n"
+      "for US Letter, else A4).");
   reporting->set_help_flag("--help", "show this help and exit");
   reporting->add_option("--portfolio", reported.portfolio, "R (the default), P or RP")
+      ->type_name("LETTER")
       ->check(CLI::IsMember({"R", "P", "RP"}, CLI::ignore_case));
   reporting->add_option("--format", reported.format, "text (the default) or pdf")
+      ->type_name("FORMAT")
       ->check(CLI::IsMember({"text", "pdf"}));
-  reporting->add_option("--output", reported.output,
-                        "the file to write (default: standard output)");
-  reporting->add_option("FILE", reported.file, "the year file, by its path")->required();
+  reporting->add_option("--output", reported.output, "the file to write (default: standard output)")
+      ->type_name("FILE");
+  reporting->add_option("FILE", reported.file, "the year file, by its path")
+      ->required()
+      ->type_name("");
 
   try {
     app.parse(argc, argv);

@@ -4,11 +4,27 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "commands/year_file_on_host.hpp"
+#include "base/code_page_437.hpp"
 
 namespace travo {
 
 namespace {
+
+// A text for another program: the control bytes (a tab, a line break inside a quoted text)
+// are the control characters they are, every other byte the character of code page 437 it
+// stands for, so each character is one byte and back.
+std::string exported_text(std::string_view text) {
+  std::string utf8;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      utf8 += c;
+    } else {
+      utf8 += utf8_of_cp437(byte);
+    }
+  }
+  return utf8;
+}
 
 struct NamedText {
   TransactionText text;
@@ -56,7 +72,7 @@ std::pair<std::string, std::string> portfolio_of(const YearHeader& header,
 }
 
 std::string csv_field(std::string_view text) {
-  const std::string utf8 = utf8_of_text(text);
+  const std::string utf8 = exported_text(text);
   if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
   std::string quoted = "\"";
   for (const char c : utf8) {
@@ -100,18 +116,18 @@ std::string csv_of(const YearHeader& header, const TransactionRegister& transact
 
 std::string json_of(const YearHeader& header, const TransactionRegister& transactions) {
   nlohmann::ordered_json year;
-  year["year"] = utf8_of_text(header.financial_year);
-  year["as_at_date"] = utf8_of_text(header.as_at_date);
-  year["portfolio_names"] = {{"R", utf8_of_text(header.portfolio_name_r)},
-                             {"P", utf8_of_text(header.portfolio_name_p)},
-                             {"RP", utf8_of_text(header.portfolio_name_rp)}};
+  year["year"] = exported_text(header.financial_year);
+  year["as_at_date"] = exported_text(header.as_at_date);
+  year["portfolio_names"] = {{"R", exported_text(header.portfolio_name_r)},
+                             {"P", exported_text(header.portfolio_name_p)},
+                             {"RP", exported_text(header.portfolio_name_rp)}};
   year["transaction_count"] = header.transaction_count;
   nlohmann::ordered_json records = nlohmann::ordered_json::array();
   for (int j = 1; j <= header.transaction_count; ++j) {
     const Transaction& transaction = transactions.slot(j);
     nlohmann::ordered_json record;
     for (const NamedText& named : named_texts) {
-      record[std::string(named.name)] = utf8_of_text(transaction.*named.text);
+      record[std::string(named.name)] = exported_text(transaction.*named.text);
     }
     records.push_back(std::move(record));
   }

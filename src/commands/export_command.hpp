@@ -14,8 +14,9 @@ namespace travo {
 // allowance) lose their leading blank, so that a spreadsheet reads them as numbers.
 std::string csv_of(const YearHeader& header, const TransactionRegister& transactions);
 
-// The header and every text exactly as stored, as UTF-8 (each byte of code page 437 is one
-// character, so nothing is lost), under the same names as the CSV's columns.
+// The header and every text exactly as stored, under the same names as the CSV's columns.
+// Both are UTF-8: each byte is one character, a control byte the control character, any other
+// byte its character of code page 437 (0x9C is £), so nothing is lost.
 std::string json_of(const YearHeader& header, const TransactionRegister& transactions);
 
 }  // namespace travo

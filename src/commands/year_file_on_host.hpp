@@ -28,7 +28,8 @@ YearOnHost read_year_on_host(const std::string& path);
 // "damaged in line 1: YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"
 std::string damage_text(const YearFileDamage& damage);
 
-// A text of the register (code page 437) as UTF-8.
+// A text of the register as UTF-8 for a message: every byte as the PC's screen shows it, so
+// that no control byte reaches the terminal.
 std::string utf8_of_text(std::string_view text);
 
 // A path or argument for a message on one line: control characters become '?'.
