@@ -314,7 +314,23 @@ pages = ["".join(l + "\n" for l in lines[i:i + 66]) for i in range(0, len(lines)
 open(sys.argv[2], "w", encoding="utf-8").write("\f".join(pages))
 PYTHON
 pdf_matches_text "$work/ninety.pdf" "$work/ninety-paged.txt" || fail "the PDF of 90 transactions"
-pass "report --format pdf: pdftotext -layout gives the text form, page by page, A4 or Letter"
+# Every character of code page 437 above 127 in the firms, from the accents to the boxes.
+python3 - "$work/CP437" <<'PYTHON'
+import sys
+rows = [b'"SMITH","P","RP",8,"5 APRIL 1990","1989"\r\n']
+for n, start in enumerate(range(0x80, 0x100, 0x10), start=1):
+    rows.append(b'" %d","%d","%s","1 MAY 1989","10","200","100","1 JAN 1985"," 100"\r\n'
+                % (n, n, bytes(range(start, start + 16))))
+    rows.append(b'"S","R","100"," 100","100"," 1"\r\n')
+open(sys.argv[1], "wb").write(b"".join(rows))
+PYTHON
+"$travo" report --output "$work/cp437.txt" "$work/CP437" || fail "report of code page 437"
+grep -q "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐" "$work/cp437.txt" || fail "the text form lacks the boxes: $(cat "$work/cp437.txt")"
+"$travo" report --format pdf --output "$work/cp437.pdf" "$work/CP437" || fail "PDF of code page 437"
+# pdftotext gives the PC's no-break blank (0xFF) as a plain blank.
+sed 's/\xc2\xa0/ /g' "$work/cp437.txt" > "$work/cp437-blanks.txt"
+pdf_matches_text "$work/cp437.pdf" "$work/cp437-blanks.txt" || fail "the PDF of code page 437"
+pass "report --format pdf: pdftotext -layout gives the text form, page by page, A4 or Letter, all of code page 437"
 
 pdftoppm -png -r 60 -f 1 -l 1 "$work/two-sold.pdf" "$work/page"
 [ -s "$work/page-1.png" ] || fail "pdftoppm made no picture of the page"
