@@ -223,6 +223,10 @@ printf '%s\r\n' \
 "$travo" report --portfolio P --output "$work/two-sold.txt" "$work/TWO-SOLD" || fail "report --output"
 carriage "$fixtures/reports/print_portfolio_p_two_sold.prn" > "$work/two-sold-printed.txt"
 same_text "the report of two sold lines" "$work/two-sold.txt" "$work/two-sold-printed.txt"
+# A value too large for the report's arithmetic ends the report, as it ends the run of P.
+sed '2s/"2500"/"1E39"/' "$work/SMITH" > "$work/HUGE"
+run report "$work/HUGE"
+expect "report of a value too large" 1 "" "travo report: $work/HUGE: the report cannot be worked out: Overflow"
 pass "report --format text: line for line the printer files of P with the carriage applied"
 
 # --- report as PDF ---------------------------------------------------------------------------
