@@ -26,8 +26,9 @@ namespace travo {
 
 namespace {
 
-constexpr int sound = 0;
-constexpr int damaged = 1;
+constexpr int done = 0;
+// A year file damaged or unreadable, or an output that cannot be written.
+constexpr int file_trouble = 1;
 constexpr int wrong_command_line = 2;
 
 struct ExportOptions {
@@ -51,9 +52,9 @@ int write_output(const char* command, const std::string& year_file,
     std::cout << bytes << std::flush;
     if (!std::cout) {
       std::cerr << "travo " << command << ": standard output cannot be written\n";
-      return damaged;
+      return file_trouble;
     }
-    return sound;
+    return done;
   }
   std::error_code ignored;
   if (std::filesystem::equivalent(*output, year_file, ignored)) {
@@ -62,21 +63,25 @@ int write_output(const char* command, const std::string& year_file,
     return wrong_command_line;
   }
   const int fd = ::open(output->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  std::string_view rest = bytes;
-  while (fd >= 0 && !rest.empty()) {
-    const ssize_t written = ::write(fd, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    rest.remove_prefix(static_cast<std::size_t>(written));
+  int error = errno;
+  bool written = fd >= 0;
+  for (std::string_view rest = bytes; written && !rest.empty();) {
+    const ssize_t count = ::write(fd, rest.data(), rest.size());
+    if (count < 0 && errno == EINTR) continue;
+    written = count > 0;
+    error = errno;
+    if (written) rest.remove_prefix(static_cast<std::size_t>(count));
   }
-  const int error = errno;
-  if (fd < 0 || !rest.empty() || ::close(fd) != 0) {
+  if (fd >= 0 && ::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
     std::cerr << "travo " << command << ": " << printable(*output)
-              << ": cannot be written: " << std::strerror(fd < 0 || !rest.empty() ? error : errno)
-              << '\n';
-    return damaged;
+              << ": cannot be written: " << std::strerror(error) << '\n';
+    return file_trouble;
   }
-  return sound;
+  return done;
 }
 
 // The year file, sound, or nothing after its trouble has been told.
@@ -97,7 +102,7 @@ std::optional<YearOnHost> sound_year(const char* command, const std::string& pat
 
 int export_year(const ExportOptions& options) {
   const std::optional<YearOnHost> year = sound_year("export", options.file);
-  if (!year) return damaged;
+  if (!year) return file_trouble;
   const std::string bytes = options.format == "json" ? json_of(year->header, year->transactions)
                                                      : csv_of(year->header, year->transactions);
   return write_output("export", options.file, options.output, bytes);
@@ -111,7 +116,7 @@ int report_year(const ReportOptions& options) {
     return wrong_command_line;
   }
   const std::optional<YearOnHost> year = sound_year("report", options.file);
-  if (!year) return damaged;
+  if (!year) return file_trouble;
   std::string bytes;
   try {
     PrintedPaper paper;
@@ -129,7 +134,7 @@ int report_year(const ReportOptions& options) {
       std::cerr << "travo report: " << printable(options.file)
                 << ": the report cannot be worked out: " << failure_text(failure) << '\n';
     }
-    return damaged;
+    return file_trouble;
   }
   if (year->header.portfolio_name_r == "R") {
     std::cerr << "travo report: " << printable(options.file)
