@@ -3,6 +3,8 @@
 #include <linux/lp.h>
 #include <sys/stat.h>
 
+#include "printer/pdf_printer_port.hpp"
+
 namespace travo {
 
 namespace {
@@ -20,6 +22,8 @@ bool names_a_device(const std::string& path) {
 std::unique_ptr<PrinterPort> choose_printer_port(const Settings& settings) {
   const auto setting = settings.get("TRAVO_PRINTER");
   if (!setting) return make_file_port("LPT1.PRN");
+  if (setting->starts_with("pdf:"))
+    return make_pdf_port(setting->substr(4), paper_size_of(settings));
   if (setting->front() == '|') return make_spooler_port(setting->substr(1));
   if (names_a_device(*setting)) return make_device_port(*setting);
   return make_file_port(*setting);

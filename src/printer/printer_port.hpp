@@ -45,8 +45,9 @@ std::unique_ptr<PrinterPort> make_device_port(std::string path, PortTimeouts tim
 // standard input; the job ends with the report.
 std::unique_ptr<PrinterPort> make_spooler_port(std::string command, PortTimeouts timeouts = {});
 
-// The port TRAVO_PRINTER names: "|command" a spooler, a character device (or anything under
-// /dev/) a device, any other value a file; unset, the file LPT1.PRN in the working directory.
+// The port TRAVO_PRINTER names: "pdf:folder" a folder of PDFs on the paper TRAVO_PAPER names,
+// "|command" a spooler, a character device (or anything under /dev/) a device, any other value
+// a file; unset, the file LPT1.PRN in the working directory.
 std::unique_ptr<PrinterPort> choose_printer_port(const Settings& settings);
 
 // The failure code for a status byte of the lp driver (paper out is out_of_paper, off line is

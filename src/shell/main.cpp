@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/failure.hpp"
+#include "commands/command_line.hpp"
 #include "session/session.hpp"
 #include "shell/start_up.hpp"
 #include "terminal/host_terminal.hpp"
@@ -16,6 +17,9 @@ namespace {
 void print_usage(std::FILE* out) {
   std::fputs(
       "Usage: travo [--help | --version]\n"
+      "       travo check [--strict] FILE...\n"
+      "       travo export [--format csv|json] [--output FILE] FILE\n"
+      "       travo report [--portfolio R|P|RP] [--format text|pdf] [--output FILE] FILE\n"
       "Keeps the register of shares bought and sold during one financial year for the\n"
       "portfolios R, P and RP, works out index allowances, indexed costs and capital gains,\n"
       "saves and loads one year file per financial year, and shows and prints the portfolio\n"
@@ -25,16 +29,26 @@ void print_usage(std::FILE* out) {
       "  --help                          show this help and exit\n"
       "  --version                       show the version and exit\n"
       "\n"
+      "Sub-commands, each on a year file by its path, which they only read (--help each):\n"
+      "  check                           whether each year file is sound, and every stored\n"
+      "                                  figure that the arithmetic does not give\n"
+      "  export                          the year as CSV or JSON\n"
+      "  report                          the portfolio changes report as P prints it, as\n"
+      "                                  text or as a PDF\n"
+      "\n"
       "Settings (environment):\n"
       "  TRAVO_DRIVE_A .. TRAVO_DRIVE_Z  host directory that stands for that drive\n"
       "                                  (default: the working directory)\n"
       "  TRAVO_PRINTER                   where printed output goes: a device such as\n"
-      "                                  /dev/usb/lp0, |lp -d NAME for a spooler, or a\n"
+      "                                  /dev/usb/lp0, |lp -d NAME for a spooler,\n"
+      "                                  pdf:FOLDER for a PDF of each report, or a\n"
       "                                  file (default: LPT1.PRN in the working directory)\n"
+      "  TRAVO_PAPER                     letter for PDFs on US Letter (default: A4)\n"
       "\n"
       "Exit status: 0 at every end of the program, 8 when the base program cannot be\n"
       "started for lack of memory, 2 for a wrong command line, 3 when the terminal\n"
-      "cannot show the screen (TERM=dumb and the like).\n",
+      "cannot show the screen (TERM=dumb and the like); a sub-command 0 when done,\n"
+      "1 for a damaged or unreadable year file (check: or a warning with --strict).\n",
       out);
 }
 
@@ -54,6 +68,7 @@ int main(int argc, char** argv) {
   // the program by SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
   if (argc > 1) {
+    if (travo::names_a_command(argv[1])) return travo::run_command(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
       print_usage(stdout);
       return 0;

@@ -43,8 +43,7 @@ int record_count_of(std::string_view field) {
 
 // Reads the header and the records into the given register and year header. The caller
 // passes copies, so that a file that ends too soon leaves the real ones as they were.
-void read_year_file(std::string_view bytes, TransactionRegister& transactions, YearHeader& header) {
-  YearFileReader reader(bytes);
+void read_year_file(YearFileReader& reader, TransactionRegister& transactions, YearHeader& header) {
   header.portfolio_name_r = reader.read_field(FieldKind::text);
   header.portfolio_name_p = reader.read_field(FieldKind::text);
   header.portfolio_name_rp = reader.read_field(FieldKind::text);
@@ -53,6 +52,11 @@ void read_year_file(std::string_view bytes, TransactionRegister& transactions, Y
   header.financial_year = reader.read_field(FieldKind::text);
   for (int i = 1; i <= record_count; ++i) reader.read_transaction(transactions.slot(i));
   header.transaction_count = record_count;
+}
+
+void read_year_file(std::string_view bytes, TransactionRegister& transactions, YearHeader& header) {
+  YearFileReader reader(bytes);
+  read_year_file(reader, transactions, header);
 }
 
 void offer_portfolio_name(Console& console, std::string_view label, std::string& name) {
@@ -102,6 +106,18 @@ void load_year_file(Session& session) {
   offer_portfolio_name(console, "PORTFOLIO RP IS ", header.portfolio_name_rp);
   console.ask_text("PRESS ENTER ", QuestionMark::no);
   console.clear_screen();
+}
+
+std::optional<YearFileDamage> read_year_file_bytes(std::string_view bytes,
+                                                   TransactionRegister& transactions,
+                                                   YearHeader& header) {
+  YearFileReader reader(bytes);
+  try {
+    read_year_file(reader, transactions, header);
+  } catch (const Failure& failure) {
+    return YearFileDamage{failure, reader.line()};
+  }
+  return std::nullopt;
 }
 
 }  // namespace travo

@@ -1,5 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
+#include "base/failure.hpp"
+#include "register/transaction_register.hpp"
+#include "register/year_header.hpp"
+
 namespace travo {
 
 struct Session;
@@ -13,5 +20,18 @@ struct Session;
 // with no file is told as data not held for that year, and the menu comes back too; a bad file name
 // or a missing directory sends the user to give the drive and directory again.
 void load_year_file(Session& session);
+
+// Where a year file is damaged: the failure the load raises for it and the line it stands in.
+struct YearFileDamage {
+  Failure failure;
+  int line = 0;
+};
+
+// The bytes of a year file read into the register and the year header by the load's own rules,
+// without a dialogue: nothing when the file is sound, else its damage (what was read before the
+// damage stays in the register and the header). For the checks made from the command line.
+std::optional<YearFileDamage> read_year_file_bytes(std::string_view bytes,
+                                                   TransactionRegister& transactions,
+                                                   YearHeader& header);
 
 }  // namespace travo

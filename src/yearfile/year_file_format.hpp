@@ -50,6 +50,9 @@ class YearFileReader {
   // The fifteen texts of a transaction, in the order of transaction_fields. Where its two
   // records break makes no difference: only the order of the fields counts.
   void read_transaction(Transaction& transaction);
+  // The line of the file (from 1) in which the last field read began, or in which the data
+  // ended when a field was asked for after its end: where a damaged file is damaged.
+  int line() const;
 
  private:
   bool at_end() const { return at_ >= data_.size(); }
@@ -63,6 +66,7 @@ class YearFileReader {
 
   std::string_view data_;
   std::size_t at_ = 0;
+  std::size_t field_start_ = 0;
 };
 
 }  // namespace travo

@@ -29,6 +29,7 @@ void YearFileReader::finish_field() {
 
 std::string YearFileReader::read_field(FieldKind kind) {
   skip_blanks();
+  field_start_ = at_;
   if (at_end()) throw Failure{FailureCode::input_past_end_of_file};
   if (kind == FieldKind::number) return read_number_text();
   if (next() == '"') return read_quoted_text();
@@ -39,6 +40,16 @@ void YearFileReader::read_transaction(Transaction& transaction) {
   for (const TransactionText text : transaction_fields) {
     transaction.*text = read_field(FieldKind::text);
   }
+}
+
+// A line ends at CR LF, or at a CR or an LF alone, as an editor shows the file.
+int YearFileReader::line() const {
+  int number = 1;
+  for (std::size_t i = 0; i < field_start_; ++i) {
+    if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n')))
+      ++number;
+  }
+  return number;
 }
 
 std::string YearFileReader::read_quoted_text() {

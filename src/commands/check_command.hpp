@@ -1,0 +1,32 @@
+#pragma once
+// travo check FILE...: whether each year file is sound, and whether its stored figures agree
+// with what the program's arithmetic gives for its texts.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "register/transaction_register.hpp"
+
+namespace travo {
+
+// A stored figure that the transaction's texts do not give, or figures that cannot be worked out.
+struct FigureWarning {
+  std::string figure;  // "index allowance", "indexed cost", "gain"; empty when none could be
+  std::string stored;
+  std::string worked_out;  // the figure's text, or why the figures cannot be worked out
+};
+
+// The index allowance, the indexed cost and the gain worked out again from the transaction's
+// texts as amend works them out when every answer is kept (an empty RPI taken as 1, an empty
+// original RPI as the transaction's), each compared with the text it has stored.
+std::vector<FigureWarning> figure_warnings(const Transaction& transaction);
+
+// One line per file on `out` (its year, as-at date and number of transactions, or its damage
+// with the line), then a warning line for each stored figure that differs. A file that cannot
+// be read is told on `err`. 0 when every file is sound; 1 when one is damaged or unreadable,
+// or when strict and there is any warning.
+int check_year_files(const std::vector<std::string>& paths, bool strict, std::ostream& out,
+                     std::ostream& err);
+
+}  // namespace travo

@@ -1,0 +1,219 @@
+#include "commands/command_line.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/failure.hpp"
+#include "base/upper_case.hpp"
+#include "commands/check_command.hpp"
+#include "commands/export_command.hpp"
+#include "commands/report_command.hpp"
+#include "commands/year_file_on_host.hpp"
+#include "printer/paper_pdf.hpp"
+#include "printer/printed_paper.hpp"
+
+namespace travo {
+
+namespace {
+
+constexpr int done = 0;
+// A year file damaged or unreadable, or an output that cannot be written.
+constexpr int file_trouble = 1;
+constexpr int wrong_command_line = 2;
+
+struct ExportOptions {
+  std::string format = "csv";
+  std::optional<std::string> output;
+  std::string file;
+};
+
+struct ReportOptions {
+  std::string portfolio = "R";
+  std::string format = "text";
+  std::optional<std::string> output;
+  std::string file;
+};
+
+// Writes what was made to the output file, or to standard output without one. The year file
+// itself is never written: an output that names it is refused.
+int write_output(const char* command, const std::string& year_file,
+                 const std::optional<std::string>& output, const std::string& bytes) {
+  if (!output) {
+    std::cout << bytes << std::flush;
+    if (!std::cout) {
+      std::cerr << "travo " << command << ": standard output cannot be written\n";
+      return file_trouble;
+    }
+    return done;
+  }
+  std::error_code ignored;
+  if (std::filesystem::equivalent(*output, year_file, ignored)) {
+    std::cerr << "travo " << command << ": " << printable(*output)
+              << ": is the year file itself, which is never written\n";
+    return wrong_command_line;
+  }
+  const int fd = ::open(output->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int error = errno;
+  bool written = fd >= 0;
+  for (std::string_view rest = bytes; written && !rest.empty();) {
+    const ssize_t count = ::write(fd, rest.data(), rest.size());
+    if (count < 0 && errno == EINTR) continue;
+    written = count > 0;
+    error = errno;
+    if (written) rest.remove_prefix(static_cast<std::size_t>(count));
+  }
+  if (fd >= 0 && ::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    std::cerr << "travo " << command << ": " << printable(*output)
+              << ": cannot be written: " << std::strerror(error) << '\n';
+    return file_trouble;
+  }
+  return done;
+}
+
+// The year file, sound, or nothing after its trouble has been told.
+std::optional<YearOnHost> sound_year(const char* command, const std::string& path) {
+  YearOnHost year = read_year_on_host(path);
+  if (!year.unreadable.empty()) {
+    std::cerr << "travo " << command << ": " << printable(path)
+              << ": cannot be read: " << year.unreadable << '\n';
+    return std::nullopt;
+  }
+  if (year.damage) {
+    std::cerr << "travo " << command << ": " << printable(path) << ": " << damage_text(*year.damage)
+              << '\n';
+    return std::nullopt;
+  }
+  return year;
+}
+
+int export_year(const ExportOptions& options) {
+  const std::optional<YearOnHost> year = sound_year("export", options.file);
+  if (!year) return file_trouble;
+  const std::string bytes = options.format == "json" ? json_of(year->header, year->transactions)
+                                                     : csv_of(year->header, year->transactions);
+  return write_output("export", options.file, options.output, bytes);
+}
+
+int report_year(const ReportOptions& options) {
+  const bool pdf = options.format == "pdf";
+  if (pdf && !options.output && ::isatty(STDOUT_FILENO) == 1) {
+    std::cerr << "travo report: a PDF is not for the terminal: give --output FILE or redirect "
+                 "standard output\n";
+    return wrong_command_line;
+  }
+  const std::optional<YearOnHost> year = sound_year("report", options.file);
+  if (!year) return file_trouble;
+  std::string bytes;
+  try {
+    PrintedPaper paper;
+    paper.feed(printed_report(year->header, year->transactions, upper_case(options.portfolio)));
+    bytes = pdf ? pdf_of(paper, paper_size_of(Settings::from_environment())) : paper_text(paper);
+  } catch (const Failure& failure) {
+    if (failure.origin == FailureOrigin::printer) {
+      std::cerr << "travo report: no PDF can be made: "
+                << (failure.code == FailureCode::device_unavailable
+                        ? "no monospaced font with every character of code page 437 was found "
+                          "(fonts-dejavu-core has one)"
+                        : failure_text(failure))
+                << '\n';
+    } else {
+      std::cerr << "travo report: " << printable(options.file)
+                << ": the report cannot be worked out: " << failure_text(failure) << '\n';
+    }
+    return file_trouble;
+  }
+  if (year->header.portfolio_name_r == "R") {
+    std::cerr << "travo report: " << printable(options.file)
+              << ": portfolio R has no name of its own yet, so the report is the one blank line "
+                 "P prints\n";
+  }
+  return write_output("report", options.file, options.output, bytes);
+}
+
+}  // namespace
+
+bool names_a_command(std::string_view argument) {
+  return argument == "check" || argument == "export" || argument == "report";
+}
+
+int run_command(int argc, char** argv) {
+  CLI::App app{"The year's data outside the dialogue.", "travo"};
+  app.set_help_flag("--help", "show this help and exit");
+  app.require_subcommand(1);
+
+  std::vector<std::string> check_files;
+  bool strict = false;
+  CLI::App* check = app.add_subcommand(
+      "check",
+      "Checks each year file by the rules of the load: one line per file with its year,\n"
+      "as-at date and number of transactions, or the damage with its line; then a warning\n"
+      "for each stored index allowance, indexed cost or gain that differs from what the\n"
+      "arithmetic gives for the transaction's texts. Exit status 1 for a damaged or\n"
+      "unreadable file.");
+  check->set_help_flag("--help", "show this help and exit");
+  check->add_option("FILE", check_files, "a year file, by its path")->required()->type_name("");
+  check->add_flag("--strict", strict, "a warning makes the exit status 1");
+
+  ExportOptions exported;
+  CLI::App* exporting = app.add_subcommand(
+      "export",
+      "Writes a year file as CSV (a header row, one row per transaction, UTF-8) or as\n"
+      "JSON (the header and every text exactly as stored).");
+  exporting->set_help_flag("--help", "show this help and exit");
+  exporting->add_option("--format", exported.format, "csv (the default) or json")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"csv", "json"}));
+  exporting->add_option("--output", exported.output, "the file to write (default: standard output)")
+      ->type_name("FILE");
+  exporting->add_option("FILE", exported.file, "the year file, by its path")
+      ->required()
+      ->type_name("");
+
+  ReportOptions reported;
+  CLI::App* reporting = app.add_subcommand(
+      "report",
+      "Writes the portfolio changes report exactly as the printer gets it from P: as the\n"
+      "text the paper shows (UTF-8) or as a PDF of the printed pages (TRAVO_PAPER=letter\n"
+      "for US Letter, else A4).");
+  reporting->set_help_flag("--help", "show this help and exit");
+  reporting->add_option("--portfolio", reported.portfolio, "R (the default), P or RP")
+      ->type_name("LETTER")
+      ->check(CLI::IsMember({"R", "P", "RP"}, CLI::ignore_case));
+  reporting->add_option("--format", reported.format, "text (the default) or pdf")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"text", "pdf"}));
+  reporting->add_option("--output", reported.output, "the file to write (default: standard output)")
+      ->type_name("FILE");
+  reporting->add_option("FILE", reported.file, "the year file, by its path")
+      ->required()
+      ->type_name("");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "travo " << printable(argv[1]) << ": " << error.what() << " (see travo "
+              << printable(argv[1]) << " --help)\n";
+    return wrong_command_line;
+  }
+  if (check->parsed()) return check_year_files(check_files, strict, std::cout, std::cerr);
+  if (exporting->parsed()) return export_year(exported);
+  return report_year(reported);
+}
+
+}  // namespace travo

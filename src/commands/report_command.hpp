@@ -1,0 +1,18 @@
+#pragma once
+// travo report: the portfolio changes report of a year file as the printer gets it, by the
+// same code as the menu's P.
+
+#include <string>
+
+#include "register/transaction_register.hpp"
+#include "register/year_header.hpp"
+
+namespace travo {
+
+// The bytes the printer gets from P for the year, the portfolio ("R", "P" or "RP") given as the
+// answer to its question. Until portfolio R has a name that is one blank line, as on paper.
+// Raises the failure of a number text that cannot be read or a total too large.
+std::string printed_report(const YearHeader& header, const TransactionRegister& transactions,
+                           const std::string& portfolio);
+
+}  // namespace travo

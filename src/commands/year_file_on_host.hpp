@@ -1,0 +1,38 @@
+#pragma once
+// A year file named by its host path (~/accounts/shares/1989BS), read whole by the load's own
+// rules, for the sub-commands. It is only ever read.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "register/transaction_register.hpp"
+#include "register/year_header.hpp"
+#include "yearfile/load_year_file.hpp"
+
+namespace travo {
+
+struct YearOnHost {
+  YearHeader header;
+  TransactionRegister transactions;
+  // Why the file could not be read at all ("No such file or directory"); empty when it was.
+  std::string unreadable;
+  // Where a file that was read is damaged.
+  std::optional<YearFileDamage> damage;
+
+  bool sound() const { return unreadable.empty() && !damage; }
+};
+
+YearOnHost read_year_on_host(const std::string& path);
+
+// "damaged in line 1: YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"
+std::string damage_text(const YearFileDamage& damage);
+
+// A text of the register as UTF-8 for a message: every byte as the PC's screen shows it, so
+// that no control byte reaches the terminal.
+std::string utf8_of_text(std::string_view text);
+
+// A path or argument for a message on one line: control characters become '?'.
+std::string printable(std::string_view argument);
+
+}  // namespace travo

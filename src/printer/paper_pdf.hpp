@@ -1,0 +1,27 @@
+#pragma once
+// The printed paper as a PDF: one PDF page for each page of paper, every character in its
+// place on a fixed pitch in a monospaced font that has every character of code page 437 (found
+// through fontconfig), characters struck on one place drawn over one another. The pitch is
+// chosen so that the widest line (the 119 places of a sold line) fits across the sheet within
+// its margins, and the 66 lines of a page fit down it.
+
+#include <string>
+
+#include "base/settings.hpp"
+#include "printer/printed_paper.hpp"
+
+namespace travo {
+
+enum class PaperSize { a4, letter };
+
+// TRAVO_PAPER: "letter" (in any case) for US Letter; A4 otherwise.
+PaperSize paper_size_of(const Settings& settings);
+
+// Whether fontconfig knows a monospaced font with every character of code page 437.
+bool pdf_font_found();
+
+// The PDF document of the paper. Raises device_unavailable (printer origin) when no font is
+// found, device_io_error when the document cannot be made.
+std::string pdf_of(const PrintedPaper& paper, PaperSize size);
+
+}  // namespace travo

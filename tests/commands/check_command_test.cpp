@@ -1,0 +1,166 @@
+// travo check: the stored figures against the arithmetic of amend, and the line per file.
+
+#include "commands/check_command.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/dialogue.hpp"
+
+namespace travo {
+namespace {
+
+using testing::read_bytes;
+using testing::TempDir;
+using testing::write_bytes;
+
+// Transaction 1 of the journey's year: 115.4 over 94.6 is 1.219, 1500 of it 1828.49, and 2500
+// less that a gain of 671.51.
+Transaction imperial_chem() {
+  return Transaction{"1001", "IMPERIAL CHEM", "12 JUNE 1989", "500",    "2500",
+                     "1500", "1 JAN 1985",    " 671.51",      "S",      "R",
+                     "94.6", " 1828.49",      "115.4",        " 1.219", " 1"};
+}
+
+struct Warning {
+  std::string figure;
+  std::string stored;
+  std::string worked_out;
+  friend bool operator==(const Warning&, const Warning&) = default;
+};
+
+std::vector<Warning> warnings_of(const Transaction& transaction) {
+  std::vector<Warning> found;
+  for (const FigureWarning& w : figure_warnings(transaction))
+    found.push_back({w.figure, w.stored, w.worked_out});
+  return found;
+}
+
+TEST(FigureWarnings, EveryStoredFigureThatTheTextsDoNotGive) {
+  struct Case {
+    const char* what;
+    void (*change)(Transaction&);
+    std::vector<Warning> warnings;
+  };
+  const Case cases[] = {
+      {"as the program wrote it", [](Transaction&) {}, {}},
+      {"a gain edited outside the program",
+       [](Transaction& t) { t.gain_text = " 700"; },
+       {{"gain", " 700", " 671.51"}}},
+      {"a gain without its sign place",
+       [](Transaction& t) { t.gain_text = "671.51"; },
+       {{"gain", "671.51", " 671.51"}}},
+      {"an index allowance edited",
+       [](Transaction& t) { t.index_allowance_text = " 1.3"; },
+       {{"index allowance", " 1.3", " 1.219"}}},
+      {"an indexed cost edited",
+       [](Transaction& t) { t.indexed_cost_text = " 1828"; },
+       {{"indexed cost", " 1828", " 1828.49"}}},
+      {"an RPI edited: all three figures follow it",
+       [](Transaction& t) { t.trans_rpi = "120"; },
+       {{"index allowance", " 1.219", " 1.268"},
+        {"indexed cost", " 1828.49", " 1902"},
+        {"gain", " 671.51", " 598"}}},
+      {"a value edited: the gain follows it",
+       [](Transaction& t) { t.value = "2600"; },
+       {{"gain", " 671.51", " 771.51"}}},
+      {"a loss is floored away from zero",
+       [](Transaction& t) {
+         t.value = "1828.485";
+         t.gain_text = "-.01";
+       },
+       {}},
+      {"an empty transaction RPI is taken as 1, an empty original RPI as the transaction's",
+       [](Transaction& t) {
+         t.trans_rpi = "";
+         t.orig_rpi = "";
+         t.index_allowance_text = " 1";
+         t.indexed_cost_text = " 1500";
+         t.gain_text = " 1000";
+       },
+       {}},
+      {"an original RPI of 0 cannot be worked out",
+       [](Transaction& t) { t.orig_rpi = "0"; },
+       {{"", "", "Division by zero"}}},
+      {"a figure too large for a single",
+       [](Transaction& t) { t.value = "1E39"; },
+       {{"", "", "Overflow"}}},
+  };
+  for (const Case& c : cases) {
+    Transaction transaction = imperial_chem();
+    c.change(transaction);
+    EXPECT_EQ(warnings_of(transaction), c.warnings) << c.what;
+  }
+}
+
+class CheckCommand : public ::testing::Test {
+ protected:
+  int check(const std::vector<std::string>& paths, bool strict = false) {
+    out.str("");
+    err.str("");
+    return check_year_files(paths, strict, out, err);
+  }
+  std::string file(const std::string& name, const std::string& bytes) {
+    write_bytes(dir.path() / name, bytes);
+    return (dir.path() / name).string();
+  }
+  TempDir dir;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+const std::string journey = read_bytes(TRAVO_FIXTURES "/journey/1989BS");
+
+TEST_F(CheckCommand, SoundFilesOneLineEach) {
+  const std::string example = TRAVO_FIXTURES "/yearfiles/1989BS";
+  const std::string journey_year = TRAVO_FIXTURES "/journey/1989BS";
+  EXPECT_EQ(check({example, journey_year}), 0);
+  EXPECT_EQ(out.str(), example + ": year 1989, as at 31 MARCH 1990, 1 transaction\n" +
+                           journey_year + ": year 1989, as at 5 APRIL 1990, 4 transactions\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(CheckCommand, AnEmptyYearAndCodePage437InItsTexts) {
+  const std::string empty = file("1990BS", "\"R\",\"P\",\"RP\",0,\"1 MAY \x9c\",\"1990\"\r\n");
+  EXPECT_EQ(check({empty}), 0);
+  EXPECT_EQ(out.str(), empty + ": year 1990, as at 1 MAY £, 0 transactions\n");
+}
+
+TEST_F(CheckCommand, ADamagedFileIsStatus1WithItsLineAndTheOthersAreStillChecked) {
+  const std::string short_file = file("SHORT", journey.substr(0, journey.find("\" 3\"")));
+  const std::string over_90 = file("OVER90", "\"R\",\"P\",\"RP\",91,\"\",\"\"\r\n");
+  const std::string sound = TRAVO_FIXTURES "/yearfiles/1989BS";
+  EXPECT_EQ(check({short_file, over_90, sound}), 1);
+  EXPECT_EQ(out.str(), short_file + ": damaged in line 6: Input past end of file\n" + over_90 +
+                           ": damaged in line 1: YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS\n" +
+                           sound + ": year 1989, as at 31 MARCH 1990, 1 transaction\n");
+}
+
+TEST_F(CheckCommand, AFileThatCannotBeReadIsToldOnTheErrorStream) {
+  const std::string missing = (dir.path() / "MISSING").string();
+  const std::string folder = dir.path().string();
+  EXPECT_EQ(check({missing, folder}), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "travo check: " + missing + ": cannot be read: No such file or directory\n" +
+                           "travo check: " + folder + ": cannot be read: Is a directory\n");
+}
+
+TEST_F(CheckCommand, AChangedGainIsAWarningThatOnlyStrictMakesStatus1) {
+  std::string changed = journey;
+  changed.replace(changed.find("\" 277\""), 6, "\" 289\"");
+  const std::string path = file("1989BS", changed);
+  const std::string expected =
+      path + ": year 1989, as at 5 APRIL 1990, 4 transactions\n" + path +
+      ": warning: transaction 2 (MARKS & SPENCER): gain stored \" 289\", worked out \" 277\"\n";
+  EXPECT_EQ(check({path}), 0);
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(check({path}, true), 1);
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(check({TRAVO_FIXTURES "/journey/1989BS"}, true), 0);
+}
+
+}  // namespace
+}  // namespace travo

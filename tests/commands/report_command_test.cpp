@@ -1,0 +1,83 @@
+// travo report: the bytes P prints, made by the same code, from a year file's register.
+
+#include "commands/report_command.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "printer/printed_paper.hpp"
+#include "testing/dialogue.hpp"
+#include "yearfile/load_year_file.hpp"
+
+namespace travo {
+namespace {
+
+using testing::read_bytes;
+
+// The year that tests/fixtures/reports/print_portfolio_p_two_sold.prn is the report P of.
+const std::string two_sold_of_p =
+    "\"SMITH\",\"JONES\",\"SMITH & JONES\",4,\"5 APRIL 1990\",\"1989/90\"\r\n"
+    "\" 1\",\"101\",\"ACME MINING\",\"12/06/89\",\"1000\",\"100\",\"80\",\"01/01/85\",\" 20\"\r\n"
+    "\"S\",\"P\",\"94.6\",\" 97.52\",\"115.4\",\" .219\"\r\n"
+    "\" 2\",\"102\",\"BRITISH GAS\",\"03/09/89\",\"500\",\"50.5\",\"40\",\"15/04/86\",\" 10.5\"\r\n"
+    "\"S\",\"P\",\"97.7\",\" 47.72\",\"116.6\",\" .193\"\r\n"
+    "\" 3\",\"103\",\"UNILEVER\",\"20/10/89\",\"200\",\"1234.5\",\"\",\"\",\"\"\r\n"
+    "\"B\",\"P\",\"\",\"\",\"117.5\",\"\"\r\n"
+    "\" 4\",\"104\",\"GLAXO\",\"01/02/90\",\"300\",\"999\",\"500\",\"01/01/88\",\" 421\"\r\n"
+    "\"S\",\"R\",\"103.3\",\" 578\",\"119.5\",\" .156\"\r\n";
+
+struct Year {
+  YearHeader header;
+  TransactionRegister transactions;
+};
+
+Year year_of(const std::string& bytes) {
+  Year year;
+  EXPECT_FALSE(read_year_file_bytes(bytes, year.transactions, year.header).has_value());
+  return year;
+}
+
+TEST(PrintedReport, IsByteForByteWhatPPrints) {
+  const Year year = year_of(two_sold_of_p);
+  EXPECT_EQ(printed_report(year.header, year.transactions, "P"),
+            read_bytes(TRAVO_FIXTURES "/reports/print_portfolio_p_two_sold.prn"));
+}
+
+TEST(PrintedReport, TheJourneysTwoPrintedReportsWithPortfolioRNamedInTheFile) {
+  std::string bytes = read_bytes(TRAVO_FIXTURES "/journey/1989BS");
+  bytes.replace(0, 3, "\"SMITH\"");
+  const Year year = year_of(bytes);
+  // The run printed the gate's blank line first, then P and R.
+  const std::string printed = read_bytes(TRAVO_FIXTURES "/journey/printer-run2.prn");
+  const std::string gate = read_bytes(TRAVO_FIXTURES "/journey/printer-run1.prn");
+  EXPECT_EQ(gate + printed_report(year.header, year.transactions, "P") +
+                printed_report(year.header, year.transactions, "R"),
+            printed);
+}
+
+TEST(PrintedReport, UntilPortfolioRHasANameItIsTheOneBlankLineOfTheGate) {
+  const Year year = year_of(read_bytes(TRAVO_FIXTURES "/journey/1989BS"));
+  for (const char* portfolio : {"R", "P", "RP"}) {
+    EXPECT_EQ(printed_report(year.header, year.transactions, portfolio),
+              read_bytes(TRAVO_FIXTURES "/journey/printer-run1.prn"))
+        << portfolio;
+  }
+}
+
+TEST(PrintedReport, AsTextTheSoldLinesAreWholeAndEveryLineEndsOnce) {
+  const Year year = year_of(two_sold_of_p);
+  PrintedPaper paper;
+  paper.feed(printed_report(year.header, year.transactions, "P"));
+  const std::string text = paper_text(paper);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_NE(
+      text.find("\n    1  101  ACME MINING    12/06/89    115.4   1000.00    100.00     80.00 "
+                "01/01/85     94.6     .219     97.52      20\n"),
+      std::string::npos)
+      << text;
+  EXPECT_EQ(paper.widest_line(), 119);
+}
+
+}  // namespace
+}  // namespace travo
