@@ -211,6 +211,9 @@ void ReplacementFile::keep_backup() {
     if (attempt >= name_attempts) raise_host_error(EEXIST);
   }
   if (disk_->rename(*backup_temporary_, place_.backup) != 0) raise_host_error(errno);
+  // A backup that already is the year file (a save killed between its two renames left it so)
+  // is the same file under both names: the rename then does nothing, and the second name goes.
+  disk_->remove(*backup_temporary_);
   backup_temporary_.reset();
 }
 

@@ -37,9 +37,9 @@ struct YearFileDamage {
 //   - it is larger than max_year_file_bytes: "YEAR FILE IS TOO LARGE";
 //   - the data (up to the end mark 0x1A) ends before the last record is whole, also inside
 //     the quotes of a field: "Input past end of file";
-//   - the record count is not a plain whole number (blanks, an optional sign and digits):
-//     "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS", or below 0, or above 90: "YEAR FILE
-//     HOLDS MORE THAN 90 TRANSACTIONS";
+//   - the record count is not a plain whole number (blanks, an optional sign and digits) or
+//     is below 0: "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"; it is above 90: "YEAR
+//     FILE HOLDS MORE THAN 90 TRANSACTIONS" (both told before the rest of the file is read);
 //   - a line does not hold exactly the fields of its record (6 for the header, 9 and 6 for a
 //     transaction's two), a field runs on after its closing quote, a field is longer than
 //     255 characters, or anything but blanks, CR, LF and NUL follows the last record:

@@ -326,6 +326,18 @@ TEST_F(HostFilesTest, ASaveRemovesTheTemporaryFilesOfItsYearThatKilledSavesLeft)
   EXPECT_EQ(entries_under(shares), expected);
 }
 
+// A save killed between its two renames leaves the backup and the year file one file under two
+// names; the next save keeps that as the backup and leaves no second name of its own behind.
+TEST_F(HostFilesTest, ABackupThatIsTheYearFileItselfStaysTheBackup) {
+  const fs::path shares = drive_c() / "Shares";
+  write_bytes(shares / "1989BS", "the year");
+  fs::create_hard_link(shares / "1989BS", shares / "1989BS.BAK");
+  save("C:\\SHARES\\1989BS", "the new year");
+  EXPECT_EQ(read_bytes(shares / "1989BS"), "the new year");
+  EXPECT_EQ(read_bytes(shares / "1989BS.BAK"), "the year");
+  EXPECT_EQ(entries_under(shares), (std::set<std::string>{"1989BS", "1989BS.BAK", "Old"}));
+}
+
 // Where the file system can make a file without a name, the new year has none until it is
 // whole: a save killed before then leaves nothing in the folder.
 TEST_F(HostFilesTest, TheNewFileHasNoNameInTheFolderUntilItIsWhole) {
