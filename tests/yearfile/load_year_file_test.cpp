@@ -2,6 +2,7 @@
 // trip with save.
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -245,6 +246,8 @@ long peak_growth_kb(const std::function<void()>& action) {
   const pid_t child = fork();
   if (child == 0) {
     close(report[0]);
+    // A huge page would count two mebibytes for the first few bytes of a new heap region.
+    prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
     rusage before {};
     getrusage(RUSAGE_SELF, &before);
     action();
@@ -291,23 +294,32 @@ TEST_F(LoadYearFile, AHugeFileOrAHugeFieldIsRefusedInBoundedMemory) {
        },
        "YEAR FILE IS DAMAGED IN LINE 1"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    c.make(shares() / "1989BS");
-    std::string told;
-    const long growth = peak_growth_kb([&] {
+  // What a load of a small damaged file costs, the same in every build (a sanitizer's own
+  // memory counts there too).
+  const auto refusal_growth = [&](const std::string& expected) {
+    return peak_growth_kb([&] {
       d.terminal.type("1989\n");
+      std::string told;
       try {
         d.run(load_year_file);
       } catch (const Failure& failure) {
         told = failure_text(failure);
       }
-      if (told != c.text) _exit(2);
+      if (told != expected) _exit(2);
     });
+  };
+  write_bytes(shares() / "1989BS", "\"R\",\"P\",\"RP\",X,\"\",\"1989\"\r\n");
+  const long small = refusal_growth("YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS");
+  ASSERT_GE(small, 0);
+  std::cout << "a small damaged file: peak memory grew by " << small << " KB\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(shares() / "1989BS");
+    const long growth = refusal_growth(c.text);
     ASSERT_GE(growth, 0) << "the load did not refuse it with " << c.text;
     std::cout << c.what << ": peak memory grew by " << growth << " KB\n";
-    // A few mebibytes of slack for the allocator and huge pages; the file alone was 10 and 100 MB.
-    EXPECT_LT(growth, static_cast<long>(max_year_file_bytes / 1024) + 4096);
+    // The largest file ever read, with room for the allocator: never the 10 or 100 MB.
+    EXPECT_LT(growth, small + 3 * static_cast<long>(max_year_file_bytes / 1024));
   }
 }
 
