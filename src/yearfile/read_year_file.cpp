@@ -1,5 +1,6 @@
 #include "yearfile/read_year_file.hpp"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -28,19 +29,21 @@ struct Refusal {
 // The register holds 90 transactions, so a file that counts more cannot be taken, and a count
 // that is not a plain whole number from 0 to 90 is no count at all.
 int record_count_of(std::string_view text, int line) {
+  const bool negative = !text.empty() && text.front() == '-';
   std::string_view digits = text;
-  const bool negative = !digits.empty() && digits.front() == '-';
   if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
-  bool plain = !digits.empty();
-  for (char c : digits) plain = plain && c >= '0' && c <= '9';
-  if (!plain) refuse("YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS", line);
-  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-  const bool zero = digits == "0";
-  if (negative && !zero) refuse("YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS", line);
-  if (digits.size() > 2 || std::stoi(std::string(digits)) > max_transactions) {
+  const bool plain = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  // Without its leading zeros: nothing at all is left of a count of 0.
+  digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+  if (!plain || (negative && !digits.empty())) {
+    refuse("YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS", line);
+  }
+  int count = 0;
+  for (char c : digits.substr(0, 3)) count = count * 10 + (c - '0');
+  if (digits.size() > 3 || count > max_transactions) {
     refuse("YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS", line);
   }
-  return std::stoi(std::string(digits));
+  return count;
 }
 
 class RecordReader {
