@@ -1,12 +1,15 @@
 // Any bytes as the year file of 1990 on drive C, loaded into a fresh session. The load either
-// fills the register or fails with the code of a damaged file; it never reaches past the 90
-// slots. What loads is then listed, shown and printed for each portfolio, since every text of
+// fills the register or fails with the code of a damaged file, as read_year_file_bytes judges
+// the same bytes; it never reaches past the 90 slots and never holds a text longer than the PC
+// could. What loads is then listed, shown and printed for each portfolio, since every text of
 // a loaded file reaches the report columns and their arithmetic.
 
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include "base/failure.hpp"
 #include "reports/list_transactions.hpp"
@@ -17,6 +20,8 @@
 #include "support/fuzz_check.hpp"
 #include "support/fuzz_drives.hpp"
 #include "yearfile/load_year_file.hpp"
+#include "yearfile/read_year_file.hpp"
+#include "yearfile/year_file_format.hpp"
 
 namespace {
 
@@ -56,18 +61,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The year, then the three portfolio names (P kept, R named, for without a name of its own
   // portfolio R has no report, RP kept) and the closing pause.
   answer_with(run.terminal, "1990\r\rSMITH\r\r\r");
+  const auto judged = travo::read_year_file_bytes(
+      std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto* damage = std::get_if<travo::YearFileDamage>(&judged);
   try {
     travo::load_year_file(session);
   } catch (const Failure& failure) {
-    TRAVO_FUZZ_CHECK(failure.code == FailureCode::input_past_end_of_file ||
-                     failure.code == FailureCode::overflow ||
-                     failure.code == FailureCode::type_mismatch);
+    // A damaged file is the only failure a load from a sound disk can meet.
+    TRAVO_FUZZ_CHECK(failure.code == FailureCode::input_past_end_of_file);
     TRAVO_FUZZ_CHECK(failure.origin == travo::FailureOrigin::year_file_load);
+    TRAVO_FUZZ_CHECK(damage != nullptr && failure.text == damage->failure.text);
+    TRAVO_FUZZ_CHECK(damage->line >= 1);
     TRAVO_FUZZ_CHECK(session.header.transaction_count == 0);
     return 0;
   }
+  TRAVO_FUZZ_CHECK(damage == nullptr);
+  const auto& contents = std::get<travo::YearFileContents>(judged);
   const int count = session.header.transaction_count;
   TRAVO_FUZZ_CHECK(count >= 0 && count <= travo::max_transactions);
+  TRAVO_FUZZ_CHECK(count == contents.header.transaction_count);
+  for (int i = 1; i <= count; ++i) {
+    const travo::Transaction& t = session.transactions.slot(i);
+    TRAVO_FUZZ_CHECK(t == contents.transactions[static_cast<std::size_t>(i - 1)]);
+    for (const travo::TransactionText text : travo::transaction_fields) {
+      TRAVO_FUZZ_CHECK((t.*text).size() <= travo::max_text_length);
+    }
+  }
   TRAVO_FUZZ_CHECK(run.terminal.keys_left() == 0);
 
   const std::string pauses(200, '\r');

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "base/settings.hpp"
@@ -43,6 +44,8 @@ class Sandbox {
 };
 
 std::string read_bytes(const std::filesystem::path& path);
+// The names of the entries of a folder, not of its folders' entries.
+std::set<std::string> entry_names(const std::filesystem::path& folder);
 // Writes the file anew with exactly these bytes.
 void write_bytes(const std::filesystem::path& path, const std::string& bytes);
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <variant>
 
 #include "base/code_page_437.hpp"
 #include "base/failure.hpp"
@@ -33,19 +35,34 @@ YearOnHost read_year_on_host(const std::string& path) {
     return year;
   }
   // The file's own reading, as the load reads it: its limits and host errors hold here too.
-  InputFile file(fd, std::make_shared<HostDisk>());
-  std::string bytes;
+  InputFile file(fd, path, std::make_shared<HostDisk>());
+  std::optional<std::string> bytes;
   try {
-    bytes = file.read_all();
+    bytes = file.read_at_most(max_year_file_bytes);
   } catch (const Failure& failure) {
     year.unreadable = failure_text(failure);
     return year;
   }
-  year.damage = read_year_file_bytes(bytes, year.transactions, year.header);
+  if (!bytes) {
+    year.damage = year_file_too_large();
+    return year;
+  }
+  auto read = read_year_file_bytes(*bytes);
+  if (auto* damage = std::get_if<YearFileDamage>(&read)) {
+    year.damage = *damage;
+    return year;
+  }
+  const YearFileContents& contents = std::get<YearFileContents>(read);
+  year.header = contents.header;
+  for (std::size_t i = 0; i < contents.transactions.size(); ++i) {
+    year.transactions.slot(static_cast<int>(i) + 1) = contents.transactions[i];
+  }
   return year;
 }
 
 std::string damage_text(const YearFileDamage& damage) {
+  // A file too large to read is damaged in no one line.
+  if (damage.line == 0) return "damaged: " + failure_text(damage.failure);
   return "damaged in line " + std::to_string(damage.line) + ": " + failure_text(damage.failure);
 }
 

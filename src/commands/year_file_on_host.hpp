@@ -8,7 +8,7 @@
 
 #include "register/transaction_register.hpp"
 #include "register/year_header.hpp"
-#include "yearfile/load_year_file.hpp"
+#include "yearfile/read_year_file.hpp"
 
 namespace travo {
 

@@ -20,6 +20,25 @@ int FaultyDisk::create(const std::filesystem::path& path) {
   return descriptor;
 }
 
+int FaultyDisk::create_unnamed(const std::filesystem::path& directory) {
+  if (refuse_at(DiskFault::Step::create) != 0 || refuse_at(DiskFault::Step::create_unnamed) != 0) {
+    return -1;
+  }
+  const int descriptor = disk_->create_unnamed(directory);
+  if (descriptor >= 0) written_[descriptor] = 0;
+  return descriptor;
+}
+
+int FaultyDisk::name_unnamed(int descriptor, const std::filesystem::path& path) {
+  return disk_->name_unnamed(descriptor, path);
+}
+
+int FaultyDisk::link(const std::filesystem::path& existing, const std::filesystem::path& path) {
+  return disk_->link(existing, path);
+}
+
+int FaultyDisk::status(int descriptor, struct stat& status) { return disk_->status(descriptor, status); }
+
 ssize_t FaultyDisk::read(int descriptor, char* buffer, std::size_t size) {
   if (refuse_at(DiskFault::Step::read) != 0) return -1;
   return disk_->read(descriptor, buffer, size);
@@ -37,6 +56,10 @@ ssize_t FaultyDisk::write(int descriptor, const char* bytes, std::size_t size) {
 }
 
 int FaultyDisk::set_mode(int descriptor, mode_t mode) { return disk_->set_mode(descriptor, mode); }
+
+int FaultyDisk::set_owner(int descriptor, uid_t owner, gid_t group) {
+  return disk_->set_owner(descriptor, owner, group);
+}
 
 int FaultyDisk::flush(int descriptor) {
   if (refuse_at(DiskFault::Step::flush) != 0) return -1;

@@ -12,7 +12,9 @@
 namespace travo {
 
 struct DiskFault {
-  enum class Step { create, write, flush, rename, read };
+  // create_unnamed refuses only the temporary file without a name, as a file system that
+  // has none does (EOPNOTSUPP); create refuses both kinds of temporary file.
+  enum class Step { create, write, flush, rename, read, create_unnamed };
   Step step = Step::write;
   int error_number = 0;
   // For writing: how many bytes the disk takes into each file before it fails.
@@ -25,9 +27,14 @@ class FaultyDisk final : public Disk {
 
   int open_existing(const std::filesystem::path& path) override;
   int create(const std::filesystem::path& path) override;
+  int create_unnamed(const std::filesystem::path& directory) override;
+  int name_unnamed(int descriptor, const std::filesystem::path& path) override;
+  int link(const std::filesystem::path& existing, const std::filesystem::path& path) override;
+  int status(int descriptor, struct stat& status) override;
   ssize_t read(int descriptor, char* buffer, std::size_t size) override;
   ssize_t write(int descriptor, const char* bytes, std::size_t size) override;
   int set_mode(int descriptor, mode_t mode) override;
+  int set_owner(int descriptor, uid_t owner, gid_t group) override;
   int flush(int descriptor) override;
   int close(int descriptor) override;
   int rename(const std::filesystem::path& from, const std::filesystem::path& to) override;

@@ -174,27 +174,42 @@ InputFile HostFiles::open_for_reading(std::string_view pc_path) const {
     if (errno == ENOENT) throw Failure{FailureCode::file_not_found};
     raise_host_error(errno);
   }
-  return InputFile(fd, disk_);
+  return InputFile(fd, directory / entry->name, disk_);
 }
 
 ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {
   std::string name;
   const fs::path directory = host_directory(pc_path, name);
-  const std::string prepared = host_name_of(eight_three_name(name));
+  const std::string pc_name = eight_three_name(name);
+  const std::string prepared = host_name_of(pc_name);
   const auto existing = find_entry(directory, {prepared}, EntryKind::any);
+  ReplacementPlace place;
   // An old file keeps its host spelling, so that replacing it never leaves two of one name.
-  const fs::path target = directory / (existing ? existing->name : prepared);
+  place.file = directory / (existing ? existing->name : prepared);
+  place.target = place.file;
   if (existing) {
     if (!S_ISREG(existing->status.st_mode)) throw Failure{FailureCode::path_file_access_error};
     // A read-only year file refuses to be written, as on the PC, although the directory
     // would let a new one take its place.
-    if (access(target.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    if (access(place.file.c_str(), W_OK) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS)) {
       raise_host_error(errno);
     }
+    place.old = existing->status;
+    // A year file kept elsewhere and linked into the data directory is replaced where it is,
+    // and the link stays.
+    struct stat link_status {};
+    if (lstat(place.file.c_str(), &link_status) == 0 && S_ISLNK(link_status.st_mode)) {
+      std::error_code error;
+      place.target = fs::canonical(place.file, error);
+      if (error) raise_host_error(error.value());
+    }
   }
-  std::optional<mode_t> old_mode;
-  if (existing) old_mode = existing->status.st_mode & 07777;
-  return ReplacementFile::start(disk_, target, old_mode);
+  const fs::path folder = place.target.parent_path();
+  const std::string backup = host_name_of(backup_name(pc_name));
+  const auto old_backup = find_entry(folder, {backup}, EntryKind::any);
+  place.backup = folder / (old_backup ? old_backup->name : backup);
+  return ReplacementFile::start(disk_, std::move(place));
 }
 
 }  // namespace travo

@@ -17,6 +17,7 @@
 #include "base/settings.hpp"
 #include "files/disk.hpp"
 #include "files/disk_fault.hpp"
+#include "files/file_identity.hpp"
 #include "files/host_disk.hpp"
 #include "files/input_file.hpp"
 #include "files/replacement_file.hpp"
@@ -38,8 +39,10 @@ class HostFiles {
   InputFile open_for_reading(std::string_view pc_path) const;
 
   // Starts a file that will replace the one named by pc_path, or be created under its
-  // prepared name. Raises 64, 76, 75 for a read-only file or a directory of that name, and
-  // the code of any other host error. The old file is not touched here.
+  // prepared name; a symbolic link of that name is followed to the file it points to. The
+  // file replaced is kept beside it under its backup name (backup_name), which is found
+  // without regard to case as well. Raises 64, 76, 75 for a read-only file or a directory of
+  // that name, and the code of any other host error. The old file is not touched here.
   ReplacementFile open_for_replacing(std::string_view pc_path) const;
 
   // The host directory that stands for a drive letter.

@@ -1,25 +1,39 @@
 #pragma once
 // A file open for reading.
 
+#include <cstddef>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "files/disk.hpp"
+#include "files/file_identity.hpp"
 
 namespace travo {
 
 class InputFile {
  public:
-  InputFile(int descriptor, std::shared_ptr<Disk> disk) : fd_(descriptor), disk_(std::move(disk)) {}
+  InputFile(int descriptor, std::filesystem::path path, std::shared_ptr<Disk> disk)
+      : fd_(descriptor), path_(std::move(path)), disk_(std::move(disk)) {}
   InputFile(InputFile&& other) noexcept;
   InputFile& operator=(InputFile&&) = delete;
   ~InputFile();
 
+  // The host path its name was found at (the link's own, for a file reached through one).
+  const std::filesystem::path& path() const { return path_; }
+  // The file as the host tells it apart now. Raises the failure code of a host error.
+  FileIdentity identity();
+
   // Everything the file holds. Raises the failure code of a host error.
   std::string read_all();
+  // Everything the file holds when that is at most limit bytes; nothing when it holds more,
+  // found out before more than the limit and one buffer are ever held.
+  std::optional<std::string> read_at_most(std::size_t limit);
 
  private:
   int fd_ = -1;
+  std::filesystem::path path_;
   std::shared_ptr<Disk> disk_;
 };
 

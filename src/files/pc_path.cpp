@@ -86,4 +86,8 @@ std::string eight_three_name(std::string_view component) {
   return extension.empty() ? name : name + "." + extension;
 }
 
+std::string backup_name(std::string_view eight_three) {
+  return std::string(eight_three.substr(0, eight_three.find('.'))) + ".BAK";
+}
+
 }  // namespace travo

@@ -32,4 +32,8 @@ PcPath parse_pc_path(std::string_view pc_path);
 // kept to eight.
 std::string eight_three_name(std::string_view component);
 
+// The name the PC gives the backup of a file of that 8.3 name: its name part with the
+// extension BAK (1989BS.BAK, 1990-91B.BAK).
+std::string backup_name(std::string_view eight_three);
+
 }  // namespace travo

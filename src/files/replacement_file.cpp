@@ -1,9 +1,15 @@
 #include "files/replacement_file.hpp"
 
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/failure.hpp"
 #include "files/host_errors.hpp"
@@ -18,40 +24,133 @@ namespace {
   throw Failure{failure_code_of_errno(error_number)};
 }
 
+// Enough tries for every name a crowd of saves of one year could be holding at once.
+constexpr int name_attempts = 1000;
+
+std::string temporary_stem(const fs::path& file) {
+  return file.filename().string() + "+" + std::to_string(getpid()) + "-";
+}
+
+bool all_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The process that named a temporary file NAME+PID-N of this NAME; nothing for another entry.
+std::optional<pid_t> maker_of(std::string_view entry, std::string_view name) {
+  if (entry.size() <= name.size() + 1 || entry.substr(0, name.size()) != name ||
+      entry[name.size()] != '+') {
+    return std::nullopt;
+  }
+  const std::string_view rest = entry.substr(name.size() + 1);
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || !all_digits(rest.substr(0, dash)) ||
+      !all_digits(rest.substr(dash + 1))) {
+    return std::nullopt;
+  }
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
+  if (error != std::errc{} || end != rest.data() + dash || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+// A process of another user is running too, although it may not be signalled.
+bool runs(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
+// The temporary files of these names that a save killed part-way has left: their process no
+// longer runs, so nothing will ever finish or remove them. Those of a save still running
+// stay. Nothing here may stop the save, so a folder that cannot be listed is passed over.
+void remove_stale_temporaries(Disk& disk, const fs::path& directory,
+                              std::initializer_list<std::string> names) {
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = readdir(listing)) {
+    for (const std::string& name : names) {
+      const auto pid = maker_of(entry->d_name, name);
+      if (pid && !runs(*pid)) stale.emplace_back(entry->d_name);
+    }
+  }
+  closedir(listing);
+  for (const std::string& entry : stale) disk.remove(directory / entry);
+}
+
+// The host cannot make a file without a name here: the file system has no such files (or the
+// kernel predates them).
+bool cannot_be_unnamed(int error_number) {
+  return error_number == EOPNOTSUPP || error_number == EISDIR || error_number == EINVAL ||
+         error_number == ENOSYS;
+}
+
+// The disk cannot give a file a second name: no hard links on it, too many already, or the
+// host keeps them from a file of another owner.
+bool cannot_link(int error_number) {
+  return error_number == EPERM || error_number == EOPNOTSUPP || error_number == EMLINK ||
+         error_number == EXDEV || error_number == ENOSYS;
+}
+
+// The owner and group of the old file, where the host lets the program set them, then its
+// mode (a change of owner may have cleared the set-id bits).
+void take_owner_and_mode(Disk& disk, int descriptor, const struct stat& old) {
+  if (disk.set_owner(descriptor, old.st_uid, old.st_gid) != 0) {
+    disk.set_owner(descriptor, static_cast<uid_t>(-1), old.st_gid);
+  }
+  disk.set_mode(descriptor, old.st_mode & 07777);
+}
+
 }  // namespace
 
-ReplacementFile ReplacementFile::start(std::shared_ptr<Disk> disk, fs::path target,
-                                       std::optional<mode_t> old_mode) {
-  // The "+" cannot stand in a PC name, so no lookup ever takes the temporary file for a year.
-  const std::string stem = target.filename().string() + "+" + std::to_string(getpid()) + "-";
-  for (int attempt = 0;; ++attempt) {
-    fs::path temporary = target.parent_path() / (stem + std::to_string(attempt));
-    const int fd = disk->create(temporary);
-    if (fd >= 0) {
-      if (old_mode) disk->set_mode(fd, *old_mode);
-      return ReplacementFile(fd, std::move(temporary), std::move(target), std::move(disk));
+ReplacementFile ReplacementFile::start(std::shared_ptr<Disk> disk, ReplacementPlace place) {
+  const fs::path directory = place.target.parent_path();
+  remove_stale_temporaries(*disk, directory,
+                           {place.target.filename().string(), place.backup.filename().string()});
+  int fd = disk->create_unnamed(directory);
+  const bool unnamed = fd >= 0;
+  fs::path temporary;
+  if (!unnamed) {
+    if (!cannot_be_unnamed(errno)) raise_host_error(errno);
+    const std::string stem = temporary_stem(place.target);
+    for (int attempt = 0;; ++attempt) {
+      temporary = directory / (stem + std::to_string(attempt));
+      fd = disk->create(temporary);
+      if (fd >= 0) break;
+      if (errno != EEXIST || attempt >= name_attempts) raise_host_error(errno);
     }
-    if (errno != EEXIST || attempt >= 1000) raise_host_error(errno);
   }
+  if (place.old) take_owner_and_mode(*disk, fd, *place.old);
+  return ReplacementFile(fd, unnamed, std::move(temporary), std::move(place), std::move(disk));
 }
 
-ReplacementFile::ReplacementFile(int descriptor, fs::path temporary, fs::path target,
-                                 std::shared_ptr<Disk> disk)
-    : fd_(descriptor), temporary_(std::move(temporary)), target_(std::move(target)), disk_(std::move(disk)) {}
+ReplacementFile::ReplacementFile(int descriptor, bool unnamed, fs::path temporary,
+                                 ReplacementPlace place, std::shared_ptr<Disk> disk)
+    : fd_(descriptor),
+      unnamed_(unnamed),
+      temporary_(std::move(temporary)),
+      place_(std::move(place)),
+      disk_(std::move(disk)) {}
 
 ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
-    : fd_(other.fd_),
+    : fd_(std::exchange(other.fd_, -1)),
+      unnamed_(other.unnamed_),
       temporary_(std::move(other.temporary_)),
-      target_(std::move(other.target_)),
+      backup_temporary_(std::exchange(other.backup_temporary_, std::nullopt)),
+      place_(std::move(other.place_)),
       disk_(std::move(other.disk_)),
-      committed_(other.committed_) {
-  other.fd_ = -1;
-  other.committed_ = true;
-}
+      written_(other.written_),
+      committed_(std::exchange(other.committed_, true)) {}
 
 ReplacementFile::~ReplacementFile() {
   if (fd_ >= 0) disk_->close(fd_);
-  if (!committed_) disk_->remove(temporary_);
+  if (!committed_ && !unnamed_) disk_->remove(temporary_);
+  if (backup_temporary_) disk_->remove(*backup_temporary_);
+}
+
+std::optional<FileIdentity> ReplacementFile::replaced() const {
+  if (!place_.old) return std::nullopt;
+  return identity_of(*place_.old);
 }
 
 void ReplacementFile::write(std::string_view bytes) {
@@ -67,13 +166,95 @@ void ReplacementFile::write(std::string_view bytes) {
 
 void ReplacementFile::commit() {
   if (disk_->flush(fd_) != 0) raise_host_error(errno);
-  const int fd = fd_;
-  fd_ = -1;
+  struct stat status {};
+  if (disk_->status(fd_, status) != 0) raise_host_error(errno);
+  written_ = identity_of(status);
+  if (unnamed_) {
+    // Whole and on the disk: only now does the new file get a name in the folder.
+    const std::string stem = temporary_stem(place_.target);
+    for (int attempt = 0;; ++attempt) {
+      fs::path temporary = place_.target.parent_path() / (stem + std::to_string(attempt));
+      if (disk_->name_unnamed(fd_, temporary) == 0) {
+        temporary_ = std::move(temporary);
+        unnamed_ = false;
+        break;
+      }
+      if (errno != EEXIST || attempt >= name_attempts) raise_host_error(errno);
+    }
+  }
+  const int fd = std::exchange(fd_, -1);
   if (disk_->close(fd) != 0) raise_host_error(errno);
-  if (disk_->rename(temporary_, target_) != 0) raise_host_error(errno);
+  // The backup first: the old year is never replaced before it is kept.
+  if (place_.old && place_.backup != place_.target) keep_backup();
+  if (disk_->rename(temporary_, place_.target) != 0) raise_host_error(errno);
   committed_ = true;
-  // The rename itself reaches the disk with the directory.
-  disk_->flush_directory(target_.parent_path());
+  // The renames themselves reach the disk with the directory.
+  disk_->flush_directory(place_.target.parent_path());
+}
+
+void ReplacementFile::keep_backup() {
+  const fs::path directory = place_.target.parent_path();
+  const std::string stem = temporary_stem(place_.backup);
+  for (int attempt = 0;; ++attempt) {
+    const fs::path temporary = directory / (stem + std::to_string(attempt));
+    if (disk_->link(place_.target, temporary) == 0) {
+      backup_temporary_ = temporary;
+      break;
+    }
+    const int error = errno;
+    // Gone since the lookup: there is nothing left to replace, nor to keep.
+    if (error == ENOENT) return;
+    if (error == EEXIST && attempt < name_attempts) continue;
+    if (!cannot_link(error)) raise_host_error(error);
+    copy_old_file_to(temporary);
+    if (backup_temporary_) break;
+    if (attempt >= name_attempts) raise_host_error(EEXIST);
+  }
+  if (disk_->rename(*backup_temporary_, place_.backup) != 0) raise_host_error(errno);
+  // A backup that already is the year file (a save killed between its two renames left it so)
+  // is the same file under both names: the rename then does nothing, and the second name goes.
+  disk_->remove(*backup_temporary_);
+  backup_temporary_.reset();
+}
+
+// Leaves backup_temporary_ empty when the name was taken, for the caller to try the next.
+void ReplacementFile::copy_old_file_to(const fs::path& copy) {
+  const int in = disk_->open_existing(place_.target);
+  if (in < 0) raise_host_error(errno);
+  const int out = disk_->create(copy);
+  if (out < 0) {
+    const int error = errno;
+    disk_->close(in);
+    if (error == EEXIST) return;
+    raise_host_error(error);
+  }
+  backup_temporary_ = copy;
+  int error = 0;
+  take_owner_and_mode(*disk_, out, *place_.old);
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = disk_->read(in, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    std::string_view bytes(buffer, static_cast<std::size_t>(n));
+    while (!bytes.empty() && error == 0) {
+      const ssize_t m = disk_->write(out, bytes.data(), bytes.size());
+      if (m < 0) {
+        if (errno != EINTR) error = errno;
+        continue;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(m));
+    }
+    if (error != 0) break;
+  }
+  if (error == 0 && disk_->flush(out) != 0) error = errno;
+  disk_->close(in);
+  if (disk_->close(out) != 0 && error == 0) error = errno;
+  if (error != 0) raise_host_error(error);
 }
 
 }  // namespace travo

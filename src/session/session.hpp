@@ -8,6 +8,7 @@
 
 #include "base/settings.hpp"
 #include "console/console.hpp"
+#include "files/file_identity.hpp"
 #include "files/host_files.hpp"
 #include "printer/printer.hpp"
 #include "register/transaction_register.hpp"
@@ -30,6 +31,9 @@ struct Session {
   // The drive and directory the user gave, upper case: where the year files are saved and
   // loaded and where the base program is looked for.
   std::string data_dir;
+  // What the session last saw on disk of each year file it loaded or saved, so that a save
+  // over one that another session has changed since is asked about first.
+  FilesSeen year_files_seen;
   TrapState trap = TrapState::not_armed;
   // Starts the base program in place of this one; returns only when that fails, with errno.
   std::function<int(const std::string& host_path)> start_program;

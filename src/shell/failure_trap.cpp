@@ -54,6 +54,12 @@ const TrapScreen trap_screens[] = {
      {"", "                      YOU HAVE SELECTED A BAD FILE NAME", "",
       "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY"},
      Resume::ask_data_dir},
+    // A year file changed since it was loaded that the user would not replace: the question
+    // told why, and the register can go to another drive and directory.
+    {FailureCode::file_already_exists,
+     {FailureOrigin::year_file_save},
+     {"", "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY"},
+     Resume::ask_data_dir},
     // A save that the disk refused keeps the register: the user is sent to give another drive
     // and directory instead of losing the run.
     {any_code,

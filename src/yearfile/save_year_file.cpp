@@ -45,6 +45,15 @@ void write_year_file(ReplacementFile& file, const TransactionRegister& transacti
   }
 }
 
+// Another session (or another program) has saved this year since this one loaded or saved it:
+// replacing it now would undo that work without a word. Only Y replaces it (its backup keeps
+// it all the same); any other answer refuses the save, and the register can be saved elsewhere.
+void ask_to_replace_changed_file(Console& console) {
+  console.put_line("YEAR FILE HAS BEEN CHANGED SINCE IT WAS LOADED");
+  const std::string answer = upper_case(console.ask_text("REPLACE IT ? (Y/N) ", QuestionMark::no));
+  if (answer != "Y") throw Failure{FailureCode::file_already_exists};
+}
+
 }  // namespace
 
 void save_year_file(Session& session) {
@@ -58,10 +67,14 @@ void save_year_file(Session& session) {
   const std::string name = year_file_name(header.financial_year);
   try {
     ReplacementFile file = session.files.open_for_replacing(year_file_path(session.data_dir, name));
+    if (session.year_files_seen.changed_since_seen(file.file(), file.replaced())) {
+      ask_to_replace_changed_file(console);
+    }
     console.put_text(name);
     console.put_line(" BEING SAVED");
     write_year_file(file, session.transactions, header);
     file.commit();
+    session.year_files_seen.remember(file.file(), file.written());
   } catch (Failure& failure) {
     // Whatever the disk refused, the register is still whole in memory: the trap sends the
     // user to give another drive and directory instead of ending the run.

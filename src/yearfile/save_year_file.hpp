@@ -10,9 +10,12 @@ struct Session;
 // (firm, both dates, bought or sold, investor) are upper-cased and every double quote, in the
 // transactions and in the names and date of the header, becomes an apostrophe, in the register
 // itself.
-// A failure of the disk or the path is raised with the origin year_file_save; the old year file is
-// then untouched, the register stays in memory, and the trap tells the failure and asks for the
-// drive and directory again.
+// The year file replaced is kept beside it as its backup (1989BS.BAK). When the year file is one
+// this session loaded or saved and it has changed on disk since, the save first asks whether to
+// replace it; any answer but Y refuses the save as file_already_exists.
+// A failure of the disk or the path, or a refused save, is raised with the origin year_file_save;
+// the old year file is then untouched, the register stays in memory, and the trap tells the
+// failure and asks for the drive and directory again.
 void save_year_file(Session& session);
 
 }  // namespace travo

@@ -37,36 +37,57 @@ void write_transaction(ReplacementFile& file, const Transaction& transaction);
 
 enum class FieldKind { text, number };
 
-// Reads a year file as one stream of fields: line ends only end fields, so a record with more
-// or fewer fields than expected shifts every later one.
+// What stands after a field: what decides whether its record goes on.
+enum class FieldEnd {
+  comma,       // another field of the record follows
+  line_end,    // CR (with its LF), or an LF alone after a quoted field or a number
+  data_end,    // the physical end or the end mark 0x1A
+  open_quote,  // the data ended inside the field's quotes
+  other,       // something else follows a closing quote or a number on the same line
+};
+
+// The longest text the PC holds; a field longer than that is no field of a year file.
+inline constexpr std::size_t max_text_length = 255;
+
+struct Field {
+  // At most max_text_length characters; too_long says that there were more.
+  std::string text;
+  FieldEnd end = FieldEnd::data_end;
+  bool too_long = false;
+};
+
+// Reads a year file field by field. Line ends only end fields here; which fields make a
+// record, and what a record must hold, is for read_year_file_bytes.
 class YearFileReader {
  public:
   // The data ends at the physical end or at the first end-of-file byte 0x1A.
   explicit YearFileReader(std::string_view bytes);
 
-  // The next field. A number field comes back as its text, for text_value to convert. Raises
-  // failure 62 when the data ends before the field has begun.
-  std::string read_field(FieldKind kind);
-  // The fifteen texts of a transaction, in the order of transaction_fields. Where its two
-  // records break makes no difference: only the order of the fields counts.
-  void read_transaction(Transaction& transaction);
-  // The line of the file (from 1) in which the last field read began, or in which the data
-  // ended when a field was asked for after its end: where a damaged file is damaged.
-  int line() const;
+  // The next field and what follows it. A number field comes back as its text, for the
+  // caller to convert. Raises failure 62 when the data ends before the field has begun.
+  Field next_field(FieldKind kind);
+  std::string read_field(FieldKind kind) { return next_field(kind).text; }
+
+  // Where the reader stands, as an offset into the data.
+  std::size_t position() const { return at_; }
+  // The line of the data an offset stands on, counted from 1: CR LF, CR alone and LF alone
+  // each end a line.
+  int line_at(std::size_t offset) const;
+  // Skips blanks, CR, LF and NUL; whether that reaches the end of the data.
+  bool only_blank_lines_left();
 
  private:
   bool at_end() const { return at_ >= data_.size(); }
   char next() const { return data_[at_]; }
   void skip_blanks();
-  // What follows a quoted field or a number: blanks, then one comma or one CR (with its LF).
-  void finish_field();
-  std::string read_quoted_text();
-  std::string read_unquoted_text();
-  std::string read_number_text();
+  // What follows a quoted field or a number: blanks, then one comma or one line end.
+  FieldEnd finish_field();
+  Field read_quoted_text();
+  Field read_unquoted_text();
+  Field read_number_text();
 
   std::string_view data_;
   std::size_t at_ = 0;
-  std::size_t field_start_ = 0;
 };
 
 }  // namespace travo

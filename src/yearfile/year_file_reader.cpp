@@ -7,6 +7,16 @@ namespace {
 
 constexpr char end_of_file_mark = '\x1A';
 
+// Adds a character to a field's text unless the text is full; past that the field is only
+// marked too long, so that no field ever holds more than a text can.
+void keep(Field& field, char c) {
+  if (field.text.size() < max_text_length) {
+    field.text += c;
+  } else {
+    field.too_long = true;
+  }
+}
+
 }  // namespace
 
 YearFileReader::YearFileReader(std::string_view bytes)
@@ -16,85 +26,107 @@ void YearFileReader::skip_blanks() {
   while (!at_end() && next() == ' ') ++at_;
 }
 
-void YearFileReader::finish_field() {
+FieldEnd YearFileReader::finish_field() {
   skip_blanks();
-  if (at_end()) return;
+  if (at_end()) return FieldEnd::data_end;
   if (next() == ',') {
     ++at_;
-  } else if (next() == '\r') {
+    return FieldEnd::comma;
+  }
+  if (next() == '\r') {
     ++at_;
     if (!at_end() && next() == '\n') ++at_;
+    return FieldEnd::line_end;
   }
+  if (next() == '\n') {
+    ++at_;
+    return FieldEnd::line_end;
+  }
+  return FieldEnd::other;
 }
 
-std::string YearFileReader::read_field(FieldKind kind) {
+Field YearFileReader::next_field(FieldKind kind) {
   skip_blanks();
-  field_start_ = at_;
   if (at_end()) throw Failure{FailureCode::input_past_end_of_file};
   if (kind == FieldKind::number) return read_number_text();
   if (next() == '"') return read_quoted_text();
   return read_unquoted_text();
 }
 
-void YearFileReader::read_transaction(Transaction& transaction) {
-  for (const TransactionText text : transaction_fields) {
-    transaction.*text = read_field(FieldKind::text);
-  }
-}
-
-// A line ends at CR LF, or at a CR or an LF alone, as an editor shows the file.
-int YearFileReader::line() const {
-  int number = 1;
-  for (std::size_t i = 0; i < field_start_; ++i) {
-    if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n')))
-      ++number;
-  }
-  return number;
-}
-
-std::string YearFileReader::read_quoted_text() {
+Field YearFileReader::read_quoted_text() {
   ++at_;
-  std::string text;
+  Field field;
   // Commas and line ends inside the quotes belong to the text.
   while (!at_end() && next() != '"') {
-    if (next() != '\0') text += next();
+    if (next() != '\0') keep(field, next());
     ++at_;
   }
-  if (!at_end()) ++at_;
-  finish_field();
-  return text;
+  if (at_end()) {
+    field.end = FieldEnd::open_quote;
+    return field;
+  }
+  ++at_;
+  field.end = finish_field();
+  return field;
 }
 
-// A field without quotes comes only from another source; it is read as the PC reads one.
-std::string YearFileReader::read_unquoted_text() {
-  std::string text;
+// A field without quotes comes only from another source; it is read as the PC reads one:
+// blanks and tabs before it and blanks after it are not part of it, and an LF inside it is
+// passed over, so that a CR straight after an LF does not end it either.
+Field YearFileReader::read_unquoted_text() {
+  Field field;
+  field.end = FieldEnd::data_end;
+  // Blanks inside the text are held back until a character other than a blank follows them.
+  std::size_t blanks = 0;
   char previous = '\0';
   while (!at_end()) {
     const char c = next();
     ++at_;
-    if (c == ',') break;
+    if (c == ',') {
+      field.end = FieldEnd::comma;
+      break;
+    }
     if (c == '\r' && previous != '\n') {
       if (!at_end() && next() == '\n') ++at_;
+      field.end = FieldEnd::line_end;
       break;
     }
     previous = c;
-    if (c != '\n' && c != '\r' && c != '\0') text += c;
+    if (c == '\n' || c == '\r' || c == '\0') continue;
+    if (field.text.empty() && blanks == 0 && (c == ' ' || c == '\t')) continue;
+    if (c == ' ') {
+      ++blanks;
+      continue;
+    }
+    for (; blanks > 0; --blanks) keep(field, ' ');
+    keep(field, c);
   }
-  std::size_t start = 0;
-  while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
-  std::size_t end = text.size();
-  while (end > start && text[end - 1] == ' ') --end;
-  return text.substr(start, end - start);
+  return field;
 }
 
-std::string YearFileReader::read_number_text() {
-  std::string text;
-  while (!at_end() && next() != ',' && next() != ' ' && next() != '\r') {
-    text += next();
+Field YearFileReader::read_number_text() {
+  Field field;
+  while (!at_end() && next() != ',' && next() != ' ' && next() != '\r' && next() != '\n') {
+    keep(field, next());
     ++at_;
   }
-  finish_field();
-  return text;
+  field.end = finish_field();
+  return field;
+}
+
+int YearFileReader::line_at(std::size_t offset) const {
+  int line = 1;
+  for (std::size_t i = 0; i < offset && i < data_.size(); ++i) {
+    if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n'))) {
+      ++line;
+    }
+  }
+  return line;
+}
+
+bool YearFileReader::only_blank_lines_left() {
+  while (!at_end() && (next() == ' ' || next() == '\r' || next() == '\n' || next() == '\0')) ++at_;
+  return at_end();
 }
 
 }  // namespace travo

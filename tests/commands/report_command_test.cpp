@@ -8,7 +8,7 @@
 
 #include "printer/printed_paper.hpp"
 #include "testing/dialogue.hpp"
-#include "yearfile/load_year_file.hpp"
+#include "yearfile/read_year_file.hpp"
 
 namespace travo {
 namespace {
@@ -34,7 +34,14 @@ struct Year {
 
 Year year_of(const std::string& bytes) {
   Year year;
-  EXPECT_FALSE(read_year_file_bytes(bytes, year.transactions, year.header).has_value());
+  const auto read = read_year_file_bytes(bytes);
+  const auto* contents = std::get_if<YearFileContents>(&read);
+  EXPECT_NE(contents, nullptr) << "the year file was refused";
+  if (contents == nullptr) return year;
+  year.header = contents->header;
+  for (std::size_t i = 0; i < contents->transactions.size(); ++i) {
+    year.transactions.slot(static_cast<int>(i) + 1) = contents->transactions[i];
+  }
   return year;
 }
 

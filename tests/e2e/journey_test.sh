@@ -85,10 +85,11 @@ expect_bytes() {
 $(diff <(hex_of "$fixture") <(hex_of "$file"))"
 }
 
+# Every save over the year keeps the year it replaced as 1989BS.BAK beside it.
 expect_only_year_and_printer_files() {
   local listing
   listing=$(cd "$E2E_WORK" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
-  [ "$listing" = "./C ./C/shares ./C/shares/1989BS ./printer.prn " ] ||
+  [ "$listing" = "./C ./C/shares ./C/shares/1989BS ./C/shares/1989BS.BAK ./printer.prn " ] ||
     e2e_fail "the working folder holds: $listing"
 }
 

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -9,7 +12,9 @@
 
 #include "base/failure.hpp"
 #include "files/host_errors.hpp"
+#include "files/file_identity.hpp"
 #include "files/host_files.hpp"
+#include "files/pc_path.hpp"
 #include "testing/failures.hpp"
 #include "testing/sandbox.hpp"
 
@@ -80,10 +85,13 @@ TEST_F(HostFilesTest, AFileIsFoundAgainWhateverCaseTheYearIsTypedIn) {
   EXPECT_EQ(load("C:\\SHARES\\1989ABS"), "lower");
   EXPECT_EQ(load("c:\\Shares\\1989aBS"), "lower");
   EXPECT_EQ(load("C:\\SHARES\\1990-91BS"), "long name from another source");
-  // Replacing keeps the host spelling of the old file: no second file of the same name.
+  // Replacing keeps the host spelling of the old file: no second file of the same name. The
+  // old file is its backup now.
   save("C:\\SHARES\\1989ABS", "new");
   EXPECT_EQ(read_bytes(drive_c() / "Shares" / "1989abs"), "new");
-  EXPECT_EQ(entries_under(drive_c() / "Shares"), (std::set<std::string>{"1989abs", "1990-91BS", "Old"}));
+  EXPECT_EQ(read_bytes(drive_c() / "Shares" / "1989ABS.BAK"), "lower");
+  EXPECT_EQ(entries_under(drive_c() / "Shares"),
+            (std::set<std::string>{"1989ABS.BAK", "1989abs", "1990-91BS", "Old"}));
 }
 
 TEST_F(HostFilesTest, AnExactSpellingWinsOverOtherCases) {
@@ -205,6 +213,214 @@ TEST_F(HostFilesTest, AReadFailureIsADeviceError) {
   write_bytes(drive_c() / "1989BS", "old");
   files.simulate_fault(DiskFault{DiskFault::Step::read, EIO, 0});
   EXPECT_EQ(failure_raised([&] { load("C:\\1989BS"); }), FailureCode::device_io_error);
+}
+
+// Whatever step fails, the backup of the year before stays as it was, and nothing else is left.
+TEST_F(HostFilesTest, AFailedReplacementLeavesTheOldBackupWholeToo) {
+  const DiskFault faults[] = {
+      {DiskFault::Step::create, ENOSPC, 0},
+      {DiskFault::Step::write, ENOSPC, 7},
+      {DiskFault::Step::flush, EIO, 0},
+      {DiskFault::Step::rename, EACCES, 0},
+  };
+  for (const DiskFault& fault : faults) {
+    write_bytes(drive_c() / "Shares" / "1989BS", "this year");
+    write_bytes(drive_c() / "Shares" / "1989BS.BAK", "the year before");
+    files.simulate_fault(fault);
+    EXPECT_TRUE(failure_raised([&] { save("C:\\SHARES\\1989BS", "a new year"); })) << static_cast<int>(fault.step);
+    EXPECT_EQ(read_bytes(drive_c() / "Shares" / "1989BS"), "this year");
+    EXPECT_EQ(read_bytes(drive_c() / "Shares" / "1989BS.BAK"), "the year before");
+    EXPECT_EQ(entries_under(drive_c() / "Shares"), (std::set<std::string>{"1989BS", "1989BS.BAK", "Old"}));
+  }
+}
+
+// The backup of a year file, as the PC names it: the name part with the extension BAK.
+TEST(BackupName, IsTheNamePartWithTheExtensionBak) {
+  struct Case {
+    const char* name;
+    const char* backup;
+  };
+  const Case cases[] = {
+      {"1989BS", "1989BS.BAK"},
+      {"1990-91B.S", "1990-91B.BAK"},
+      {"1990-91A.BS", "1990-91A.BAK"},
+      {"BS", "BS.BAK"},
+      {"LONGNAME.TEX", "LONGNAME.BAK"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(backup_name(c.name), c.backup) << c.name;
+}
+
+// A year file kept elsewhere and linked into the data directory: the save writes where the
+// link points, the link stays a link, and the backup is kept beside the file it replaced.
+TEST_F(HostFilesTest, ASaveThroughASymbolicLinkReplacesTheFileItPointsTo) {
+  const fs::path elsewhere = dir.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  write_bytes(elsewhere / "shares-1989.txt", "the old year");
+  fs::create_symlink(elsewhere / "shares-1989.txt", drive_c() / "Shares" / "1989BS");
+  save("C:\\SHARES\\1989BS", "the new year");
+  EXPECT_TRUE(fs::is_symlink(drive_c() / "Shares" / "1989BS"));
+  EXPECT_EQ(fs::read_symlink(drive_c() / "Shares" / "1989BS"), elsewhere / "shares-1989.txt");
+  EXPECT_EQ(read_bytes(elsewhere / "shares-1989.txt"), "the new year");
+  EXPECT_EQ(load("C:\\SHARES\\1989BS"), "the new year");
+  EXPECT_EQ(read_bytes(elsewhere / "1989BS.BAK"), "the old year");
+  EXPECT_EQ(entries_under(elsewhere), (std::set<std::string>{"1989BS.BAK", "shares-1989.txt"}));
+  EXPECT_EQ(testing::entry_names(drive_c() / "Shares"), (std::set<std::string>{"1989BS", "Old"}));
+  // A link to a link is followed to its end.
+  fs::create_symlink(drive_c() / "Shares" / "1989BS", drive_c() / "1989BS");
+  save("C:\\1989BS", "newer still");
+  EXPECT_TRUE(fs::is_symlink(drive_c() / "1989BS"));
+  EXPECT_EQ(read_bytes(elsewhere / "shares-1989.txt"), "newer still");
+  EXPECT_EQ(read_bytes(elsewhere / "1989BS.BAK"), "the new year");
+}
+
+// A second hard link keeps the old bytes: the rename gives the year file's name a new file.
+TEST_F(HostFilesTest, ASaveBreaksAHardLink) {
+  write_bytes(drive_c() / "1989BS", "the old year");
+  fs::create_hard_link(drive_c() / "1989BS", drive_c() / "copy");
+  save("C:\\1989BS", "the new year");
+  EXPECT_EQ(read_bytes(drive_c() / "1989BS"), "the new year");
+  EXPECT_EQ(read_bytes(drive_c() / "copy"), "the old year");
+}
+
+// Run as root, the program may give a replaced file its owner and group back: another
+// user's year file stays theirs, and they can still load it.
+TEST_F(HostFilesTest, AReplacedFileKeepsItsOwnerAndGroupWhereTheProgramMaySetThem) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const fs::path year = drive_c() / "1989BS";
+  write_bytes(year, "old");
+  ASSERT_EQ(chown(year.c_str(), 4321, 4322), 0);
+  ASSERT_EQ(chmod(year.c_str(), 0640), 0);
+  save("C:\\1989BS", "new");
+  struct stat status {};
+  ASSERT_EQ(stat(year.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 4322u);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// The process id of a process that has ended.
+pid_t ended_process() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+// Temporary files left by saves killed part-way are removed by the next save of that year:
+// those whose process no longer runs, of that year's names alone.
+TEST_F(HostFilesTest, ASaveRemovesTheTemporaryFilesOfItsYearThatKilledSavesLeft) {
+  const fs::path shares = drive_c() / "Shares";
+  const std::string dead = std::to_string(ended_process());
+  const std::string alive = std::to_string(getpid());
+  const std::set<std::string> kept = {"1989BS+" + alive + "-0", "1990BS+" + dead + "-0",
+                                      "1989BS+x" + dead + "-0", "1989BS+" + dead,
+                                      "1989BSX+" + dead + "-0", "notes"};
+  for (const std::string& name : kept) write_bytes(shares / name, "someone else's");
+  for (const std::string& name : {"1989BS+" + dead + "-0", "1989BS+" + dead + "-12",
+                                  "1989BS.BAK+" + dead + "-3"}) {
+    write_bytes(shares / name, "half a year");
+  }
+  save("C:\\SHARES\\1989BS", "the year");
+  std::set<std::string> expected = kept;
+  expected.insert({"1989BS", "Old"});
+  EXPECT_EQ(entries_under(shares), expected);
+}
+
+// A save killed between its two renames leaves the backup and the year file one file under two
+// names; the next save keeps that as the backup and leaves no second name of its own behind.
+TEST_F(HostFilesTest, ABackupThatIsTheYearFileItselfStaysTheBackup) {
+  const fs::path shares = drive_c() / "Shares";
+  write_bytes(shares / "1989BS", "the year");
+  fs::create_hard_link(shares / "1989BS", shares / "1989BS.BAK");
+  save("C:\\SHARES\\1989BS", "the new year");
+  EXPECT_EQ(read_bytes(shares / "1989BS"), "the new year");
+  EXPECT_EQ(read_bytes(shares / "1989BS.BAK"), "the year");
+  EXPECT_EQ(entries_under(shares), (std::set<std::string>{"1989BS", "1989BS.BAK", "Old"}));
+}
+
+// Where the file system can make a file without a name, the new year has none until it is
+// whole: a save killed before then leaves nothing in the folder.
+TEST_F(HostFilesTest, TheNewFileHasNoNameInTheFolderUntilItIsWhole) {
+  const fs::path shares = drive_c() / "Shares";
+  const int probe = open(shares.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (probe < 0) GTEST_SKIP() << "the file system of the test's folder has no unnamed files";
+  close(probe);
+  write_bytes(shares / "1989BS", "the old year");
+  {
+    ReplacementFile file = files.open_for_replacing("C:\\SHARES\\1989BS");
+    file.write("the new year");
+    EXPECT_EQ(entries_under(shares), (std::set<std::string>{"1989BS", "Old"}));
+    file.commit();
+  }
+  EXPECT_EQ(read_bytes(shares / "1989BS"), "the new year");
+  EXPECT_EQ(entries_under(shares), (std::set<std::string>{"1989BS", "1989BS.BAK", "Old"}));
+}
+
+// Where it cannot, the new year is written under a name of its own beside the old, which the
+// commit renames and a failure removes.
+TEST_F(HostFilesTest, WithoutUnnamedFilesTheNewFileHasATemporaryName) {
+  const fs::path shares = drive_c() / "Shares";
+  write_bytes(shares / "1989BS", "the old year");
+  files.simulate_fault(DiskFault{DiskFault::Step::create_unnamed, EOPNOTSUPP, 0});
+  const std::string temporary = "1989BS+" + std::to_string(getpid()) + "-0";
+  for (bool commit : {false, true}) {
+    {
+      ReplacementFile file = files.open_for_replacing("C:\\SHARES\\1989BS");
+      file.write("the new year");
+      EXPECT_EQ(read_bytes(shares / temporary), "the new year");
+      if (commit) file.commit();
+    }
+    EXPECT_EQ(read_bytes(shares / "1989BS"), commit ? "the new year" : "the old year");
+    EXPECT_FALSE(fs::exists(shares / temporary));
+  }
+  // A disk that refuses a file of either kind refuses the save.
+  files.simulate_fault(DiskFault{DiskFault::Step::create, ENOSPC, 0});
+  EXPECT_EQ(failure_raised([&] { files.open_for_replacing("C:\\SHARES\\1989BS"); }), FailureCode::disk_full);
+  EXPECT_EQ(entries_under(shares), (std::set<std::string>{"1989BS", "1989BS.BAK", "Old"}));
+}
+
+// What a save and a load tell of the file they leave or find, for the session to compare.
+TEST_F(HostFilesTest, ASaveAndALoadSeeTheSameFileAndEveryChangeShows) {
+  ReplacementFile file = files.open_for_replacing("C:\\SHARES\\1989BS");
+  EXPECT_EQ(file.replaced(), std::nullopt);
+  file.write("the year");
+  file.commit();
+  InputFile input = files.open_for_reading("C:\\SHARES\\1989BS");
+  EXPECT_EQ(input.path(), file.file());
+  EXPECT_EQ(input.identity(), file.written());
+  ReplacementFile again = files.open_for_replacing("c:\\shares\\1989bs");
+  EXPECT_EQ(again.file(), file.file());
+  EXPECT_EQ(again.replaced(), file.written());
+
+  FilesSeen seen;
+  const fs::path year = file.file();
+  EXPECT_FALSE(seen.changed_since_seen(year, file.written()));
+  seen.remember(year, file.written());
+  EXPECT_FALSE(seen.changed_since_seen(year, file.written()));
+  EXPECT_FALSE(seen.changed_since_seen(year, std::nullopt));
+  EXPECT_FALSE(seen.changed_since_seen(drive_c() / "other", FileIdentity{}));
+  FileIdentity changed = file.written();
+  for (auto FileIdentity::*part : {&FileIdentity::device, &FileIdentity::inode}) {
+    FileIdentity other = changed;
+    other.*part += 1;
+    EXPECT_TRUE(seen.changed_since_seen(year, other));
+  }
+  for (auto FileIdentity::*part : {&FileIdentity::size, &FileIdentity::modified_ns}) {
+    FileIdentity other = changed;
+    other.*part += 1;
+    EXPECT_TRUE(seen.changed_since_seen(year, other));
+  }
+}
+
+TEST_F(HostFilesTest, AFileAboveTheLimitIsNotReadAtAll) {
+  write_bytes(drive_c() / "1989BS", "0123456789");
+  EXPECT_EQ(files.open_for_reading("C:\\1989BS").read_at_most(10), "0123456789");
+  EXPECT_EQ(files.open_for_reading("C:\\1989BS").read_at_most(9), std::nullopt);
+  files.simulate_fault(DiskFault{DiskFault::Step::read, EIO, 0});
+  // Refused by its size alone: the failing disk is never read.
+  EXPECT_EQ(files.open_for_reading("C:\\1989BS").read_at_most(9), std::nullopt);
+  EXPECT_EQ(failure_raised([&] { files.open_for_reading("C:\\1989BS").read_at_most(10); }),
+            FailureCode::device_io_error);
 }
 
 TEST_F(HostFilesTest, TheBaseProgramIsFoundWithOrWithoutItsExtension) {

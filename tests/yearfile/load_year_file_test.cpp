@@ -2,12 +2,20 @@
 // trip with save.
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
 
 #include "reports/list_transactions.hpp"
 #include "testing/transcript_session.hpp"
 #include "yearfile/load_year_file.hpp"
+#include "yearfile/read_year_file.hpp"
 #include "yearfile/save_year_file.hpp"
 #include "year_file_dialogue.hpp"
 
@@ -228,6 +236,91 @@ TEST_F(LoadYearFile, AFileFromAnotherSourceReadsByTheSameRules) {
   EXPECT_EQ(t.orig_rpi, "");
   EXPECT_EQ(t.trans_rpi, "");
   EXPECT_EQ(t.index_allowance_text, "\x9C" "2");
+}
+
+// How far the peak memory of a process grows while the action runs, in kilobytes: measured in
+// a child process, so that nothing the test itself has held counts.
+long peak_growth_kb(const std::function<void()>& action) {
+  int report[2];
+  if (pipe(report) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(report[0]);
+    // A huge page would count two mebibytes for the first few bytes of a new heap region.
+    prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+    rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    action();
+    rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    const long growth = after.ru_maxrss - before.ru_maxrss;
+    const bool written = write(report[1], &growth, sizeof growth) == static_cast<ssize_t>(sizeof growth);
+    _exit(written ? 0 : 1);
+  }
+  close(report[1]);
+  long growth = -1;
+  if (read(report[0], &growth, sizeof growth) != static_cast<ssize_t>(sizeof growth)) growth = -1;
+  close(report[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? growth : -1;
+}
+
+// A file far larger than any year file, and a field longer than any text, are refused without
+// ever holding them: the load's memory grows by at most the largest file it reads, and a bit.
+TEST_F(LoadYearFile, AHugeFileOrAHugeFieldIsRefusedInBoundedMemory) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* text;
+  };
+  const std::string header = "\"R\",\"P\",\"RP\",0,\"31 MARCH 1990\",\"";
+  const Case cases[] = {
+      {"a 100 MB file",
+       [](const fs::path& file) {
+         std::ofstream(file, std::ios::binary) << "\"R\",\"P\",\"RP\",0,\"\",\"1989\"\r\n";
+         fs::resize_file(file, 100'000'000);
+       },
+       "YEAR FILE IS TOO LARGE"},
+      {"a 10 MB field",
+       [&](const fs::path& file) {
+         std::ofstream(file, std::ios::binary) << header << std::string(10'000'000, 'X') << "\"\r\n";
+       },
+       "YEAR FILE IS TOO LARGE"},
+      {"a field of all but a mebibyte",
+       [&](const fs::path& file) {
+         std::ofstream(file, std::ios::binary)
+             << header << std::string(max_year_file_bytes - header.size() - 3, 'X') << "\"\r\n";
+       },
+       "YEAR FILE IS DAMAGED IN LINE 1"},
+  };
+  // What a load of a small damaged file costs, the same in every build (a sanitizer's own
+  // memory counts there too).
+  const auto refusal_growth = [&](const std::string& expected) {
+    return peak_growth_kb([&] {
+      d.terminal.type("1989\n");
+      std::string told;
+      try {
+        d.run(load_year_file);
+      } catch (const Failure& failure) {
+        told = failure_text(failure);
+      }
+      if (told != expected) _exit(2);
+    });
+  };
+  write_bytes(shares() / "1989BS", "\"R\",\"P\",\"RP\",X,\"\",\"1989\"\r\n");
+  const long small = refusal_growth("YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS");
+  ASSERT_GE(small, 0);
+  std::cout << "a small damaged file: peak memory grew by " << small << " KB\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(shares() / "1989BS");
+    const long growth = refusal_growth(c.text);
+    ASSERT_GE(growth, 0) << "the load did not refuse it with " << c.text;
+    std::cout << c.what << ": peak memory grew by " << growth << " KB\n";
+    // The largest file ever read, with room for the allocator: never the 10 or 100 MB.
+    EXPECT_LT(growth, small + 3 * static_cast<long>(max_year_file_bytes / 1024));
+  }
 }
 
 // Ninety transactions saved under a long year into a folder typed in lower case, loaded back

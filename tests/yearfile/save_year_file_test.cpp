@@ -22,6 +22,7 @@ using testing::write_bytes;
 
 using Rows = std::vector<std::string>;
 
+
 class SaveYearFile : public ::testing::Test {
  protected:
   SaveYearFile() {
@@ -181,7 +182,51 @@ TEST_F(SaveYearFile, SavingTwiceLeavesOnlyTheSecondRegister) {
             "\"R\",\"P\",\"RP\",2,\"31 MARCH 1990\",\"1989\"\r\n" +
                 testing::transaction_lines(d.session.transactions.slot(1)) +
                 testing::transaction_lines(d.session.transactions.slot(2)));
-  EXPECT_EQ(fs::directory_iterator(shares())->path().filename(), "1989BS");
+  // Beside it only the backup of the first.
+  EXPECT_EQ(testing::entry_names(shares()), (std::set<std::string>{"1989BS", "1989BS.BAK"}));
+}
+
+// A save over a year keeps the year it replaces as the PC names its backup, one generation:
+// after two saves the backup holds the first, after three the second. A first save has none.
+TEST_F(SaveYearFile, TheYearReplacedIsKeptAsItsBackup) {
+  struct Case {
+    const char* year;
+    const char* file;
+    const char* backup;
+  };
+  const Case cases[] = {
+      {"1989", "1989BS", "1989BS.BAK"},
+      {"1990-91", "1990-91B.S", "1990-91B.BAK"},
+      {"1990-91a", "1990-91A.BS", "1990-91A.BAK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    std::vector<std::string> saved;
+    for (int count = 1; count <= 3; ++count) {
+      testing::fill_register(d.session, count, testing::lower_case_transaction);
+      save(std::string(c.year) + "\n\n");
+      saved.push_back(read_bytes(shares() / c.file));
+      if (count == 1) {
+        EXPECT_FALSE(fs::exists(shares() / c.backup));
+      } else {
+        EXPECT_EQ(read_bytes(shares() / c.backup), saved[static_cast<std::size_t>(count - 2)]) << count;
+      }
+      EXPECT_EQ(d.row(5), "DATA SAVED AS \\" + std::string(c.year) + "BS");
+    }
+  }
+  EXPECT_EQ(testing::entry_names(shares()),
+            (std::set<std::string>{"1989BS", "1989BS.BAK", "1990-91B.S", "1990-91B.BAK",
+                                   "1990-91A.BS", "1990-91A.BAK"}));
+}
+
+// A year file from elsewhere, found whatever its case, keeps its spelling, and so does a backup
+// found the same way: no second file of either name.
+TEST_F(SaveYearFile, ABackupIsFoundWhateverItsCase) {
+  write_bytes(shares() / "1989bs", "the year");
+  write_bytes(shares() / "1989Bs.bak", "the year before");
+  save("1989\n\n");
+  EXPECT_EQ(read_bytes(shares() / "1989Bs.bak"), "the year");
+  EXPECT_EQ(testing::entry_names(shares()), (std::set<std::string>{"1989bs", "1989Bs.bak"}));
 }
 
 // The year typed at the save, not the one add was given, heads the reports from then on.

@@ -194,11 +194,34 @@ TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
       {header + "91,\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS"},
       {header + "-1,\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
       {header + "2.5,\"\",\"1989\"\r\n" + one + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
-      // A count too large for a single is still a count above 90.
-      {header + "1E40,\"\",\"1989\"\r\n", "YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS"},
+      // A count with an exponent, a letter, a NUL, quotes or nothing at all is no plain whole
+      // number, whatever its digits begin with; once it loaded those digits, or none.
+      {header + "1E40,\"\",\"1989\"\r\n", "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
       {header + "-1E40,\"\",\"1989\"\r\n", "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
-      // Beyond even the range of a double, the count cannot be read at all.
-      {header + "1E400,\"\",\"1989\"\r\n", "Overflow"},
+      {header + "1E400,\"\",\"1989\"\r\n", "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
+      {header + "1E0,\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
+      {header + "1O,\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
+      {header + std::string("1\0 0,\"\",\"1989\"\r\n", 13) + one,
+       "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
+      {header + "X,\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
+      {header + ",\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
+      {header + "\"1\",\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
+      {header + "NaN,\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
+      {header + "0x1,\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
+      // A line without exactly the fields of its record: a stray field, a missing one, a quote
+      // left open; then a text longer than the PC holds, and more after the last record.
+      {header + "1,\"\",\"1989\",\"X\"\r\n" + one, "YEAR FILE IS DAMAGED IN LINE 1"},
+      {header + "1,\"\"\r\n" + one, "YEAR FILE IS DAMAGED IN LINE 1"},
+      {"\"R2,\"P2\",\"RP2\",1,\"\",\"1989\"\r\n" + one, "YEAR FILE IS DAMAGED IN LINE 1"},
+      {header + "1,\"\",\"1989\"\r\n" + one.substr(0, one.find("\r\n")) + ",\"X\"" +
+           one.substr(one.find("\r\n")),
+       "YEAR FILE IS DAMAGED IN LINE 2"},
+      {header + "1,\"\",\"1989\"\r\n" + one.substr(0, one.find("\r\n")) + one.substr(one.find("\r\n") + 2),
+       "YEAR FILE IS DAMAGED IN LINE 2"},
+      {header + "1,\"\",\"" + std::string(256, '9') + "\"\r\n" + one, "YEAR FILE IS DAMAGED IN LINE 1"},
+      {header + "1,\"\",\"1989\"\r\n" + one + "\r\n" + one, "YEAR FILE IS DAMAGED IN LINE 5"},
+      // Random bytes many times the size of any year file are not read at all.
+      {std::string(10'000'000, '\x9C'), "YEAR FILE IS TOO LARGE"},
   };
   for (const Case& c : cases) {
     write_bytes(shares() / "1989BS", c.bytes);

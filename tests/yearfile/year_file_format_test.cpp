@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/failure.hpp"
 #include "testing/sandbox.hpp"
+#include "yearfile/read_year_file.hpp"
 #include "yearfile/year_file_format.hpp"
 
 namespace travo {
@@ -97,8 +99,8 @@ TEST(ReadField, ReadsUnquotedFieldsFromAnotherSource) {
       {"A\0B,C"s, {"AB", "C"}},
       // Quotes inside an unquoted field are ordinary characters.
       {"A\"B\",C", {"A\"B\"", "C"}},
-      // A line fed by LF alone leaves the LF to begin the next field.
-      {"\"A\"\n\"B\"", {"A", "\"B\""}},
+      // After a quoted field an LF alone ends the line, as CR LF does.
+      {"\"A\"\n\"B\"", {"A", "B"}},
       {"A", {"A"}},
   };
   for (const Case& c : cases) {
@@ -125,12 +127,85 @@ TEST(ReadField, ReadsTheRecordCountAsANumberField) {
   }
 }
 
+// Field by field, the reader knows no records: read_year_file_bytes refuses such a file by the
+// line of its short record.
 TEST(ReadField, AShortRecordShiftsEveryLaterField) {
   YearFileReader reader("\"A\",\"B\"\r\n\"C\",\"D\",\"E\"\r\n");
   const Fields first_record = {reader.read_field(FieldKind::text), reader.read_field(FieldKind::text),
                                reader.read_field(FieldKind::text)};
   EXPECT_EQ(first_record, (Fields{"A", "B", "C"}));
   EXPECT_EQ(reader.read_field(FieldKind::text), "D");
+}
+
+// What stands after each field, which decides whether its record goes on.
+TEST(ReadField, SaysWhatFollowsEachField) {
+  struct Case {
+    std::string bytes;
+    FieldKind kind;
+    std::string text;
+    FieldEnd end;
+  };
+  using enum FieldEnd;
+  const Case cases[] = {
+      {"\"A\",", FieldKind::text, "A", comma},
+      {"\"A\"  \r\n\"B\"", FieldKind::text, "A", line_end},
+      {"\"A\"\r\"B\"", FieldKind::text, "A", line_end},
+      {"\"A\"\n", FieldKind::text, "A", line_end},
+      {"\"A\"", FieldKind::text, "A", data_end},
+      {"\"A\"  \x1A,", FieldKind::text, "A", data_end},
+      {"\"A\"B", FieldKind::text, "A", other},
+      {"\"A\"\"B\"", FieldKind::text, "A", other},
+      {"\"A,B\r\n", FieldKind::text, "A,B\r\n", open_quote},
+      {"A,B", FieldKind::text, "A", comma},
+      {"A\r\nB", FieldKind::text, "A", line_end},
+      {"A\nB\r\n", FieldKind::text, "AB", line_end},
+      {"A", FieldKind::text, "A", data_end},
+      {"12,", FieldKind::number, "12", comma},
+      {"12  \r\n", FieldKind::number, "12", line_end},
+      {"12\n", FieldKind::number, "12", line_end},
+      {"1 2", FieldKind::number, "1", other},
+      {"\"12\",", FieldKind::number, "\"12\"", comma},
+  };
+  for (const Case& c : cases) {
+    YearFileReader reader(c.bytes);
+    const Field field = reader.next_field(c.kind);
+    EXPECT_EQ(field.text, c.text) << c.bytes;
+    EXPECT_EQ(field.end, c.end) << c.bytes;
+    EXPECT_FALSE(field.too_long) << c.bytes;
+  }
+}
+
+// No field holds more than a text can, however long it runs in the file; the blanks that end
+// an unquoted field are not part of it.
+TEST(ReadField, AFieldLongerThanATextIsCutAndSaidToBeTooLong) {
+  struct Case {
+    std::string bytes;
+    bool too_long;
+  };
+  const std::string full(max_text_length, 'X');
+  const Case cases[] = {
+      {"\"" + full + "\"", false},
+      {"\"" + full + "Y\"", true},
+      {full + std::string(1000, ' ') + ",", false},
+      {std::string(1000, ' ') + full + ",", false},
+      {full + " Y,", true},
+      {"\"" + std::string(10'000'000, 'X'), true},
+  };
+  for (const Case& c : cases) {
+    YearFileReader reader(c.bytes);
+    const Field field = reader.next_field(FieldKind::text);
+    EXPECT_EQ(field.text, full) << c.bytes.size();
+    EXPECT_EQ(field.too_long, c.too_long) << c.bytes.size();
+  }
+}
+
+TEST(ReadField, CountsLinesByEveryKindOfLineEnd) {
+  const YearFileReader reader("a\r\nb\rc\nd\n\re");
+  const std::size_t offsets[] = {0, 3, 5, 7, 9, 10};
+  const int lines[] = {1, 2, 3, 4, 5, 6};
+  for (std::size_t i = 0; i < std::size(offsets); ++i) {
+    EXPECT_EQ(reader.line_at(offsets[i]), lines[i]) << offsets[i];
+  }
 }
 
 TEST(ReadField, FailsWith62WhenTheDataEndsBeforeAFieldHasBegun) {
@@ -174,26 +249,26 @@ TEST(YearFileFormat, TextsReadBackAsWritten) {
   }
 }
 
-// The example file of the format, read field by field and transaction by transaction as load
-// reads it and written back record by record as save writes it, comes out byte for byte.
+// The example file of the format, read as load reads it and written back record by record as
+// save writes it, comes out byte for byte.
 TEST(YearFileFormat, TheExampleFileReadsAndWritesBackTheSameBytes) {
   const std::string bytes = testing::read_bytes(std::string(TRAVO_FIXTURES) + "/yearfiles/1989BS");
-  YearFileReader reader(bytes);
-  Fields header;
-  for (int i = 0; i < 3; ++i) header.push_back(reader.read_field(FieldKind::text));
-  const std::string count = reader.read_field(FieldKind::number);
-  for (int i = 0; i < 2; ++i) header.push_back(reader.read_field(FieldKind::text));
-  Transaction t;
-  reader.read_transaction(t);
-  EXPECT_EQ(count, "1");
+  const auto read = read_year_file_bytes(bytes);
+  ASSERT_TRUE(std::holds_alternative<YearFileContents>(read));
+  const YearFileContents& contents = std::get<YearFileContents>(read);
+  const YearHeader& header = contents.header;
+  ASSERT_EQ(header.transaction_count, 1);
+  ASSERT_EQ(contents.transactions.size(), 1u);
+  const Transaction& t = contents.transactions[0];
   EXPECT_EQ(t.event_no, " 1");
   EXPECT_EQ(t.gain_text, " 50");
   EXPECT_EQ(t.bought_sold, "S");
   EXPECT_EQ(t.index_allowance_text, " 1");
 
   const std::string written =
-      record_bytes({header[0], header[1], header[2], static_cast<single>(text_value(count)),
-                    header[3], header[4]}) +
+      record_bytes({header.portfolio_name_r, header.portfolio_name_p, header.portfolio_name_rp,
+                    static_cast<single>(header.transaction_count), header.as_at_date,
+                    header.financial_year}) +
       transaction_bytes(t);
   EXPECT_EQ(written, bytes);
 }

@@ -1,0 +1,161 @@
+// One year in two sessions: a save over a year file that has changed on disk since this
+// session loaded or saved it asks first, and only Y replaces it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "yearfile/load_year_file.hpp"
+#include "yearfile/save_year_file.hpp"
+#include "year_file_dialogue.hpp"
+
+namespace travo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::asked;
+using testing::DialogueSession;
+using testing::first_rows;
+using testing::read_bytes;
+using testing::shows_row;
+using testing::write_bytes;
+
+using Rows = std::vector<std::string>;
+
+const std::string save_title = "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA";
+const std::string changed = "YEAR FILE HAS BEEN CHANGED SINCE IT WAS LOADED";
+const std::string reinsert = "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY";
+const std::string data_dir_prompt = "           WHICH DRIVE AND DIRECTORY ARE YOU USING ?";
+const std::string menu_title = std::string(27, ' ') + "ITEMS BOUGHT AND SOLD";
+
+// The question as the screen shows it, with its answer; the row is right-trimmed.
+std::string replace_it(const std::string& answer) {
+  return answer.empty() ? "REPLACE IT ? (Y/N)" : "REPLACE IT ? (Y/N) " + answer;
+}
+
+
+// Session A loads the year of five transactions; session B, on the same drives, loads it
+// too, drops the last transaction and saves: the file A loaded is gone from under it.
+class YearChangedBehindTheSession : public ::testing::Test {
+ protected:
+  YearChangedBehindTheSession() {
+    fs::create_directories(shares());
+    a.session.data_dir = "C:\\SHARES";
+    testing::fill_register(a.session, 5, testing::lower_case_transaction);
+    a.terminal.type("1989\n\n");
+    a.run(save_year_file);
+    // A's register now stands as loaded from its own save.
+    a.terminal.type("1989\n\n\n\n\n");
+    a.run(load_year_file);
+    b.session.data_dir = "C:\\SHARES";
+    b.terminal.type("1989\n\n\n\n\n");
+    b.run(load_year_file);
+    b.session.header.transaction_count = 4;
+    b.terminal.type("1989\n\n");
+    b.run(save_year_file);
+    saved_by_b = read_bytes(shares() / "1989BS");
+  }
+  fs::path shares() const { return a.drive_c() / "shares"; }
+  std::string a_register_bytes() const {
+    // No portfolio has a name: the session never asked the directory, which gives them.
+    std::string bytes = "\"\",\"\",\"\",5,\"\",\"1989\"\r\n";
+    for (int j = 1; j <= 5; ++j) bytes += testing::transaction_lines(a.session.transactions.slot(j));
+    return bytes;
+  }
+
+  DialogueSession a;
+  DialogueSession b{{{"TRAVO_DRIVE_C", a.drive_c().string()}}};
+  std::string saved_by_b;
+};
+
+TEST_F(YearChangedBehindTheSession, AnyAnswerButYRefusesTheSaveAndAsksTheDirectory) {
+  const std::set<std::string> before = testing::entry_names(shares());
+  ASSERT_EQ(before, (std::set<std::string>{"1989BS", "1989BS.BAK"}));
+  for (const char* answer : {"N", "n", "", "YES", "X"}) {
+    SCOPED_TRACE(answer);
+    a.terminal.type(std::string("S\n1989\n") + answer + "\nk");
+    testing::run_menu(a);
+    const Screen& question = a.screen_at_wait(-3);
+    EXPECT_EQ(first_rows(question, 5), (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed,
+                                              "REPLACE IT ? (Y/N)"}));
+    // Refused before anything was written: never being saved.
+    const Screen& refused = a.screen_at_wait(-2);
+    EXPECT_EQ(first_rows(refused, 7),
+              (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed,
+                    replace_it(answer), "", reinsert}));
+    EXPECT_EQ(asked(a.screen()), data_dir_prompt);
+    EXPECT_EQ(read_bytes(shares() / "1989BS"), saved_by_b);
+    EXPECT_EQ(testing::entry_names(shares()), before);
+    EXPECT_EQ(a.session.header.transaction_count, 5);
+  }
+}
+
+// Y replaces the other session's file; its backup keeps that; the next save, over a file the
+// session now knows as it left it, asks nothing.
+TEST_F(YearChangedBehindTheSession, YReplacesItAndItsBackupKeepsTheOtherSessionsYear) {
+  for (const char* answer : {"Y", "y"}) {
+    SCOPED_TRACE(answer);
+    if (read_bytes(shares() / "1989BS") != saved_by_b) {
+      // B in its turn finds the year changed by A, and replaces it all the same.
+      b.terminal.type("1989\nY\n\n");
+      b.run(save_year_file);
+      ASSERT_EQ(b.row(4), changed);
+      ASSERT_EQ(read_bytes(shares() / "1989BS"), saved_by_b);
+    }
+    a.terminal.type(std::string("S\n1989\n") + answer + "\n\n");
+    testing::run_menu(a);
+    const Screen& saved = a.screen_at_wait(-2);
+    EXPECT_EQ(first_rows(saved, 8), (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed,
+                                           replace_it(answer),
+                                           "\\1989BS BEING SAVED", "DATA SAVED AS \\1989BS",
+                                           "PRESS ENTER"}));
+    EXPECT_EQ(a.screen().row_text(3), menu_title);
+    EXPECT_EQ(read_bytes(shares() / "1989BS"), a_register_bytes());
+    EXPECT_EQ(read_bytes(shares() / "1989BS.BAK"), saved_by_b);
+  }
+  a.terminal.type("S\n1989\n\n");
+  testing::run_menu(a);
+  EXPECT_FALSE(shows_row(a.screen_at_wait(-2), changed));
+  EXPECT_TRUE(shows_row(a.screen_at_wait(-2), "DATA SAVED AS \\1989BS"));
+}
+
+TEST(YearChanged, AFileChangedInPlaceSinceTheSessionSavedItIsAskedAbout) {
+  DialogueSession d;
+  d.session.data_dir = "C:";
+  d.terminal.type("1989\n\n");
+  d.run(save_year_file);
+  write_bytes(d.drive_c() / "1989BS", "\"R\",\"P\",\"RP\",0,\"EDITED\",\"1989\"\r\n");
+  d.terminal.type("1989\nN\n");
+  EXPECT_THROW(d.run(save_year_file), Failure);
+  EXPECT_EQ(d.row(4), changed);
+  EXPECT_EQ(read_bytes(d.drive_c() / "1989BS"), "\"R\",\"P\",\"RP\",0,\"EDITED\",\"1989\"\r\n");
+}
+
+// Files the session never loaded or saved are replaced as they always were (their backup
+// keeps them); so is a file it loaded that is gone since: nothing there can be lost. A load
+// that refused a damaged file leaves nothing remembered either.
+TEST(YearChanged, FilesTheSessionDoesNotKnowAreReplacedWithoutAQuestion) {
+  DialogueSession d;
+  d.session.data_dir = "C:";
+  write_bytes(d.drive_c() / "1989BS", "never loaded");
+  write_bytes(d.drive_c() / "1990BS", "\"R\",\"P\",\"RP\",0,\"\",\"1990\"\r\n");
+  d.terminal.type("1990\n\n\n\n\n");
+  d.run(load_year_file);
+  fs::remove(d.drive_c() / "1990BS");
+  write_bytes(d.drive_c() / "1991BS", "\"R\",\"P\",\"RP\",X,\"\",\"1991\"\r\n");
+  d.terminal.type("1991\n");
+  EXPECT_THROW(d.run(load_year_file), Failure);
+  write_bytes(d.drive_c() / "1991BS", "\"R\",\"P\",\"RP\",X,\"\",\"1991\" and more\r\n");
+  for (const char* year : {"1989", "1990", "1991"}) {
+    d.terminal.type(std::string(year) + "\n\n");
+    d.run(save_year_file);
+    EXPECT_EQ(d.row(4), "\\" + std::string(year) + "BS BEING SAVED") << year;
+  }
+  EXPECT_EQ(read_bytes(d.drive_c() / "1989BS.BAK"), "never loaded");
+  EXPECT_FALSE(fs::exists(d.drive_c() / "1990BS.BAK"));
+}
+
+}  // namespace
+}  // namespace travo
