@@ -34,17 +34,6 @@ void prepare_for_writing(TransactionRegister& transactions, YearHeader& header) 
   }
 }
 
-// The header record counts the transactions in use, and just as many follow it.
-void write_year_file(ReplacementFile& file, const TransactionRegister& transactions,
-                     const YearHeader& header) {
-  write_record(file, {header.portfolio_name_r, header.portfolio_name_p, header.portfolio_name_rp,
-                      static_cast<single>(header.transaction_count), header.as_at_date,
-                      header.financial_year});
-  for (int i = 1; i <= header.transaction_count; ++i) {
-    write_transaction(file, transactions.slot(i));
-  }
-}
-
 // Another session (or another program) has saved this year since this one loaded or saved it:
 // replacing it now would undo that work without a word. Only Y replaces it (its backup keeps
 // it all the same); any other answer refuses the save, and the register can be saved elsewhere.
@@ -72,7 +61,7 @@ void save_year_file(Session& session) {
     }
     console.put_text(name);
     console.put_line(" BEING SAVED");
-    write_year_file(file, session.transactions, header);
+    file.write(year_file_bytes(session.transactions, header));
     file.commit();
     session.year_files_seen.remember(file.file(), file.written());
   } catch (Failure& failure) {

@@ -10,10 +10,9 @@
 
 #include "numbers/numbers.hpp"
 #include "register/transaction_register.hpp"
+#include "register/year_header.hpp"
 
 namespace travo {
-
-class ReplacementFile;
 
 // "\" + the financial year as typed + "BS": what the save and load messages show.
 std::string year_file_name(std::string_view financial_year);
@@ -28,12 +27,15 @@ using RecordField = std::variant<std::string_view, single>;
 // The bytes of one record: the fields separated by commas, CR LF after the last. A record of
 // any length is one line.
 std::string record_bytes(std::initializer_list<RecordField> fields);
-void write_record(ReplacementFile& file, std::initializer_list<RecordField> fields);
 
 // The bytes of a transaction's two records of texts, in the order of transaction_fields: the
 // first nine, then the other six.
 std::string transaction_bytes(const Transaction& transaction);
-void write_transaction(ReplacementFile& file, const Transaction& transaction);
+
+// The whole year file: the header record, which counts the transactions in use, then just as
+// many transactions. Built in memory (a year file is under 400 KB) so that a save hands the
+// disk all of it in one write.
+std::string year_file_bytes(const TransactionRegister& transactions, const YearHeader& header);
 
 enum class FieldKind { text, number };
 

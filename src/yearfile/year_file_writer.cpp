@@ -1,7 +1,6 @@
 #include <array>
 #include <span>
 
-#include "files/host_files.hpp"
 #include "numbers/numbers.hpp"
 #include "yearfile/year_file_format.hpp"
 
@@ -37,10 +36,6 @@ std::string record_bytes(std::initializer_list<RecordField> fields) {
   return bytes_of(std::span<const RecordField>(fields.begin(), fields.size()));
 }
 
-void write_record(ReplacementFile& file, std::initializer_list<RecordField> fields) {
-  file.write(record_bytes(fields));
-}
-
 std::string transaction_bytes(const Transaction& transaction) {
   std::array<RecordField, transaction_fields.size()> texts;
   for (std::size_t k = 0; k < transaction_fields.size(); ++k) {
@@ -51,8 +46,15 @@ std::string transaction_bytes(const Transaction& transaction) {
          bytes_of(all.subspan(texts_of_first_record));
 }
 
-void write_transaction(ReplacementFile& file, const Transaction& transaction) {
-  file.write(transaction_bytes(transaction));
+std::string year_file_bytes(const TransactionRegister& transactions, const YearHeader& header) {
+  std::string bytes = record_bytes({header.portfolio_name_r, header.portfolio_name_p,
+                                    header.portfolio_name_rp,
+                                    static_cast<single>(header.transaction_count),
+                                    header.as_at_date, header.financial_year});
+  for (int i = 1; i <= header.transaction_count; ++i) {
+    bytes += transaction_bytes(transactions.slot(i));
+  }
+  return bytes;
 }
 
 }  // namespace travo
