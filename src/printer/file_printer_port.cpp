@@ -1,7 +1,10 @@
-// The printer as a host file: every connection appends to it, one byte per write, so what the
-// report sent before a failure is in the file. The file may be a FIFO with a program behind it:
-// it is opened without blocking, so that nobody reading it is "Device unavailable" at once,
-// a reader that leaves is "Device I/O error", and one that stops reading "Device timeout".
+// The printer as a host file: every report appends to it, each output step in one write, so
+// that what the report sent before a failure is in the file. The file is opened at the first
+// connection of a report and closed at its end: the report's closing of its printer file
+// between its lines leaves nothing for the host to do. The file may be a FIFO with a program
+// behind it: it is opened without blocking, so that nobody reading it is "Device unavailable"
+// at once, a reader that leaves is "Device I/O error", and one that stops reading "Device
+// timeout".
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,9 +38,9 @@ class FilePrinterPort : public PrinterPort {
     if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
   }
 
-  void send(unsigned char byte) override {
+  void send(std::span<const unsigned char> bytes, std::size_t& sent) override {
     if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
-    const int error = write_byte_in_time(fd_, byte, timeouts_.byte_taken);
+    const int error = write_in_time(fd_, bytes, sent, timeouts_.byte_taken);
     if (error == 0) return;
     if (error == ETIMEDOUT) printer_failure(FailureCode::device_timeout);
     if (error == EPIPE) printer_failure(FailureCode::device_io_error);
@@ -46,7 +49,10 @@ class FilePrinterPort : public PrinterPort {
     printer_failure(FailureCode::device_unavailable);
   }
 
-  void disconnect() override {
+  // The file stays open until the report ends; the next connection of the report finds it so.
+  void disconnect() override {}
+
+  void end_of_report() override {
     if (fd_ < 0) return;
     const int result = ::close(fd_);
     fd_ = -1;

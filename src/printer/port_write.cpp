@@ -14,7 +14,7 @@ namespace {
 
 // The program ignores SIGPIPE, but a port must not depend on that: for the one write the
 // signal is held back, and a signal it raised is taken before it is let through again.
-ssize_t write_without_sigpipe(int fd, unsigned char byte) {
+ssize_t write_without_sigpipe(int fd, std::span<const unsigned char> bytes) {
   sigset_t pipe_only;
   sigemptyset(&pipe_only);
   sigaddset(&pipe_only, SIGPIPE);
@@ -23,7 +23,7 @@ ssize_t write_without_sigpipe(int fd, unsigned char byte) {
   const bool already_pending = sigismember(&pending, SIGPIPE) == 1;
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &pipe_only, &previous);
-  const ssize_t written = ::write(fd, &byte, 1);
+  const ssize_t written = ::write(fd, bytes.data(), bytes.size());
   const int error = errno;
   if (written < 0 && error == EPIPE && !already_pending) {
     const timespec no_wait{0, 0};
@@ -37,12 +37,20 @@ ssize_t write_without_sigpipe(int fd, unsigned char byte) {
 
 }  // namespace
 
-int write_byte_in_time(int fd, unsigned char byte, std::chrono::milliseconds timeout) {
+int write_in_time(int fd, std::span<const unsigned char> bytes, std::size_t& sent,
+                  std::chrono::milliseconds timeout) {
   using clock = std::chrono::steady_clock;
-  const auto deadline = clock::now() + timeout;
-  for (;;) {
-    const ssize_t written = write_without_sigpipe(fd, byte);
-    if (written == 1) return 0;
+  auto deadline = clock::now() + timeout;
+  while (!bytes.empty()) {
+    const ssize_t written = write_without_sigpipe(fd, bytes);
+    if (written > 0) {
+      const auto taken = static_cast<std::size_t>(written);
+      sent += taken;
+      bytes = bytes.subspan(taken);
+      // The reader is taking bytes: its time starts again.
+      deadline = clock::now() + timeout;
+      continue;
+    }
     const int error = written < 0 ? errno : EAGAIN;
     if (error == EINTR) continue;
     if (error != EAGAIN) return error;
@@ -52,6 +60,7 @@ int write_byte_in_time(int fd, unsigned char byte, std::chrono::milliseconds tim
     pollfd writable{fd, POLLOUT, 0};
     ::poll(&writable, 1, static_cast<int>(left.count()));
   }
+  return 0;
 }
 
 }  // namespace travo
