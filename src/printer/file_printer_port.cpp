@@ -7,6 +7,7 @@
 // timeout".
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,11 +37,14 @@ class FilePrinterPort : public PrinterPort {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     // A file that cannot be opened is a printer port that does not exist.
     if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
+    struct stat info {};
+    kind_ = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) ? PortDescriptor::regular_file
+                                                                : PortDescriptor::pipe;
   }
 
   void send(std::span<const unsigned char> bytes, std::size_t& sent) override {
     if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
-    const int error = write_in_time(fd_, bytes, sent, timeouts_.byte_taken);
+    const int error = write_in_time(fd_, kind_, bytes, sent, timeouts_.byte_taken);
     if (error == 0) return;
     if (error == ETIMEDOUT) printer_failure(FailureCode::device_timeout);
     if (error == EPIPE) printer_failure(FailureCode::device_io_error);
@@ -63,6 +67,7 @@ class FilePrinterPort : public PrinterPort {
   std::string path_;
   PortTimeouts timeouts_;
   int fd_ = -1;
+  PortDescriptor kind_ = PortDescriptor::pipe;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <optional>
 
 namespace travo {
 
@@ -37,25 +38,28 @@ ssize_t write_without_sigpipe(int fd, std::span<const unsigned char> bytes) {
 
 }  // namespace
 
-int write_in_time(int fd, std::span<const unsigned char> bytes, std::size_t& sent,
-                  std::chrono::milliseconds timeout) {
+int write_in_time(int fd, PortDescriptor kind, std::span<const unsigned char> bytes,
+                  std::size_t& sent, std::chrono::milliseconds timeout) {
   using clock = std::chrono::steady_clock;
-  auto deadline = clock::now() + timeout;
+  // Set when the reader first has no room, and again after every byte it takes.
+  std::optional<clock::time_point> deadline;
   while (!bytes.empty()) {
-    const ssize_t written = write_without_sigpipe(fd, bytes);
+    const ssize_t written = kind == PortDescriptor::pipe
+                                ? write_without_sigpipe(fd, bytes)
+                                : ::write(fd, bytes.data(), bytes.size());
     if (written > 0) {
       const auto taken = static_cast<std::size_t>(written);
       sent += taken;
       bytes = bytes.subspan(taken);
-      // The reader is taking bytes: its time starts again.
-      deadline = clock::now() + timeout;
+      deadline.reset();
       continue;
     }
     const int error = written < 0 ? errno : EAGAIN;
     if (error == EINTR) continue;
     if (error != EAGAIN) return error;
     // The reader has not made room: wait until it does, or until the time is up.
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now());
+    if (!deadline) deadline = clock::now() + timeout;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - clock::now());
     if (left.count() <= 0) return ETIMEDOUT;
     pollfd writable{fd, POLLOUT, 0};
     ::poll(&writable, 1, static_cast<int>(left.count()));

@@ -156,7 +156,7 @@ class SpoolerPrinterPort : public PrinterPort {
 
   void send(std::span<const unsigned char> bytes, std::size_t& sent) override {
     if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
-    const int error = write_in_time(fd_, bytes, sent, timeouts_.byte_taken);
+    const int error = write_in_time(fd_, PortDescriptor::pipe, bytes, sent, timeouts_.byte_taken);
     if (error == 0) return;
     if (error == ETIMEDOUT) printer_failure(FailureCode::device_timeout);
     // A spooler that stopped reading is an error of the printer, unless it is a command that
