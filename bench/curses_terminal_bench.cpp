@@ -1,12 +1,20 @@
 // Presenting the screen through the curses terminal to a pseudo-terminal of 80 by 25: after one
-// typed character, after a clear_screen with a whole new screen, and after a scroll. Besides
-// the time, each benchmark counts the bytes that reach the terminal per present
-// (bytes_per_present); the whole new screen also gives the floor those bytes are measured
-// against (floor_bytes: one byte for each cell whose character or colour changes, and eight,
-// the shortest colour sequence, for each change of colour along them).
+// typed character, after a clear_screen with a whole new screen (the real menu and the first
+// page of the list of a 90-transaction year, in turn), and after a scroll. Only the present is
+// timed (manual time); the terminal's other side is read outside it, after every present. The
+// CPU column is the whole loop's; cpu_us is the present's own thread CPU time. Each benchmark
+// counts the bytes that reach the terminal per present (bytes_per_present); the whole new
+// screen also gives the floor those bytes are measured against (floor_bytes: one byte for each
+// cell whose character or colour changes, and eight, the shortest colour sequence, for each
+// change of colour along them), and the floor of its time: the same bytes written to the
+// terminal in one write.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,9 +26,11 @@
 #include "session/session.hpp"
 #include "shell/start_up.hpp"
 #include "support/pseudo_terminal.hpp"
+#include "support/spread.hpp"
 #include "support/temporary_session.hpp"
 #include "terminal/curses_terminal.hpp"
 #include "terminal/keys.hpp"
+#include "testing/sample_register.hpp"
 
 namespace travo {
 namespace {
@@ -31,22 +41,11 @@ using benchmarks::TemporarySession;
 
 constexpr int shortest_colour_sequence = 8;
 
-// The menu and the first page of the transaction list of a register of twelve, as the program
-// draws them.
+// The menu and the first page of the transaction list of a year of 90 transactions, as the
+// program draws them.
 std::vector<Screen> menu_and_list() {
   TemporarySession run;
-  for (int j = 1; j <= 12; ++j) {
-    Transaction& t = run.session.transactions.slot(j);
-    t.event_no = " " + std::to_string(j);
-    t.ref_no = std::to_string(1000 + j);
-    t.firm = "FIRM NUMBER " + std::to_string(j);
-    t.trans_date = "12 MAY 1990";
-    t.shares = "100";
-    t.value = "250.5";
-    t.bought_sold = j % 2 == 0 ? "B" : "S";
-    t.investor = "R";
-  }
-  run.session.header.transaction_count = 12;
+  testing::fill_register(run.session, max_transactions, testing::portfolio_transaction);
   run.terminal.keep_screens(true);
   run.terminal.type("R\r");
   try {
@@ -55,6 +54,34 @@ std::vector<Screen> menu_and_list() {
   }
   return run.terminal.screens();
 }
+
+// The time of one action, by the clock and as this thread's CPU time.
+class Timed {
+ public:
+  explicit Timed(benchmark::State& state) : state_(state) {}
+  template <typename Action>
+  void operator()(Action&& action) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = thread_cpu_seconds();
+    action();
+    cpu_seconds_ += thread_cpu_seconds() - cpu_start;
+    state_.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  void report() {
+    state_.counters["cpu_us"] =
+        cpu_seconds_ * 1e6 / static_cast<double>(std::max<benchmark::IterationCount>(state_.iterations(), 1));
+  }
+
+ private:
+  static double thread_cpu_seconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+  }
+  benchmark::State& state_;
+  double cpu_seconds_ = 0;
+};
 
 struct Changes {
   long cells = 0;
@@ -106,25 +133,30 @@ void BM_present_one_typed_character(benchmark::State& state) {
   Screen screen = screens.at(0);
   CursesOnPty run(screen);
   auto editor = std::make_unique<LineEditor>(screen, (*run.terminal));
+  Timed timed(state);
   long bytes = 0;
   long presents = 0;
   for (auto _ : state) {
     editor->take(Key::character(static_cast<unsigned char>('A' + presents % 26)));
-    (*run.terminal).present(screen);
+    timed([&] { (*run.terminal).present(screen); });
     bytes += run.pty.take_waiting();
     if (++presents % 60 == 0) {
-      state.PauseTiming();
       bytes += run.pty.take_all();
       editor->take(Key::character(keys::escape));
       (*run.terminal).present(screen);
       run.pty.take_all();
-      state.ResumeTiming();
     }
   }
   bytes += run.pty.take_all();
   report_bytes(state, bytes, presents);
+  timed.report();
 }
-BENCHMARK(BM_present_one_typed_character)->Iterations(6000);
+BENCHMARK(BM_present_one_typed_character)
+    ->Iterations(6000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", benchmarks::smallest)
+    ->ComputeStatistics("max", benchmarks::largest);
 
 // The menu and the first list page in turn: each present is a clear_screen and a new screen.
 void BM_present_whole_new_screen(benchmark::State& state) {
@@ -132,15 +164,17 @@ void BM_present_whole_new_screen(benchmark::State& state) {
   const Screen& menu = screens.at(0);
   const Screen& list = screens.at(1);
   CursesOnPty run(list);
+  Timed timed(state);
   long bytes = 0;
   long presents = 0;
   for (auto _ : state) {
-    (*run.terminal).present(presents % 2 == 0 ? menu : list);
-    bytes += run.pty.take_waiting();
+    timed([&] { (*run.terminal).present(presents % 2 == 0 ? menu : list); });
+    bytes += run.pty.take_all(1);
     ++presents;
   }
   bytes += run.pty.take_all();
   report_bytes(state, bytes, presents);
+  timed.report();
   const Changes to_menu = changes_between(list, menu);
   const Changes to_list = changes_between(menu, list);
   state.counters["changed_cells"] =
@@ -150,7 +184,50 @@ void BM_present_whole_new_screen(benchmark::State& state) {
   state.counters["floor_bytes"] = benchmark::Counter(
       static_cast<double>(to_menu.floor_bytes() + to_list.floor_bytes()) / 2.0);
 }
-BENCHMARK(BM_present_whole_new_screen)->Iterations(2000);
+BENCHMARK(BM_present_whole_new_screen)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", benchmarks::smallest)
+    ->ComputeStatistics("max", benchmarks::largest);
+
+// The floor of a whole new screen: the bytes curses sent for the change from the list to the
+// menu and back, each written to the terminal in one write.
+void BM_floor_whole_new_screen_in_one_write(benchmark::State& state) {
+  const std::vector<Screen> screens = menu_and_list();
+  const Screen& menu = screens.at(0);
+  const Screen& list = screens.at(1);
+  std::string sent[2];
+  {
+    CursesOnPty run(list);
+    (*run.terminal).present(menu);
+    sent[0] = run.pty.take_all_bytes();
+    (*run.terminal).present(list);
+    sent[1] = run.pty.take_all_bytes();
+  }
+  PseudoTerminal pty(screen_rows, screen_columns);
+  Timed timed(state);
+  long bytes = 0;
+  long writes = 0;
+  for (auto _ : state) {
+    const std::string& screen_bytes = sent[writes % 2];
+    timed([&] {
+      if (::write(pty.slave(), screen_bytes.data(), screen_bytes.size()) !=
+          static_cast<ssize_t>(screen_bytes.size()))
+        state.SkipWithError("the terminal took part of the screen");
+    });
+    bytes += pty.take_all(1);
+    ++writes;
+  }
+  report_bytes(state, bytes, writes);
+  timed.report();
+}
+BENCHMARK(BM_floor_whole_new_screen_in_one_write)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", benchmarks::smallest)
+    ->ComputeStatistics("max", benchmarks::largest);
 
 // A full text window scrolled by one line, a new line of sixty characters written at its foot.
 void BM_present_after_scroll(benchmark::State& state) {
@@ -162,20 +239,27 @@ void BM_present_after_scroll(benchmark::State& state) {
     screen.line_end();
   }
   CursesOnPty run(screen);
+  Timed timed(state);
   long bytes = 0;
   long presents = 0;
   for (auto _ : state) {
     const std::string line = "LINE " + std::to_string(presents) + " WRITTEN AT THE FOOT OF THE WINDOW";
     for (char c : line) screen.write_char(static_cast<unsigned char>(c));
     screen.line_end();
-    (*run.terminal).present(screen);
+    timed([&] { (*run.terminal).present(screen); });
     bytes += run.pty.take_waiting();
     ++presents;
   }
   bytes += run.pty.take_all();
   report_bytes(state, bytes, presents);
+  timed.report();
 }
-BENCHMARK(BM_present_after_scroll)->Iterations(2000);
+BENCHMARK(BM_present_after_scroll)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", benchmarks::smallest)
+    ->ComputeStatistics("max", benchmarks::largest);
 
 }  // namespace
 }  // namespace travo

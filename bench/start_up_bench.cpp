@@ -1,18 +1,25 @@
-// The built program started as a whole process on a pseudo-terminal of 80 by 25, timed until the
-// banner waits for its key ("PRESS ENTER" has reached the terminal); against the floor of
-// `tput clear`, a process that only sets up the terminal description and clears the screen.
+// Programs started as whole processes on a fresh pseudo-terminal of 80 by 25, each timed from
+// fork until its first complete screen has reached the terminal, all stopped at that same
+// point: the built program until its banner is whole (it then waits for its key); `tput clear`,
+// the floor, until its clearing sequence has come; and `travo --version`, which loads the same
+// process and its libraries but draws nothing, until its line has come. What a complete screen
+// is, is measured once before the timing: every byte the program writes until it waits (or
+// ends), the terminal quiet for a while. Besides the wall time (the harness's own CPU is the
+// CPU column), the program's own CPU time from wait4 (child_cpu_ms).
 
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "support/pseudo_terminal.hpp"
+#include "support/spread.hpp"
 #include "testing/sandbox.hpp"
 
 namespace travo {
@@ -20,9 +27,19 @@ namespace {
 
 using testing::TempDir;
 
+// The quiet that ends the measuring of the first screen, and the longest a timed run may wait.
+constexpr int quiet_ms = 500;
+constexpr int give_up_ms = 5000;
+
+struct Program {
+  const char* path;
+  std::vector<const char*> arguments;
+  // It waits for a key after its first screen, and is ended then; else it ends by itself.
+  bool waits_for_a_key;
+};
+
 // Starts the program with standard input, output and error on a new pseudo-terminal.
-pid_t start_on_pty(int& master, const char* path, char* const argv[],
-                   const std::string& drive_c) {
+pid_t start_on_pty(int& master, const Program& program, const std::string& drive_c) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -31,65 +48,101 @@ pid_t start_on_pty(int& master, const char* path, char* const argv[],
     ::setenv("TERM", "xterm-256color", 1);
     ::setenv("TRAVO_DRIVE_C", drive_c.c_str(), 1);
     ::setenv("TRAVO_PRINTER", (drive_c + "/LPT1.PRN").c_str(), 1);
-    ::execv(path, argv);
+    std::vector<char*> argv;
+    for (const char* argument : program.arguments) argv.push_back(const_cast<char*>(argument));
+    argv.push_back(nullptr);
+    ::execv(program.path, argv.data());
     ::_exit(127);
   }
   return pid;
 }
 
-// Reads the terminal until the text has come, or the program has ended.
-bool read_until(int master, const std::string& text) {
-  std::string seen;
+// Reads what comes until `wanted` bytes have come (or, with wanted 0, until the terminal has
+// been quiet for quiet_ms); returns how many came, -1 when the program ended or went quiet
+// for give_up_ms first.
+long read_screen(int master, long wanted) {
+  long got = 0;
   char buffer[4096];
   for (;;) {
+    if (wanted > 0 && got >= wanted) return got;
+    pollfd readable{master, POLLIN, 0};
+    const int ready = ::poll(&readable, 1, wanted > 0 ? give_up_ms : quiet_ms);
+    if (ready == 0) return wanted > 0 ? -1 : got;
     const ssize_t n = ::read(master, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    seen.append(buffer, static_cast<std::size_t>(n));
-    if (seen.find(text) != std::string::npos) return true;
+    if (n <= 0) return wanted > 0 ? -1 : got;
+    got += n;
   }
 }
 
-void drain(int master) {
-  char buffer[4096];
-  while (::read(master, buffer, sizeof buffer) > 0) {
-  }
+// The program's CPU time, user and system, in milliseconds.
+double cpu_ms(const rusage& usage) {
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
-void BM_start_up_to_banner(benchmark::State& state) {
+// Ends the program (one that waits for a key) and collects its CPU time.
+double end_and_collect(pid_t pid, bool waits_for_a_key) {
+  if (waits_for_a_key) ::kill(pid, SIGKILL);
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  return cpu_ms(usage);
+}
+
+void time_to_first_screen(benchmark::State& state, const Program& program) {
   TempDir dir;
-  char* const argv[] = {const_cast<char*>("travo"), nullptr};
-  for (auto _ : state) {
-    int master = -1;
-    const pid_t pid = start_on_pty(master, TRAVO_BINARY, argv, dir.path().string());
-    if (pid < 0 || !read_until(master, "PRESS ENTER")) {
-      state.SkipWithError("the banner did not come");
-      break;
-    }
-    state.PauseTiming();
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    ::close(master);
-    state.ResumeTiming();
+  int master = -1;
+  pid_t pid = start_on_pty(master, program, dir.path().string());
+  const long screen_bytes = pid < 0 ? 0 : read_screen(master, 0);
+  if (pid > 0) end_and_collect(pid, program.waits_for_a_key);
+  ::close(master);
+  if (screen_bytes <= 0) {
+    state.SkipWithError("the program wrote nothing");
+    return;
   }
+  double child_cpu = 0;
+  for (auto _ : state) {
+    pid = start_on_pty(master, program, dir.path().string());
+    const long got = pid < 0 ? -1 : read_screen(master, screen_bytes);
+    state.PauseTiming();
+    if (pid > 0) child_cpu += end_and_collect(pid, program.waits_for_a_key);
+    ::close(master);
+    if (got < 0) state.SkipWithError("the first screen did not come whole");
+    state.ResumeTiming();
+    if (got < 0) break;
+  }
+  state.counters["screen_bytes"] = static_cast<double>(screen_bytes);
+  state.counters["child_cpu_ms"] = child_cpu / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_start_up_to_banner)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
+void BM_travo_to_its_banner(benchmark::State& state) {
+  time_to_first_screen(state, {TRAVO_BINARY, {"travo"}, true});
+}
 void BM_tput_clear(benchmark::State& state) {
-  TempDir dir;
-  char* const argv[] = {const_cast<char*>("tput"), const_cast<char*>("clear"), nullptr};
-  for (auto _ : state) {
-    int master = -1;
-    const pid_t pid = start_on_pty(master, "/usr/bin/tput", argv, dir.path().string());
-    int status = 0;
-    drain(master);
-    ::waitpid(pid, &status, 0);
-    state.PauseTiming();
-    ::close(master);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("tput clear failed");
-    state.ResumeTiming();
-  }
+  time_to_first_screen(state, {"/usr/bin/tput", {"tput", "clear"}, false});
 }
-BENCHMARK(BM_tput_clear)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+void BM_travo_version(benchmark::State& state) {
+  time_to_first_screen(state, {TRAVO_BINARY, {"travo", "--version"}, false});
+}
+
+BENCHMARK(BM_travo_to_its_banner)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->ComputeStatistics("min", benchmarks::smallest)
+    ->ComputeStatistics("max", benchmarks::largest);
+BENCHMARK(BM_tput_clear)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->ComputeStatistics("min", benchmarks::smallest)
+    ->ComputeStatistics("max", benchmarks::largest);
+BENCHMARK(BM_travo_version)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->ComputeStatistics("min", benchmarks::smallest)
+    ->ComputeStatistics("max", benchmarks::largest);
 
 }  // namespace
 }  // namespace travo
