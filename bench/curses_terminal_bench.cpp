@@ -3,11 +3,11 @@
 // page of the list of a 90-transaction year, in turn), and after a scroll. Only the present is
 // timed (manual time); the terminal's other side is read outside it, after every present. The
 // CPU column is the whole loop's; cpu_us is the present's own thread CPU time. Each benchmark
-// counts the bytes that reach the terminal per present (bytes_per_present); the whole new
-// screen also gives the floor those bytes are measured against (floor_bytes: one byte for each
-// cell whose character or colour changes, and eight, the shortest colour sequence, for each
-// change of colour along them), and the floor of its time: the same bytes written to the
-// terminal in one write.
+// counts the bytes that reach the terminal per present; the whole new screen also gives the
+// floor those bytes are measured against (floor_bytes: one byte for each cell whose character
+// or colour changes, and eight, the shortest colour sequence, for each change of colour along
+// them), and is timed in turn (support/in_turn.hpp) with the floor of its time: the same bytes
+// written to the terminal in one write.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +26,7 @@
 #include "session/session.hpp"
 #include "shell/start_up.hpp"
 #include "support/pseudo_terminal.hpp"
+#include "support/in_turn.hpp"
 #include "support/spread.hpp"
 #include "support/temporary_session.hpp"
 #include "terminal/curses_terminal.hpp"
@@ -55,6 +56,12 @@ std::vector<Screen> menu_and_list() {
   return run.terminal.screens();
 }
 
+double thread_cpu_seconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // The time of one action, by the clock and as this thread's CPU time.
 class Timed {
  public:
@@ -74,11 +81,6 @@ class Timed {
   }
 
  private:
-  static double thread_cpu_seconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-  }
   benchmark::State& state_;
   double cpu_seconds_ = 0;
 };
@@ -159,22 +161,47 @@ BENCHMARK(BM_present_one_typed_character)
     ->ComputeStatistics("max", benchmarks::largest);
 
 // The menu and the first list page in turn: each present is a clear_screen and a new screen.
+// In turn with it, its floor: the bytes curses sent for the same change, written to a terminal
+// of their own in one write.
 void BM_present_whole_new_screen(benchmark::State& state) {
   const std::vector<Screen> screens = menu_and_list();
   const Screen& menu = screens.at(0);
   const Screen& list = screens.at(1);
   CursesOnPty run(list);
-  Timed timed(state);
-  long bytes = 0;
+  std::string sent[2];
+  (*run.terminal).present(menu);
+  sent[0] = run.pty.take_all_bytes();
+  (*run.terminal).present(list);
+  sent[1] = run.pty.take_all_bytes();
+  PseudoTerminal floor_pty(screen_rows, screen_columns);
   long presents = 0;
-  for (auto _ : state) {
-    timed([&] { (*run.terminal).present(presents % 2 == 0 ? menu : list); });
-    bytes += run.pty.take_all(1);
-    ++presents;
-  }
-  bytes += run.pty.take_all();
-  report_bytes(state, bytes, presents);
-  timed.report();
+  long writes = 0;
+  double present_cpu_seconds = 0;
+  const std::vector<benchmarks::Way> ways{
+      {"present",
+       [&] {
+         const double cpu_start = thread_cpu_seconds();
+         (*run.terminal).present(presents % 2 == 0 ? menu : list);
+         present_cpu_seconds = thread_cpu_seconds() - cpu_start;
+       },
+       [&](benchmarks::Recorded& recorded) {
+         recorded["present_cpu_us"].push_back(present_cpu_seconds * 1e6);
+         recorded["present_bytes"].push_back(static_cast<double>(run.pty.take_all(1)));
+         ++presents;
+       }},
+      {"one_write",
+       [&] {
+         const std::string& bytes = sent[writes % 2];
+         if (::write(floor_pty.slave(), bytes.data(), bytes.size()) !=
+             static_cast<ssize_t>(bytes.size()))
+           state.SkipWithError("the terminal took part of the screen");
+       },
+       [&](benchmarks::Recorded& recorded) {
+         recorded["one_write_bytes"].push_back(static_cast<double>(floor_pty.take_all(1)));
+         ++writes;
+       }},
+  };
+  benchmarks::run_in_turn(state, ways, "one_write", benchmarks::TimeUnit::microseconds);
   const Changes to_menu = changes_between(list, menu);
   const Changes to_list = changes_between(menu, list);
   state.counters["changed_cells"] =
@@ -185,44 +212,6 @@ void BM_present_whole_new_screen(benchmark::State& state) {
       static_cast<double>(to_menu.floor_bytes() + to_list.floor_bytes()) / 2.0);
 }
 BENCHMARK(BM_present_whole_new_screen)
-    ->Iterations(2000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", benchmarks::smallest)
-    ->ComputeStatistics("max", benchmarks::largest);
-
-// The floor of a whole new screen: the bytes curses sent for the change from the list to the
-// menu and back, each written to the terminal in one write.
-void BM_floor_whole_new_screen_in_one_write(benchmark::State& state) {
-  const std::vector<Screen> screens = menu_and_list();
-  const Screen& menu = screens.at(0);
-  const Screen& list = screens.at(1);
-  std::string sent[2];
-  {
-    CursesOnPty run(list);
-    (*run.terminal).present(menu);
-    sent[0] = run.pty.take_all_bytes();
-    (*run.terminal).present(list);
-    sent[1] = run.pty.take_all_bytes();
-  }
-  PseudoTerminal pty(screen_rows, screen_columns);
-  Timed timed(state);
-  long bytes = 0;
-  long writes = 0;
-  for (auto _ : state) {
-    const std::string& screen_bytes = sent[writes % 2];
-    timed([&] {
-      if (::write(pty.slave(), screen_bytes.data(), screen_bytes.size()) !=
-          static_cast<ssize_t>(screen_bytes.size()))
-        state.SkipWithError("the terminal took part of the screen");
-    });
-    bytes += pty.take_all(1);
-    ++writes;
-  }
-  report_bytes(state, bytes, writes);
-  timed.report();
-}
-BENCHMARK(BM_floor_whole_new_screen_in_one_write)
     ->Iterations(2000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -25,12 +26,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "printer/printer_port.hpp"
 #include "register/transaction_register.hpp"
 #include "reports/print_portfolio_report.hpp"
 #include "session/session.hpp"
 #include "support/disk_folder.hpp"
+#include "support/in_turn.hpp"
 #include "support/spread.hpp"
 #include "support/temporary_session.hpp"
 #include "testing/sample_register.hpp"
@@ -102,95 +105,67 @@ void print_the_three_reports(TemporarySession& run) {
   }
 }
 
-void report_counts(benchmark::State& state, const PortCounts& counts) {
-  const auto runs = static_cast<double>(state.iterations());
-  state.counters["writes"] = static_cast<double>(counts.writes) / runs;
-  state.counters["bytes"] = static_cast<double>(counts.bytes) / runs;
-}
-
-// The printer file is emptied between runs, outside the timing, so that every run appends the
-// same bytes to a file of the same size.
-void empty_the_printer_file(benchmark::State& state, const TemporarySession& run) {
-  state.PauseTiming();
-  ::truncate(run.sandbox.printer_file().c_str(), 0);
-  state.ResumeTiming();
-}
-
-void BM_three_reports_to_the_printer_file(benchmark::State& state) {
-  TemporarySession run;
-  hold_the_year(run.session, static_cast<int>(state.range(0)));
-  PortCounts counts;
-  run.session.printer.use_port(std::make_unique<CountingPort>(
-      make_file_port(run.sandbox.printer_file().string()), counts));
-  print_the_three_reports(run);  // the first report of a run is printed at 80 columns
-  counts = PortCounts{};
-  for (auto _ : state) {
+// A session holding the year whose printer is the counting port, in front of the printer file
+// or of nothing; the first report of a session is printed at 80 columns, so one round of the
+// three is printed before any is timed.
+struct PrintingSession {
+  PrintingSession(int sold, bool to_the_file) {
+    hold_the_year(run.session, sold);
+    run.session.printer.use_port(std::make_unique<CountingPort>(
+        to_the_file ? make_file_port(run.sandbox.printer_file().string()) : nullptr, counts));
     print_the_three_reports(run);
-    empty_the_printer_file(state, run);
+    counts = PortCounts{};
   }
-  report_counts(state, counts);
-}
-BENCHMARK(BM_three_reports_to_the_printer_file)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->ArgName("sold")
-    ->Arg(45)
-    ->Arg(20)
-    ->ComputeStatistics("min", benchmarks::smallest)
-    ->ComputeStatistics("max", benchmarks::largest);
+  // The printer file is emptied between runs, so that every run appends the same bytes to a
+  // file of the same size; what reached the port is counted once a run.
+  void after_a_run(benchmarks::Recorded& recorded, const std::string& name) {
+    ::truncate(run.sandbox.printer_file().c_str(), 0);
+    recorded[name + "_writes"].push_back(static_cast<double>(counts.writes));
+    recorded[name + "_bytes"].push_back(static_cast<double>(counts.bytes));
+    counts = PortCounts{};
+  }
 
-void BM_three_reports_to_a_port_that_drops_them(benchmark::State& state) {
   TemporarySession run;
-  hold_the_year(run.session, static_cast<int>(state.range(0)));
   PortCounts counts;
-  run.session.printer.use_port(std::make_unique<CountingPort>(nullptr, counts));
-  print_the_three_reports(run);
-  counts = PortCounts{};
-  for (auto _ : state) {
-    print_the_three_reports(run);
-    empty_the_printer_file(state, run);
-  }
-  report_counts(state, counts);
-}
-BENCHMARK(BM_three_reports_to_a_port_that_drops_them)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->ArgName("sold")
-    ->Arg(45)
-    ->Arg(20)
-    ->ComputeStatistics("min", benchmarks::smallest)
-    ->ComputeStatistics("max", benchmarks::largest);
+};
 
-// The floor: the bytes of the three reports appended to the printer file in one write, the
-// file opened and closed once.
-void BM_floor_the_same_bytes_in_one_write(benchmark::State& state) {
-  TemporarySession run;
-  hold_the_year(run.session, static_cast<int>(state.range(0)));
-  PortCounts counts;
-  run.session.printer.use_port(std::make_unique<CountingPort>(nullptr, counts));
-  print_the_three_reports(run);
-  counts = PortCounts{};
-  print_the_three_reports(run);
-  const std::string bytes = counts.printed;
-  const std::string path = run.sandbox.printer_file().string();
-  for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-      state.SkipWithError("the printer file refused the bytes");
-      break;
-    }
-    ::close(fd);
-    empty_the_printer_file(state, run);
-  }
-  state.counters["writes"] = 1;
-  state.counters["bytes"] = static_cast<double>(bytes.size());
+// The three reports to the printer file; to a port that drops the bytes; and the floor, the
+// same bytes appended to the printer file in one write, the file opened and closed once.
+void BM_three_reports(benchmark::State& state) {
+  const int sold = static_cast<int>(state.range(0));
+  PrintingSession to_file(sold, true);
+  PrintingSession dropped(sold, false);
+  print_the_three_reports(dropped.run);
+  const std::string bytes = dropped.counts.printed;
+  dropped.counts = PortCounts{};
+  const std::string floor_file = (to_file.run.sandbox.path() / "FLOOR.PRN").string();
+  const std::vector<benchmarks::Way> ways{
+      {"file", [&] { print_the_three_reports(to_file.run); },
+       [&](benchmarks::Recorded& recorded) { to_file.after_a_run(recorded, "file"); }},
+      {"dropped", [&] { print_the_three_reports(dropped.run); },
+       [&](benchmarks::Recorded& recorded) { dropped.after_a_run(recorded, "dropped"); }},
+      {"floor",
+       [&] {
+         const int fd = ::open(floor_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+         if (fd < 0 ||
+             ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+           state.SkipWithError("the printer file refused the bytes");
+         }
+         if (fd >= 0) ::close(fd);
+       },
+       [&](benchmarks::Recorded&) { ::truncate(floor_file.c_str(), 0); }},
+  };
+  benchmarks::run_in_turn(state, ways, "floor", benchmarks::TimeUnit::microseconds);
+  state.counters["file_per_dropped"] =
+      state.counters["file_us"] / std::max(state.counters["dropped_us"].value, 1e-9);
 }
-BENCHMARK(BM_floor_the_same_bytes_in_one_write)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
+BENCHMARK(BM_three_reports)
     ->ArgName("sold")
     ->Arg(45)
     ->Arg(20)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", benchmarks::smallest)
     ->ComputeStatistics("max", benchmarks::largest);
 
@@ -212,66 +187,65 @@ void write_year_file_in(const std::string& folder, int sold) {
 constexpr const char* load_the_year = "\nC:\nN\n1989\n\n\n\n\n";
 constexpr const char* the_three_reports = "P\nR\nP\nP\nP\nRP\n";
 
-void run_the_program(benchmark::State& state, bool printing) {
+// One run of the program with these keys; its CPU time in milliseconds, or a negative number
+// when it did not run to its end.
+double run_the_program(const std::string& program, const std::string& keys_path,
+                       const std::string& drive_c, const std::string& printer) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int keys = ::open(keys_path.c_str(), O_RDONLY);
+    const int nowhere = ::open("/dev/null", O_WRONLY);
+    ::dup2(keys, STDIN_FILENO);
+    ::dup2(nowhere, STDOUT_FILENO);
+    ::dup2(nowhere, STDERR_FILENO);
+    ::setenv("TRAVO_DRIVE_C", drive_c.c_str(), 1);
+    ::setenv("TRAVO_PRINTER", printer.c_str(), 1);
+    ::execl(program.c_str(), "travo", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return -1;
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// The program printing the three reports, and the same run without them (the floor).
+void BM_program(benchmark::State& state) {
   const testing::TempDir dir;
   const std::string drive_c = (dir.path() / "C").string();
   std::filesystem::create_directory(drive_c);
   write_year_file_in(drive_c, static_cast<int>(state.range(0)));
-  const std::string keys_path = (dir.path() / "KEYS").string();
-  testing::write_bytes(keys_path, std::string(load_the_year) + (printing ? the_three_reports : "") +
-                                      "L\n");
+  const std::string printing_keys = (dir.path() / "PRINTING").string();
+  const std::string without_keys = (dir.path() / "WITHOUT").string();
+  testing::write_bytes(printing_keys, std::string(load_the_year) + the_three_reports + "L\n");
+  testing::write_bytes(without_keys, std::string(load_the_year) + "L\n");
   const std::string printer = (dir.path() / "LPT1.PRN").string();
   const char* other_program = std::getenv("TRAVO_BENCH_PROGRAM");
   const std::string program = other_program != nullptr ? other_program : TRAVO_BINARY;
-  double cpu_seconds = 0;
-  for (auto _ : state) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int keys = ::open(keys_path.c_str(), O_RDONLY);
-      const int nowhere = ::open("/dev/null", O_WRONLY);
-      ::dup2(keys, STDIN_FILENO);
-      ::dup2(nowhere, STDOUT_FILENO);
-      ::dup2(nowhere, STDERR_FILENO);
-      ::setenv("TRAVO_DRIVE_C", drive_c.c_str(), 1);
-      ::setenv("TRAVO_PRINTER", printer.c_str(), 1);
-      ::execl(program.c_str(), "travo", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the program did not run to its end");
-      break;
-    }
-    cpu_seconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    state.PauseTiming();
-    ::truncate(printer.c_str(), 0);
-    state.ResumeTiming();
-  }
-  state.counters["cpu_ms"] = cpu_seconds * 1000.0 / static_cast<double>(state.iterations());
+  double cpu = 0;
+  const auto after = [&](const std::string& name) {
+    return [&, name](benchmarks::Recorded& recorded) {
+      if (cpu < 0) state.SkipWithError("the program did not run to its end");
+      recorded[name + "_cpu_ms"].push_back(cpu);
+      ::truncate(printer.c_str(), 0);
+    };
+  };
+  const std::vector<benchmarks::Way> ways{
+      {"printing", [&] { cpu = run_the_program(program, printing_keys, drive_c, printer); },
+       after("printing")},
+      {"without", [&] { cpu = run_the_program(program, without_keys, drive_c, printer); },
+       after("without")},
+  };
+  benchmarks::run_in_turn(state, ways, "without", benchmarks::TimeUnit::milliseconds);
 }
-
-void BM_program_printing_the_three_reports(benchmark::State& state) {
-  run_the_program(state, true);
-}
-BENCHMARK(BM_program_printing_the_three_reports)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+BENCHMARK(BM_program)
     ->ArgName("sold")
     ->Arg(45)
-    ->ComputeStatistics("min", benchmarks::smallest)
-    ->ComputeStatistics("max", benchmarks::largest);
-
-void BM_program_the_same_run_without_printing(benchmark::State& state) {
-  run_the_program(state, false);
-}
-BENCHMARK(BM_program_the_same_run_without_printing)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ArgName("sold")
-    ->Arg(45)
     ->ComputeStatistics("min", benchmarks::smallest)
     ->ComputeStatistics("max", benchmarks::largest);
 

@@ -4,8 +4,9 @@
 // the floor, until its clearing sequence has come; and `travo --version`, which loads the same
 // process and its libraries but draws nothing, until its line has come. What a complete screen
 // is, is measured once before the timing: every byte the program writes until it waits (or
-// ends), the terminal quiet for a while. Besides the wall time (the harness's own CPU is the
-// CPU column), the program's own CPU time from wait4 (child_cpu_ms).
+// ends), the terminal quiet for a while. The three are timed in turn (support/in_turn.hpp);
+// besides the wall time of each, its own CPU time from wait4 (<name>_cpu_ms; the CPU column is
+// the harness's own).
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "support/in_turn.hpp"
 #include "support/spread.hpp"
 #include "testing/sandbox.hpp"
 
@@ -89,56 +91,64 @@ double end_and_collect(pid_t pid, bool waits_for_a_key) {
   return cpu_ms(usage);
 }
 
-void time_to_first_screen(benchmark::State& state, const Program& program) {
-  TempDir dir;
+// How many bytes the program's first complete screen is: all it writes until it waits (or
+// ends); 0 when it wrote nothing.
+long first_screen_bytes(const Program& program, const std::string& drive_c) {
   int master = -1;
-  pid_t pid = start_on_pty(master, program, dir.path().string());
-  const long screen_bytes = pid < 0 ? 0 : read_screen(master, 0);
+  const pid_t pid = start_on_pty(master, program, drive_c);
+  const long bytes = pid < 0 ? 0 : read_screen(master, 0);
   if (pid > 0) end_and_collect(pid, program.waits_for_a_key);
   ::close(master);
-  if (screen_bytes <= 0) {
-    state.SkipWithError("the program wrote nothing");
-    return;
-  }
-  double child_cpu = 0;
-  for (auto _ : state) {
-    pid = start_on_pty(master, program, dir.path().string());
-    const long got = pid < 0 ? -1 : read_screen(master, screen_bytes);
-    state.PauseTiming();
-    if (pid > 0) child_cpu += end_and_collect(pid, program.waits_for_a_key);
-    ::close(master);
-    if (got < 0) state.SkipWithError("the first screen did not come whole");
-    state.ResumeTiming();
-    if (got < 0) break;
-  }
-  state.counters["screen_bytes"] = static_cast<double>(screen_bytes);
-  state.counters["child_cpu_ms"] = child_cpu / static_cast<double>(state.iterations());
+  return bytes;
 }
 
-void BM_travo_to_its_banner(benchmark::State& state) {
-  time_to_first_screen(state, {TRAVO_BINARY, {"travo"}, true});
+// The three programs in turn, each timed until its first complete screen has come whole;
+// against `tput clear`.
+void BM_start_up_to_the_first_screen(benchmark::State& state) {
+  TempDir dir;
+  const std::string drive_c = dir.path().string();
+  struct Started {
+    std::string name;
+    Program program;
+    long screen_bytes = 0;
+    pid_t pid = -1;
+    int master = -1;
+    long got = -1;
+  };
+  std::vector<Started> programs{
+      {"travo", {TRAVO_BINARY, {"travo"}, true}},
+      {"tput_clear", {"/usr/bin/tput", {"tput", "clear"}, false}},
+      {"travo_version", {TRAVO_BINARY, {"travo", "--version"}, false}},
+  };
+  std::vector<benchmarks::Way> ways;
+  for (Started& started : programs) {
+    started.screen_bytes = first_screen_bytes(started.program, drive_c);
+    if (started.screen_bytes <= 0) {
+      state.SkipWithError(("nothing came from " + started.name).c_str());
+      return;
+    }
+    state.counters[started.name + "_screen_bytes"] = static_cast<double>(started.screen_bytes);
+    ways.push_back({started.name,
+                    [&] {
+                      started.pid = start_on_pty(started.master, started.program, drive_c);
+                      started.got =
+                          started.pid < 0 ? -1 : read_screen(started.master, started.screen_bytes);
+                    },
+                    [&](benchmarks::Recorded& recorded) {
+                      if (started.pid > 0)
+                        recorded[started.name + "_cpu_ms"].push_back(
+                            end_and_collect(started.pid, started.program.waits_for_a_key));
+                      ::close(started.master);
+                      if (started.got < 0)
+                        state.SkipWithError(("the first screen of " + started.name +
+                                             " did not come whole")
+                                                .c_str());
+                    }});
+  }
+  benchmarks::run_in_turn(state, ways, "tput_clear", benchmarks::TimeUnit::milliseconds);
 }
-void BM_tput_clear(benchmark::State& state) {
-  time_to_first_screen(state, {"/usr/bin/tput", {"tput", "clear"}, false});
-}
-void BM_travo_version(benchmark::State& state) {
-  time_to_first_screen(state, {TRAVO_BINARY, {"travo", "--version"}, false});
-}
-
-BENCHMARK(BM_travo_to_its_banner)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(100)
-    ->ComputeStatistics("min", benchmarks::smallest)
-    ->ComputeStatistics("max", benchmarks::largest);
-BENCHMARK(BM_tput_clear)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(100)
-    ->ComputeStatistics("min", benchmarks::smallest)
-    ->ComputeStatistics("max", benchmarks::largest);
-BENCHMARK(BM_travo_version)
-    ->UseRealTime()
+BENCHMARK(BM_start_up_to_the_first_screen)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100)
     ->ComputeStatistics("min", benchmarks::smallest)
