@@ -1,13 +1,12 @@
 // Presenting the screen through the curses terminal to a pseudo-terminal of 80 by 25: after one
 // typed character, after a clear_screen with a whole new screen (the real menu and the first
 // page of the list of a 90-transaction year, in turn), and after a scroll. Only the present is
-// timed (manual time); the terminal's other side is read outside it, after every present. The
-// CPU column is the whole loop's; cpu_us is the present's own thread CPU time. Each benchmark
-// counts the bytes that reach the terminal per present; the whole new screen also gives the
-// floor those bytes are measured against (floor_bytes: one byte for each cell whose character
-// or colour changes, and eight, the shortest colour sequence, for each change of colour along
-// them), and is timed in turn (support/in_turn.hpp) with the floor of its time: the same bytes
-// written to the terminal in one write.
+// timed; the terminal's other side is read outside it, after every present. Each present is
+// timed in turn with the floor of its time, the same bytes written to a terminal in one write;
+// the CPU column is the whole loop's, present_cpu_us the present's own thread CPU time. The
+// whole new screen also gives the floor its bytes are measured against (floor_bytes: one byte
+// for each cell whose character or colour changes, and eight, the shortest colour sequence, for
+// each change of colour along them).
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,29 +62,6 @@ double thread_cpu_seconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// The time of one action, by the clock and as this thread's CPU time.
-class Timed {
- public:
-  explicit Timed(benchmark::State& state) : state_(state) {}
-  template <typename Action>
-  void operator()(Action&& action) {
-    const auto start = std::chrono::steady_clock::now();
-    const double cpu_start = thread_cpu_seconds();
-    action();
-    cpu_seconds_ += thread_cpu_seconds() - cpu_start;
-    state_.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  void report() {
-    state_.counters["cpu_us"] =
-        cpu_seconds_ * 1e6 / static_cast<double>(std::max<benchmark::IterationCount>(state_.iterations(), 1));
-  }
-
- private:
-  benchmark::State& state_;
-  double cpu_seconds_ = 0;
-};
-
 struct Changes {
   long cells = 0;
   long colour_changes = 0;
@@ -123,35 +100,58 @@ struct CursesOnPty {
   std::unique_ptr<CursesTerminal> terminal;
 };
 
-void report_bytes(benchmark::State& state, long bytes, long presents) {
-  state.counters["bytes_per_present"] =
-      benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(presents));
+// Timed in turn (support/in_turn.hpp): the present of the screen as `prepare` left it, and
+// its floor, one write of the bytes that present sent, to a terminal of its own. `prepare`
+// changes the screen for the next present, untimed. Counted: the bytes of a present, its own
+// thread CPU time.
+void present_against_one_write(benchmark::State& state, CursesOnPty& run,
+                               const std::function<const Screen&()>& prepare) {
+  PseudoTerminal floor_pty(screen_rows, screen_columns);
+  const Screen* next = &prepare();
+  std::string sent;
+  double cpu_seconds = 0;
+  const std::vector<benchmarks::Way> ways{
+      {"present",
+       [&] {
+         const double cpu_start = thread_cpu_seconds();
+         (*run.terminal).present(*next);
+         cpu_seconds = thread_cpu_seconds() - cpu_start;
+       },
+       [&](benchmarks::Recorded& recorded) {
+         sent = run.pty.take_all_bytes(1);
+         recorded["present_bytes"].push_back(static_cast<double>(sent.size()));
+         recorded["present_cpu_us"].push_back(cpu_seconds * 1e6);
+         next = &prepare();
+       }},
+      {"one_write",
+       [&] {
+         if (::write(floor_pty.slave(), sent.data(), sent.size()) !=
+             static_cast<ssize_t>(sent.size()))
+           state.SkipWithError("the terminal took part of the bytes");
+       },
+       [&](benchmarks::Recorded&) { floor_pty.take_all(1); }},
+  };
+  benchmarks::run_in_turn(state, ways, "one_write", benchmarks::TimeUnit::microseconds);
 }
 
 // One character typed at the end of the menu's answer and presented. Every sixty characters the
-// answer is cleared with Esc, outside the timing and the count.
+// answer is cleared with Esc and presented, outside the timing and the count.
 void BM_present_one_typed_character(benchmark::State& state) {
   const std::vector<Screen> screens = menu_and_list();
   Screen screen = screens.at(0);
   CursesOnPty run(screen);
-  auto editor = std::make_unique<LineEditor>(screen, (*run.terminal));
-  Timed timed(state);
-  long bytes = 0;
-  long presents = 0;
-  for (auto _ : state) {
-    editor->take(Key::character(static_cast<unsigned char>('A' + presents % 26)));
-    timed([&] { (*run.terminal).present(screen); });
-    bytes += run.pty.take_waiting();
-    if (++presents % 60 == 0) {
-      bytes += run.pty.take_all();
-      editor->take(Key::character(keys::escape));
+  LineEditor editor(screen, *run.terminal);
+  long typed = 0;
+  present_against_one_write(state, run, [&]() -> const Screen& {
+    if (typed > 0 && typed % 60 == 0) {
+      editor.take(Key::character(keys::escape));
       (*run.terminal).present(screen);
       run.pty.take_all();
     }
-  }
-  bytes += run.pty.take_all();
-  report_bytes(state, bytes, presents);
-  timed.report();
+    editor.take(Key::character(static_cast<unsigned char>('A' + typed % 26)));
+    ++typed;
+    return screen;
+  });
 }
 BENCHMARK(BM_present_one_typed_character)
     ->Iterations(6000)
@@ -161,47 +161,14 @@ BENCHMARK(BM_present_one_typed_character)
     ->ComputeStatistics("max", benchmarks::largest);
 
 // The menu and the first list page in turn: each present is a clear_screen and a new screen.
-// In turn with it, its floor: the bytes curses sent for the same change, written to a terminal
-// of their own in one write.
 void BM_present_whole_new_screen(benchmark::State& state) {
   const std::vector<Screen> screens = menu_and_list();
   const Screen& menu = screens.at(0);
   const Screen& list = screens.at(1);
   CursesOnPty run(list);
-  std::string sent[2];
-  (*run.terminal).present(menu);
-  sent[0] = run.pty.take_all_bytes();
-  (*run.terminal).present(list);
-  sent[1] = run.pty.take_all_bytes();
-  PseudoTerminal floor_pty(screen_rows, screen_columns);
   long presents = 0;
-  long writes = 0;
-  double present_cpu_seconds = 0;
-  const std::vector<benchmarks::Way> ways{
-      {"present",
-       [&] {
-         const double cpu_start = thread_cpu_seconds();
-         (*run.terminal).present(presents % 2 == 0 ? menu : list);
-         present_cpu_seconds = thread_cpu_seconds() - cpu_start;
-       },
-       [&](benchmarks::Recorded& recorded) {
-         recorded["present_cpu_us"].push_back(present_cpu_seconds * 1e6);
-         recorded["present_bytes"].push_back(static_cast<double>(run.pty.take_all(1)));
-         ++presents;
-       }},
-      {"one_write",
-       [&] {
-         const std::string& bytes = sent[writes % 2];
-         if (::write(floor_pty.slave(), bytes.data(), bytes.size()) !=
-             static_cast<ssize_t>(bytes.size()))
-           state.SkipWithError("the terminal took part of the screen");
-       },
-       [&](benchmarks::Recorded& recorded) {
-         recorded["one_write_bytes"].push_back(static_cast<double>(floor_pty.take_all(1)));
-         ++writes;
-       }},
-  };
-  benchmarks::run_in_turn(state, ways, "one_write", benchmarks::TimeUnit::microseconds);
+  present_against_one_write(state, run,
+                            [&]() -> const Screen& { return presents++ % 2 == 0 ? menu : list; });
   const Changes to_menu = changes_between(list, menu);
   const Changes to_list = changes_between(menu, list);
   state.counters["changed_cells"] =
@@ -228,20 +195,13 @@ void BM_present_after_scroll(benchmark::State& state) {
     screen.line_end();
   }
   CursesOnPty run(screen);
-  Timed timed(state);
-  long bytes = 0;
-  long presents = 0;
-  for (auto _ : state) {
-    const std::string line = "LINE " + std::to_string(presents) + " WRITTEN AT THE FOOT OF THE WINDOW";
+  long lines = 0;
+  present_against_one_write(state, run, [&]() -> const Screen& {
+    const std::string line = "LINE " + std::to_string(lines++) + " WRITTEN AT THE FOOT OF THE WINDOW";
     for (char c : line) screen.write_char(static_cast<unsigned char>(c));
     screen.line_end();
-    timed([&] { (*run.terminal).present(screen); });
-    bytes += run.pty.take_waiting();
-    ++presents;
-  }
-  bytes += run.pty.take_all();
-  report_bytes(state, bytes, presents);
-  timed.report();
+    return screen;
+  });
 }
 BENCHMARK(BM_present_after_scroll)
     ->Iterations(2000)
