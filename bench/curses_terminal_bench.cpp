@@ -25,8 +25,8 @@
 #include "register/transaction_register.hpp"
 #include "session/session.hpp"
 #include "shell/start_up.hpp"
-#include "support/pseudo_terminal.hpp"
 #include "support/in_turn.hpp"
+#include "support/pseudo_terminal.hpp"
 #include "support/spread.hpp"
 #include "support/temporary_session.hpp"
 #include "terminal/curses_terminal.hpp"
@@ -197,7 +197,8 @@ void BM_present_after_scroll(benchmark::State& state) {
   CursesOnPty run(screen);
   long lines = 0;
   present_against_one_write(state, run, [&]() -> const Screen& {
-    const std::string line = "LINE " + std::to_string(lines++) + " WRITTEN AT THE FOOT OF THE WINDOW";
+    const std::string line =
+        "LINE " + std::to_string(lines++) + " WRITTEN AT THE FOOT OF THE WINDOW";
     for (char c : line) screen.write_char(static_cast<unsigned char>(c));
     screen.line_end();
     return screen;

@@ -7,8 +7,8 @@
 
 #include "console/console.hpp"
 #include "console/line_editor.hpp"
-#include "terminal/keys.hpp"
 #include "support/spread.hpp"
+#include "terminal/keys.hpp"
 #include "testing/scripted_terminal.hpp"
 
 namespace travo {

@@ -128,22 +128,21 @@ void BM_start_up_to_the_first_screen(benchmark::State& state) {
       return;
     }
     state.counters[started.name + "_screen_bytes"] = static_cast<double>(started.screen_bytes);
-    ways.push_back({started.name,
-                    [&] {
-                      started.pid = start_on_pty(started.master, started.program, drive_c);
-                      started.got =
-                          started.pid < 0 ? -1 : read_screen(started.master, started.screen_bytes);
-                    },
-                    [&](benchmarks::Recorded& recorded) {
-                      if (started.pid > 0)
-                        recorded[started.name + "_cpu_ms"].push_back(
-                            end_and_collect(started.pid, started.program.waits_for_a_key));
-                      ::close(started.master);
-                      if (started.got < 0)
-                        state.SkipWithError(("the first screen of " + started.name +
-                                             " did not come whole")
-                                                .c_str());
-                    }});
+    ways.push_back(
+        {started.name,
+         [&] {
+           started.pid = start_on_pty(started.master, started.program, drive_c);
+           started.got = started.pid < 0 ? -1 : read_screen(started.master, started.screen_bytes);
+         },
+         [&](benchmarks::Recorded& recorded) {
+           if (started.pid > 0)
+             recorded[started.name + "_cpu_ms"].push_back(
+                 end_and_collect(started.pid, started.program.waits_for_a_key));
+           ::close(started.master);
+           if (started.got < 0)
+             state.SkipWithError(
+                 ("the first screen of " + started.name + " did not come whole").c_str());
+         }});
   }
   benchmarks::run_in_turn(state, ways, "tput_clear", benchmarks::TimeUnit::milliseconds);
 }

@@ -56,10 +56,10 @@ void BM_save_ninety_transactions(benchmark::State& state) {
       {"floor",
        [&] {
          const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-         const bool written = fd >= 0 &&
-                              ::write(fd, bytes.data(), bytes.size()) ==
-                                  static_cast<ssize_t>(bytes.size()) &&
-                              ::fsync(fd) == 0;
+         const bool written =
+             fd >= 0 &&
+             ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+             ::fsync(fd) == 0;
          if (fd >= 0) ::close(fd);
          const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
          const bool in_place = written && std::rename(temporary.c_str(), target.c_str()) == 0 &&

@@ -21,16 +21,11 @@ inline std::string file_system_of(const std::string& folder) {
   switch (static_cast<unsigned long>(info.f_type)) {
     case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 share it
       return "ext4";
-    case TMPFS_MAGIC:
-      return "tmpfs (memory, no disk)";
-    case BTRFS_SUPER_MAGIC:
-      return "btrfs";
-    case XFS_SUPER_MAGIC:
-      return "xfs";
-    case OVERLAYFS_SUPER_MAGIC:
-      return "overlayfs";
-    case NFS_SUPER_MAGIC:
-      return "nfs";
+    case TMPFS_MAGIC: return "tmpfs (memory, no disk)";
+    case BTRFS_SUPER_MAGIC: return "btrfs";
+    case XFS_SUPER_MAGIC: return "xfs";
+    case OVERLAYFS_SUPER_MAGIC: return "overlayfs";
+    case NFS_SUPER_MAGIC: return "nfs";
     default: {
       char magic[32];
       std::snprintf(magic, sizeof magic, "magic 0x%lx", static_cast<unsigned long>(info.f_type));

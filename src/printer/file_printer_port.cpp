@@ -39,7 +39,7 @@ class FilePrinterPort : public PrinterPort {
     if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
     struct stat info {};
     kind_ = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) ? PortDescriptor::regular_file
-                                                                : PortDescriptor::pipe;
+                                                              : PortDescriptor::pipe;
   }
 
   void send(std::span<const unsigned char> bytes, std::size_t& sent) override {

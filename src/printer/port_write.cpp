@@ -41,12 +41,11 @@ ssize_t write_without_sigpipe(int fd, std::span<const unsigned char> bytes) {
 int write_in_time(int fd, PortDescriptor kind, std::span<const unsigned char> bytes,
                   std::size_t& sent, std::chrono::milliseconds timeout) {
   using clock = std::chrono::steady_clock;
-  // Set when the reader first has no room, and again after every byte it takes.
+  // Set when the reader has no room, from the first write since the last bytes it took.
   std::optional<clock::time_point> deadline;
   while (!bytes.empty()) {
-    const ssize_t written = kind == PortDescriptor::pipe
-                                ? write_without_sigpipe(fd, bytes)
-                                : ::write(fd, bytes.data(), bytes.size());
+    const ssize_t written = kind == PortDescriptor::pipe ? write_without_sigpipe(fd, bytes)
+                                                         : ::write(fd, bytes.data(), bytes.size());
     if (written > 0) {
       const auto taken = static_cast<std::size_t>(written);
       sent += taken;

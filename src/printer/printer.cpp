@@ -126,7 +126,8 @@ void Printer::hand_over_held_bytes() {
     port_->send(held_, sent);
   } catch (...) {
     int column = column_before_held_;
-    for (std::size_t i = 0; i < sent && i < held_.size(); ++i) column = column_after(column, held_[i]);
+    for (std::size_t i = 0; i < sent && i < held_.size(); ++i)
+      column = column_after(column, held_[i]);
     column_ = column;
     held_.clear();
     throw;

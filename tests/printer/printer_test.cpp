@@ -258,10 +258,8 @@ TEST(PrinterStepHeld, EndsWhereAStepOfSingleBytesEnds) {
       alone_record->fail_at(3 + refused, FailureCode::device_fault, 1);
       const auto run_held = [&] { held.in_one_write([&] { c.step(held); }); };
       const auto run_alone = [&] { c.step(alone); };
-      EXPECT_EQ(run_step(held, *held_record, run_held),
-                run_step(alone, *alone_record, run_alone));
-      EXPECT_EQ(run_step(held, *held_record, run_held),
-                run_step(alone, *alone_record, run_alone))
+      EXPECT_EQ(run_step(held, *held_record, run_held), run_step(alone, *alone_record, run_alone));
+      EXPECT_EQ(run_step(held, *held_record, run_held), run_step(alone, *alone_record, run_alone))
           << "run again";
     }
   }
@@ -536,10 +534,13 @@ TEST_F(PrinterFifo, StepThatTheReaderDoesNotTakeWholeCountsWhatItTook) {
   ASSERT_GE(reader, 0);
   Printer printer(make_file_port(fifo.string(), short_timeouts));
   printer.set_printer_width(255);  // no line ends
-  EXPECT_EQ(failure_raised([&] {
-              printer.in_one_write(
-                  [&] { put_text(printer.channel(), std::string(more_than_a_pipe_holds, 'X')); });
-            }, FailureOrigin::printer),
+  EXPECT_EQ(failure_raised(
+                [&] {
+                  printer.in_one_write([&] {
+                    put_text(printer.channel(), std::string(more_than_a_pipe_holds, 'X'));
+                  });
+                },
+                FailureOrigin::printer),
             FailureCode::device_timeout);
   const std::size_t taken = read_all().size();
   EXPECT_GE(taken, 4096u);

@@ -297,8 +297,8 @@ TEST_F(PrintPortfolioReport, EveryOutputStepReachesThePrinterInOneWrite) {
     const bool channel = fixture.compare(end, 2, "\r\n") == 0;
     std::string line = fixture.substr(start, end - start);
     start = end + (channel ? 2 : 1);
-    const bool text_then_line_end = line.find("TOTALS") != std::string::npos ||
-                                    line.starts_with("EVENT  REFNO       FIRM");
+    const bool text_then_line_end =
+        line.find("TOTALS") != std::string::npos || line.starts_with("EVENT  REFNO       FIRM");
     if (channel && text_then_line_end) {
       steps.push_back(line);
       steps.push_back("\r\n");
