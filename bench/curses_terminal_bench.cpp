@@ -1,13 +1,21 @@
 // Presenting the screen through the curses terminal to a pseudo-terminal of 80 by 25: after one
-// typed character, after a clear_screen with a whole new screen, and after a scroll. Besides
-// the time, each benchmark counts the bytes that reach the terminal per present
-// (bytes_per_present); the whole new screen also gives the floor those bytes are measured
-// against (floor_bytes: one byte for each cell whose character or colour changes, and eight,
-// the shortest colour sequence, for each change of colour along them).
+// typed character, after a clear_screen with a whole new screen (the real menu and the first
+// page of the list of a 90-transaction year, in turn), and after a scroll. Only the present is
+// timed; the terminal's other side is read outside it, after every present. Each present is
+// timed in turn with the floor of its time, the same bytes written to a terminal in one write;
+// the CPU column is the whole loop's, present_cpu_us the present's own thread CPU time. The
+// whole new screen also gives the floor its bytes are measured against (floor_bytes: one byte
+// for each cell whose character or colour changes, and eight, the shortest colour sequence, for
+// each change of colour along them).
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +25,13 @@
 #include "register/transaction_register.hpp"
 #include "session/session.hpp"
 #include "shell/start_up.hpp"
+#include "support/in_turn.hpp"
 #include "support/pseudo_terminal.hpp"
+#include "support/spread.hpp"
 #include "support/temporary_session.hpp"
 #include "terminal/curses_terminal.hpp"
 #include "terminal/keys.hpp"
+#include "testing/sample_register.hpp"
 
 namespace travo {
 namespace {
@@ -31,22 +42,11 @@ using benchmarks::TemporarySession;
 
 constexpr int shortest_colour_sequence = 8;
 
-// The menu and the first page of the transaction list of a register of twelve, as the program
-// draws them.
+// The menu and the first page of the transaction list of a year of 90 transactions, as the
+// program draws them.
 std::vector<Screen> menu_and_list() {
   TemporarySession run;
-  for (int j = 1; j <= 12; ++j) {
-    Transaction& t = run.session.transactions.slot(j);
-    t.event_no = " " + std::to_string(j);
-    t.ref_no = std::to_string(1000 + j);
-    t.firm = "FIRM NUMBER " + std::to_string(j);
-    t.trans_date = "12 MAY 1990";
-    t.shares = "100";
-    t.value = "250.5";
-    t.bought_sold = j % 2 == 0 ? "B" : "S";
-    t.investor = "R";
-  }
-  run.session.header.transaction_count = 12;
+  testing::fill_register(run.session, max_transactions, testing::portfolio_transaction);
   run.terminal.keep_screens(true);
   run.terminal.type("R\r");
   try {
@@ -54,6 +54,12 @@ std::vector<Screen> menu_and_list() {
   } catch (const InputExhausted&) {
   }
   return run.terminal.screens();
+}
+
+double thread_cpu_seconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 struct Changes {
@@ -94,37 +100,65 @@ struct CursesOnPty {
   std::unique_ptr<CursesTerminal> terminal;
 };
 
-void report_bytes(benchmark::State& state, long bytes, long presents) {
-  state.counters["bytes_per_present"] =
-      benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(presents));
+// Timed in turn (support/in_turn.hpp): the present of the screen as `prepare` left it, and
+// its floor, one write of the bytes that present sent, to a terminal of its own. `prepare`
+// changes the screen for the next present, untimed. Counted: the bytes of a present, its own
+// thread CPU time.
+void present_against_one_write(benchmark::State& state, CursesOnPty& run,
+                               const std::function<const Screen&()>& prepare) {
+  PseudoTerminal floor_pty(screen_rows, screen_columns);
+  const Screen* next = &prepare();
+  std::string sent;
+  double cpu_seconds = 0;
+  const std::vector<benchmarks::Way> ways{
+      {"present",
+       [&] {
+         const double cpu_start = thread_cpu_seconds();
+         (*run.terminal).present(*next);
+         cpu_seconds = thread_cpu_seconds() - cpu_start;
+       },
+       [&](benchmarks::Recorded& recorded) {
+         sent = run.pty.take_all_bytes(1);
+         recorded["present_bytes"].push_back(static_cast<double>(sent.size()));
+         recorded["present_cpu_us"].push_back(cpu_seconds * 1e6);
+         next = &prepare();
+       }},
+      {"one_write",
+       [&] {
+         if (::write(floor_pty.slave(), sent.data(), sent.size()) !=
+             static_cast<ssize_t>(sent.size()))
+           state.SkipWithError("the terminal took part of the bytes");
+       },
+       [&](benchmarks::Recorded&) { floor_pty.take_all(1); }},
+  };
+  benchmarks::run_in_turn(state, ways, "one_write", benchmarks::TimeUnit::microseconds);
 }
 
 // One character typed at the end of the menu's answer and presented. Every sixty characters the
-// answer is cleared with Esc, outside the timing and the count.
+// answer is cleared with Esc and presented, outside the timing and the count.
 void BM_present_one_typed_character(benchmark::State& state) {
   const std::vector<Screen> screens = menu_and_list();
   Screen screen = screens.at(0);
   CursesOnPty run(screen);
-  auto editor = std::make_unique<LineEditor>(screen, (*run.terminal));
-  long bytes = 0;
-  long presents = 0;
-  for (auto _ : state) {
-    editor->take(Key::character(static_cast<unsigned char>('A' + presents % 26)));
-    (*run.terminal).present(screen);
-    bytes += run.pty.take_waiting();
-    if (++presents % 60 == 0) {
-      state.PauseTiming();
-      bytes += run.pty.take_all();
-      editor->take(Key::character(keys::escape));
+  LineEditor editor(screen, *run.terminal);
+  long typed = 0;
+  present_against_one_write(state, run, [&]() -> const Screen& {
+    if (typed > 0 && typed % 60 == 0) {
+      editor.take(Key::character(keys::escape));
       (*run.terminal).present(screen);
       run.pty.take_all();
-      state.ResumeTiming();
     }
-  }
-  bytes += run.pty.take_all();
-  report_bytes(state, bytes, presents);
+    editor.take(Key::character(static_cast<unsigned char>('A' + typed % 26)));
+    ++typed;
+    return screen;
+  });
 }
-BENCHMARK(BM_present_one_typed_character)->Iterations(6000);
+BENCHMARK(BM_present_one_typed_character)
+    ->Iterations(6000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", benchmarks::smallest)
+    ->ComputeStatistics("max", benchmarks::largest);
 
 // The menu and the first list page in turn: each present is a clear_screen and a new screen.
 void BM_present_whole_new_screen(benchmark::State& state) {
@@ -132,15 +166,9 @@ void BM_present_whole_new_screen(benchmark::State& state) {
   const Screen& menu = screens.at(0);
   const Screen& list = screens.at(1);
   CursesOnPty run(list);
-  long bytes = 0;
   long presents = 0;
-  for (auto _ : state) {
-    (*run.terminal).present(presents % 2 == 0 ? menu : list);
-    bytes += run.pty.take_waiting();
-    ++presents;
-  }
-  bytes += run.pty.take_all();
-  report_bytes(state, bytes, presents);
+  present_against_one_write(state, run,
+                            [&]() -> const Screen& { return presents++ % 2 == 0 ? menu : list; });
   const Changes to_menu = changes_between(list, menu);
   const Changes to_list = changes_between(menu, list);
   state.counters["changed_cells"] =
@@ -150,7 +178,12 @@ void BM_present_whole_new_screen(benchmark::State& state) {
   state.counters["floor_bytes"] = benchmark::Counter(
       static_cast<double>(to_menu.floor_bytes() + to_list.floor_bytes()) / 2.0);
 }
-BENCHMARK(BM_present_whole_new_screen)->Iterations(2000);
+BENCHMARK(BM_present_whole_new_screen)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", benchmarks::smallest)
+    ->ComputeStatistics("max", benchmarks::largest);
 
 // A full text window scrolled by one line, a new line of sixty characters written at its foot.
 void BM_present_after_scroll(benchmark::State& state) {
@@ -162,20 +195,21 @@ void BM_present_after_scroll(benchmark::State& state) {
     screen.line_end();
   }
   CursesOnPty run(screen);
-  long bytes = 0;
-  long presents = 0;
-  for (auto _ : state) {
-    const std::string line = "LINE " + std::to_string(presents) + " WRITTEN AT THE FOOT OF THE WINDOW";
+  long lines = 0;
+  present_against_one_write(state, run, [&]() -> const Screen& {
+    const std::string line =
+        "LINE " + std::to_string(lines++) + " WRITTEN AT THE FOOT OF THE WINDOW";
     for (char c : line) screen.write_char(static_cast<unsigned char>(c));
     screen.line_end();
-    (*run.terminal).present(screen);
-    bytes += run.pty.take_waiting();
-    ++presents;
-  }
-  bytes += run.pty.take_all();
-  report_bytes(state, bytes, presents);
+    return screen;
+  });
 }
-BENCHMARK(BM_present_after_scroll)->Iterations(2000);
+BENCHMARK(BM_present_after_scroll)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", benchmarks::smallest)
+    ->ComputeStatistics("max", benchmarks::largest);
 
 }  // namespace
 }  // namespace travo

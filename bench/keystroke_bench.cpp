@@ -7,6 +7,7 @@
 
 #include "console/console.hpp"
 #include "console/line_editor.hpp"
+#include "support/spread.hpp"
 #include "terminal/keys.hpp"
 #include "testing/scripted_terminal.hpp"
 
@@ -31,7 +32,13 @@ void BM_keystroke_at_end_of_answer(benchmark::State& state) {
   state.SetItemsProcessed(2 * state.iterations());
   state.SetLabel("two keys per iteration");
 }
-BENCHMARK(BM_keystroke_at_end_of_answer)->Arg(0)->Arg(20)->Arg(80)->Arg(254);
+BENCHMARK(BM_keystroke_at_end_of_answer)
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(80)
+    ->Arg(254)
+    ->ComputeStatistics("min", benchmarks::smallest)
+    ->ComputeStatistics("max", benchmarks::largest);
 
 // A character inserted at the start of the answer, which moves and redraws all the rest: Ins,
 // the character, Home, and Del to take it out again.
@@ -56,7 +63,11 @@ void BM_keystroke_inserted_at_start(benchmark::State& state) {
   state.SetItemsProcessed(4 * state.iterations());
   state.SetLabel("four keys per iteration");
 }
-BENCHMARK(BM_keystroke_inserted_at_start)->Arg(20)->Arg(200);
+BENCHMARK(BM_keystroke_inserted_at_start)
+    ->Arg(20)
+    ->Arg(200)
+    ->ComputeStatistics("min", benchmarks::smallest)
+    ->ComputeStatistics("max", benchmarks::largest);
 
 // A whole answer of twenty characters and Enter through ask_text: the prompt, the editor, the
 // echo of every key, the line end and the reading of the answer.
@@ -70,7 +81,9 @@ void BM_answer_of_twenty_characters(benchmark::State& state) {
   state.SetItemsProcessed(21 * state.iterations());
   state.SetLabel("21 keys per iteration");
 }
-BENCHMARK(BM_answer_of_twenty_characters);
+BENCHMARK(BM_answer_of_twenty_characters)
+    ->ComputeStatistics("min", benchmarks::smallest)
+    ->ComputeStatistics("max", benchmarks::largest);
 
 }  // namespace
 }  // namespace travo

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "base/failure.hpp"
 #include "printer/printer.hpp"
@@ -19,6 +21,9 @@ struct PrinterRecord {
   std::string transcript;
   // The bytes alone.
   std::string bytes;
+  // The bytes of each hand-over to the port as they reached the printer (one refused, up to its
+  // refusal): one host write each on a real port.
+  std::vector<std::string> hand_overs;
 
   // Refuse the next `times` bytes with `code` once `accepted` bytes have been taken.
   void fail_at(std::size_t accepted, FailureCode code, int times) {
@@ -45,14 +50,19 @@ class RecordingPrinterPort : public PrinterPort {
       throw Failure{*record_->connect_failure, FailureOrigin::printer};
     record_->transcript += "<connect>";
   }
-  void send(unsigned char byte) override {
-    if (record_->failures_left > 0 && record_->bytes.size() >= record_->fail_after) {
-      --record_->failures_left;
-      ++record_->failures_raised;
-      throw Failure{record_->fail_code, FailureOrigin::printer};
+  void send(std::span<const unsigned char> bytes, std::size_t& sent) override {
+    std::string& hand_over = record_->hand_overs.emplace_back();
+    for (const unsigned char byte : bytes) {
+      if (record_->failures_left > 0 && record_->bytes.size() >= record_->fail_after) {
+        --record_->failures_left;
+        ++record_->failures_raised;
+        throw Failure{record_->fail_code, FailureOrigin::printer};
+      }
+      record_->transcript += static_cast<char>(byte);
+      record_->bytes += static_cast<char>(byte);
+      hand_over += static_cast<char>(byte);
+      ++sent;
     }
-    record_->transcript += static_cast<char>(byte);
-    record_->bytes += static_cast<char>(byte);
   }
   void disconnect() override { record_->transcript += "<disconnect>"; }
   void end_of_report() override { record_->transcript += "<end>"; }

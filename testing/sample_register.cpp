@@ -48,6 +48,14 @@ Transaction lower_case_transaction(int j) {
   return t;
 }
 
+Transaction portfolio_transaction(int j) {
+  Transaction t = figured_transaction(j);
+  static constexpr const char* investors[] = {"R", "P", "RP"};
+  t.investor = investors[j % 3];
+  t.bought_sold = j % 2 == 1 ? "S" : "B";
+  return t;
+}
+
 void fill_register(Session& session, int count, Transaction (*transaction)(int)) {
   for (int j = 1; j <= count; ++j) session.transactions.slot(j) = transaction(j);
   session.header.transaction_count = count;

@@ -16,6 +16,11 @@ Transaction figured_transaction(int j);
 // among the texts, the three portfolios and both kinds in turn.
 Transaction lower_case_transaction(int j);
 
+// Transaction j of a year spread over the three portfolios: figured_transaction(j), of
+// portfolio R, P and RP in turn (j modulo 3 is 0, 1, 2), sold when j is odd and bought when it
+// is even; 90 of them are 15 sold and 15 bought in each portfolio.
+Transaction portfolio_transaction(int j);
+
 // Slots 1 to count hold transaction(1) .. transaction(count), and the register counts them;
 // the slots after them and the rest of the year header stay as they are.
 void fill_register(Session& session, int count, Transaction (*transaction)(int));

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 
 namespace travo::benchmarks {
 
@@ -46,6 +47,19 @@ class PseudoTerminal {
       if (n <= 0) return total;
       total += n;
     }
+  }
+
+  // Everything written, waiting until the terminal has been quiet for a few milliseconds, as
+  // the bytes themselves.
+  std::string take_all_bytes(int quiet_ms = 5) {
+    std::string bytes;
+    char buffer[65536];
+    pollfd waiting{master_, POLLIN, 0};
+    do {
+      for (ssize_t n; (n = ::read(master_, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    } while (::poll(&waiting, 1, quiet_ms) > 0);
+    return bytes;
   }
 
   // Everything written, waiting until the terminal has been quiet for a few milliseconds.

@@ -17,7 +17,10 @@ class KeptPrinterPort : public PrinterPort {
  public:
   explicit KeptPrinterPort(std::string& bytes) : bytes_(bytes) {}
   void connect() override {}
-  void send(unsigned char byte) override { bytes_ += static_cast<char>(byte); }
+  void send(std::span<const unsigned char> bytes, std::size_t& sent) override {
+    bytes_.append(bytes.begin(), bytes.end());
+    sent = bytes.size();
+  }
   void disconnect() override {}
 
  private:

@@ -1,7 +1,9 @@
-// The printer as a host device such as /dev/usb/lp0 or /dev/lp0. Before every byte the printer
+// The printer as a host device such as /dev/usb/lp0 or /dev/lp0. Before every write the printer
 // is asked for its status (where the driver answers LPGETSTATUS), so that paper out, off line
-// and other faults become their failure codes instead of a write that waits for ever. The
-// device is opened without blocking: a printer that stays busy becomes "Device timeout".
+// and other faults become their failure codes instead of a write that waits for ever; the
+// driver takes what the printer takes and says how much, so a fault in the middle of a step
+// leaves on the paper what reached it. The device is opened without blocking: a printer that
+// stays busy becomes "Device timeout".
 
 #include <fcntl.h>
 #include <linux/lp.h>
@@ -66,14 +68,23 @@ class DevicePrinterPort : public PrinterPort {
     has_status_ = true;
   }
 
-  void send(unsigned char byte) override {
+  void send(std::span<const unsigned char> bytes, std::size_t& sent) override {
     if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
-    check_status();
     // How long a busy printer may keep a byte waiting before it counts as not ready.
-    const auto deadline = std::chrono::steady_clock::now() + timeouts_.byte_taken;
-    for (;;) {
-      const ssize_t written = ::write(fd_, &byte, 1);
-      if (written == 1) return;
+    auto deadline = std::chrono::steady_clock::now() + timeouts_.byte_taken;
+    check_status();
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      if (written > 0) {
+        const auto taken = static_cast<std::size_t>(written);
+        sent += taken;
+        bytes = bytes.subspan(taken);
+        if (bytes.empty()) return;
+        // The driver stopped short: the printer may have something to say about the rest.
+        check_status();
+        deadline = std::chrono::steady_clock::now() + timeouts_.byte_taken;
+        continue;
+      }
       const int error = written < 0 ? errno : EAGAIN;
       if (error == EINTR) continue;
       if (error != EAGAIN) {

@@ -59,9 +59,10 @@ class PdfPrinterPort : public PrinterPort {
     bytes_.clear();
   }
 
-  void send(unsigned char byte) override {
+  void send(std::span<const unsigned char> bytes, std::size_t& sent) override {
     if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
-    bytes_ += static_cast<char>(byte);
+    bytes_.append(bytes.begin(), bytes.end());
+    sent = bytes.size();
   }
 
   // The PDF outlives the closing of the printer file and channel within one report.

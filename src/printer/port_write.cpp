@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <optional>
 
 namespace travo {
 
@@ -14,7 +15,7 @@ namespace {
 
 // The program ignores SIGPIPE, but a port must not depend on that: for the one write the
 // signal is held back, and a signal it raised is taken before it is let through again.
-ssize_t write_without_sigpipe(int fd, unsigned char byte) {
+ssize_t write_without_sigpipe(int fd, std::span<const unsigned char> bytes) {
   sigset_t pipe_only;
   sigemptyset(&pipe_only);
   sigaddset(&pipe_only, SIGPIPE);
@@ -23,7 +24,7 @@ ssize_t write_without_sigpipe(int fd, unsigned char byte) {
   const bool already_pending = sigismember(&pending, SIGPIPE) == 1;
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &pipe_only, &previous);
-  const ssize_t written = ::write(fd, &byte, 1);
+  const ssize_t written = ::write(fd, bytes.data(), bytes.size());
   const int error = errno;
   if (written < 0 && error == EPIPE && !already_pending) {
     const timespec no_wait{0, 0};
@@ -37,21 +38,32 @@ ssize_t write_without_sigpipe(int fd, unsigned char byte) {
 
 }  // namespace
 
-int write_byte_in_time(int fd, unsigned char byte, std::chrono::milliseconds timeout) {
+int write_in_time(int fd, PortDescriptor kind, std::span<const unsigned char> bytes,
+                  std::size_t& sent, std::chrono::milliseconds timeout) {
   using clock = std::chrono::steady_clock;
-  const auto deadline = clock::now() + timeout;
-  for (;;) {
-    const ssize_t written = write_without_sigpipe(fd, byte);
-    if (written == 1) return 0;
+  // Set when the reader has no room, from the first write since the last bytes it took.
+  std::optional<clock::time_point> deadline;
+  while (!bytes.empty()) {
+    const ssize_t written = kind == PortDescriptor::pipe ? write_without_sigpipe(fd, bytes)
+                                                         : ::write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      const auto taken = static_cast<std::size_t>(written);
+      sent += taken;
+      bytes = bytes.subspan(taken);
+      deadline.reset();
+      continue;
+    }
     const int error = written < 0 ? errno : EAGAIN;
     if (error == EINTR) continue;
     if (error != EAGAIN) return error;
     // The reader has not made room: wait until it does, or until the time is up.
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now());
+    if (!deadline) deadline = clock::now() + timeout;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - clock::now());
     if (left.count() <= 0) return ETIMEDOUT;
     pollfd writable{fd, POLLOUT, 0};
     ::poll(&writable, 1, static_cast<int>(left.count()));
   }
+  return 0;
 }
 
 }  // namespace travo

@@ -9,6 +9,13 @@ namespace {
 constexpr unsigned char carriage_return = 0x0D;
 constexpr unsigned char line_feed = 0x0A;
 
+// The column after the printer has taken one byte more.
+int column_after(int column, unsigned char byte) {
+  if (byte == carriage_return) column = 0;
+  if (byte >= ' ') ++column;
+  return column;
+}
+
 }  // namespace
 
 class Printer::Channel : public OutputTarget {
@@ -49,11 +56,13 @@ OutputTarget& Printer::file() { return *file_; }
 
 // A width of 0 would leave put_spaces nothing to count blanks modulo.
 void Printer::set_printer_width(int width) {
+  hand_over_held_bytes();
   if (width < 1 || width > unlimited_width) throw Failure{FailureCode::illegal_function_call};
   width_ = width;
 }
 
 void Printer::open_printer_file() {
+  hand_over_held_bytes();
   if (file_open_) throw Failure{FailureCode::file_already_open};
   if (!connected_) {
     port_->connect();
@@ -64,6 +73,7 @@ void Printer::open_printer_file() {
 }
 
 void Printer::close_all_files() {
+  hand_over_held_bytes();
   file_open_ = false;
   if (!connected_) return;
   connected_ = false;
@@ -75,21 +85,54 @@ void Printer::end_of_report() {
   port_->end_of_report();
 }
 
+void Printer::in_one_write(const std::function<void()>& step) {
+  const bool was_holding = holding_;
+  holding_ = true;
+  try {
+    step();
+  } catch (...) {
+    holding_ = was_holding;
+    if (!holding_) hand_over_held_bytes();
+    throw;
+  }
+  holding_ = was_holding;
+  if (!holding_) hand_over_held_bytes();
+}
+
 void Printer::use_port(std::unique_ptr<PrinterPort> port) {
+  held_.clear();
   port_ = std::move(port);
   connected_ = false;
   file_open_ = false;
 }
 
-// A byte that the port refuses is not counted: the column holds what reached the printer.
+// The column moves on as the byte is written, so that the fit rule and the automatic line end
+// see it; should the port refuse the byte, the column goes back to what reached the printer.
 void Printer::send(unsigned char byte) {
   if (!connected_) {
     port_->connect();
     connected_ = true;
   }
-  port_->send(byte);
-  if (byte == carriage_return) column_ = 0;
-  if (byte >= ' ') ++column_;
+  if (held_.empty()) column_before_held_ = column_;
+  held_.push_back(byte);
+  column_ = column_after(column_, byte);
+  if (!holding_) hand_over_held_bytes();
+}
+
+void Printer::hand_over_held_bytes() {
+  if (held_.empty()) return;
+  std::size_t sent = 0;
+  try {
+    port_->send(held_, sent);
+  } catch (...) {
+    int column = column_before_held_;
+    for (std::size_t i = 0; i < sent && i < held_.size(); ++i)
+      column = column_after(column, held_[i]);
+    column_ = column;
+    held_.clear();
+    throw;
+  }
+  held_.clear();
 }
 
 void Printer::channel_char(unsigned char c) {

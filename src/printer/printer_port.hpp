@@ -4,8 +4,10 @@
 // failure code, with the printer as its origin.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "base/failure_code.hpp"
@@ -18,8 +20,11 @@ class PrinterPort {
   virtual ~PrinterPort() = default;
   // Makes the connection; raises device_unavailable when there is no printer to connect to.
   virtual void connect() = 0;
-  // Hands one byte over at once: when this returns, the byte has left the program.
-  virtual void send(unsigned char byte) = 0;
+  // Hands the bytes over in their order, in as few host writes as the host allows: when this
+  // returns, every one of them has left the program. A byte refused is raised as the printer's
+  // failure, with `sent` counting the bytes that left before it, so that the printer knows how
+  // much reached the paper.
+  virtual void send(std::span<const unsigned char> bytes, std::size_t& sent) = 0;
   // Ends the connection. A spooler keeps its job open until the report ends.
   virtual void disconnect() = 0;
   // The report is complete. A spooler hands its job over and says whether it was taken.
@@ -27,7 +32,7 @@ class PrinterPort {
 };
 
 // How long a port waits on the host, so that no printer, pipe or spooler can hold the user
-// for ever: a byte the printer does not take in time is "Device timeout"; a spooler that has
+// for ever: a printer that takes no byte in that time is "Device timeout"; a spooler that has
 // not finished its job in time is left to finish on its own, its outcome unreported. The
 // program always uses these; tests give shorter ones.
 struct PortTimeouts {
@@ -35,8 +40,9 @@ struct PortTimeouts {
   std::chrono::milliseconds job_finished = std::chrono::seconds(3);
 };
 
-// Appends to a host file, created when missing. A FIFO is opened without waiting for its
-// reader: with nobody reading it the printer is unavailable at once.
+// Appends to a host file, created when missing, kept open from the first connection of a report
+// to its end. A FIFO is opened without waiting for its reader: with nobody reading it the
+// printer is unavailable at once.
 std::unique_ptr<PrinterPort> make_file_port(std::string path, PortTimeouts timeouts = {});
 // Writes to a printer device, asking the Linux lp driver for the printer's status where the
 // device answers that question.

@@ -154,9 +154,9 @@ class SpoolerPrinterPort : public PrinterPort {
     start_job();
   }
 
-  void send(unsigned char byte) override {
+  void send(std::span<const unsigned char> bytes, std::size_t& sent) override {
     if (fd_ < 0) printer_failure(FailureCode::device_unavailable);
-    const int error = write_byte_in_time(fd_, byte, timeouts_.byte_taken);
+    const int error = write_in_time(fd_, PortDescriptor::pipe, bytes, sent, timeouts_.byte_taken);
     if (error == 0) return;
     if (error == ETIMEDOUT) printer_failure(FailureCode::device_timeout);
     // A spooler that stopped reading is an error of the printer, unless it is a command that
@@ -209,7 +209,7 @@ class SpoolerPrinterPort : public PrinterPort {
       ::close(outcome[0]);
       printer_failure(FailureCode::device_unavailable);
     }
-    // Writes that cannot proceed wait in write_byte_in_time, for a time, not for ever.
+    // Writes that cannot proceed wait in write_in_time, for a time, not for ever.
     ::fcntl(job[1], F_SETFL, ::fcntl(job[1], F_GETFL) | O_NONBLOCK);
     fd_ = job[1];
     outcome_fd_ = outcome[0];

@@ -17,7 +17,8 @@ bool printer_may_come_back(FailureCode code) {
 void printer_step(Session& session, const std::function<void()>& step) {
   for (;;) {
     try {
-      step();
+      // The step's bytes reach the printer in one write, its failure still raised here.
+      session.printer.in_one_write(step);
       return;
     } catch (const Failure& failure) {
       if (failure.origin != FailureOrigin::printer || !printer_may_come_back(failure.code)) throw;

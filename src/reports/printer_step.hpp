@@ -1,7 +1,8 @@
 #pragma once
 // One printer output step as a unit that can be run again: a printer that is off line, not
 // ready or out of paper gets its message and a key, and the step starts again from its
-// beginning, as often as it fails, until the user gives up with Esc.
+// beginning, as often as it fails, until the user gives up with Esc. The step's bytes go to the
+// printer's port in one piece at its end (Printer::in_one_write).
 
 #include <functional>
 

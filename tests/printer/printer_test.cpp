@@ -13,10 +13,14 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "base/failure.hpp"
 #include "printer/printer_port.hpp"
@@ -140,6 +144,125 @@ TEST_F(PrinterModel, BytesSentBeforeAFailureStaySentAndCount) {
   put_text(printer.channel(), "ABCDE");
   EXPECT_EQ(record->bytes, "ABCABCDE");
   EXPECT_EQ(printer.column(), 8);
+}
+
+// A step's bytes are held and reach the port in one hand-over at its end; outside a step every
+// byte is a hand-over of its own.
+TEST_F(PrinterModel, AStepReachesThePortInOneHandOver) {
+  put_text(printer.channel(), "AB");
+  printer.in_one_write([&] {
+    put_line(printer.channel(), "FIRST");
+    EXPECT_TRUE(record->bytes == "AB") << "a held byte reached the port: " << record->bytes;
+    EXPECT_EQ(printer.column(), 0);  // the fit rule sees the column of what was written
+    put_text(printer.channel(), "SECOND");
+  });
+  EXPECT_EQ(record->hand_overs, (std::vector<std::string>{"A", "B", "FIRST\r\nSECOND"}));
+  EXPECT_EQ(printer.column(), 6);
+}
+
+// What a step leaves behind when the port refuses a byte or the step itself fails.
+struct StepEnd {
+  std::optional<FailureCode> code;
+  FailureOrigin origin = FailureOrigin::general;
+  std::string transcript;
+  int column = 0;
+  int width = 0;
+  bool file_open = false;
+  friend bool operator==(const StepEnd&, const StepEnd&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const StepEnd& end) {
+  out << "code " << (end.code ? static_cast<int>(*end.code) : 0) << " column " << end.column
+      << " width " << end.width << (end.file_open ? " file open" : "") << " transcript ";
+  for (const char c : end.transcript) {
+    if (c == '\r')
+      out << "\\r";
+    else if (c == '\n')
+      out << "\\n";
+    else
+      out << c;
+  }
+  return out;
+}
+
+StepEnd run_step(Printer& printer, const PrinterRecord& record, const std::function<void()>& step) {
+  StepEnd end;
+  try {
+    step();
+  } catch (const Failure& failure) {
+    end.code = failure.code;
+    end.origin = failure.origin;
+  }
+  end.transcript = record.transcript;
+  end.column = printer.column();
+  end.width = printer.width();
+  end.file_open = printer.file_is_open();
+  return end;
+}
+
+// A held step leaves the printer exactly where the same step leaves it when every byte goes to
+// the port on its own, whichever byte the port refuses: the same bytes on the printer (what
+// was taken before the refusal), the same column, width and printer file; and the step run
+// again, as the printer step runs it, prints the same. The steps change the printer between
+// their bytes, and one fails on its own after its bytes.
+TEST(PrinterStepHeld, EndsWhereAStepOfSingleBytesEnds) {
+  struct Case {
+    std::string name;
+    std::function<void(Printer&)> step;
+  };
+  const Case cases[] = {
+      {"a title that does not fit in the 80 columns left",
+       [](Printer& p) {
+         put_spaces(p.channel(), 36);
+         put_line(p.channel(), std::string(45, 'T'));
+       }},
+      {"a sold line through the printer file",
+       [](Printer& p) {
+         p.set_printer_width(255);
+         p.open_printer_file();
+         put_text(p.file(), "SOLD LINE");
+         p.file().line_end();
+         p.close_all_files();
+       }},
+      {"the width set between bytes",
+       [](Printer& p) {
+         put_text(p.channel(), "AB");
+         p.set_printer_width(5);
+         put_text(p.channel(), "CDEFGH");
+       }},
+      {"the printer file opened and closed between bytes",
+       [](Printer& p) {
+         put_text(p.channel(), "AB");
+         p.open_printer_file();
+         put_line(p.file(), "CD");
+         p.close_all_files();
+         put_line(p.channel(), "EF");
+       }},
+      {"a failure of the step after its bytes",
+       [](Printer& p) {
+         put_line(p.channel(), "ABC");
+         throw Failure{FailureCode::overflow};
+       }},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t refused = 0; refused <= 20; ++refused) {
+      SCOPED_TRACE(c.name + ", byte " + std::to_string(refused) + " refused");
+      Printer held{Settings{}};
+      Printer alone{Settings{}};
+      auto held_record = record_printer(held);
+      auto alone_record = record_printer(alone);
+      // The step starts at column 3 of the channel.
+      put_text(held.channel(), "XYZ");
+      put_text(alone.channel(), "XYZ");
+      held_record->fail_at(3 + refused, FailureCode::device_fault, 1);
+      alone_record->fail_at(3 + refused, FailureCode::device_fault, 1);
+      const auto run_held = [&] { held.in_one_write([&] { c.step(held); }); };
+      const auto run_alone = [&] { c.step(alone); };
+      EXPECT_EQ(run_step(held, *held_record, run_held), run_step(alone, *alone_record, run_alone));
+      EXPECT_EQ(run_step(held, *held_record, run_held), run_step(alone, *alone_record, run_alone))
+          << "run again";
+    }
+  }
 }
 
 TEST_F(PrinterModel, MissingPortIsFoundAtOpeningOrAtTheFirstByte) {
@@ -375,6 +498,54 @@ TEST_F(PrinterFifo, ReaderThatDoesNotReadIsATimeout) {
   EXPECT_LT(waited, 3.0);
   // Once the reader reads again, the retried byte goes through.
   EXPECT_EQ(read_all().size(), refusal.bytes_taken);
+  put_text(printer.channel(), "Y");
+  EXPECT_EQ(read_all(), "Y");
+}
+
+// The file stays open from the report's first connection to its end, however often the report
+// closes its printer file: a program reading the FIFO gets the report as one stream, and its
+// end when the report ends.
+TEST_F(PrinterFifo, ReaderGetsTheReportWholeAndItsEndAtTheEnd) {
+  open_reader();
+  ASSERT_GE(reader, 0);
+  Printer printer = printer_for(fifo.string());
+  const auto end_of_stream = [&] {
+    char byte = 0;
+    return ::read(reader, &byte, 1) == 0;
+  };
+  printer.set_printer_width(255);
+  for (const char* text : {"FIRST", "SECOND"}) {
+    printer.open_printer_file();
+    put_line(printer.file(), text);
+    printer.close_all_files();
+    put_line(printer.channel(), "");
+  }
+  EXPECT_EQ(read_all(), "FIRST\r\r\nSECOND\r\r\n");
+  EXPECT_FALSE(end_of_stream());
+  printer.end_of_report();
+  EXPECT_TRUE(end_of_stream());
+}
+
+// A step larger than the pipe holds, held for one write: the pipe takes what it holds, the rest
+// waits the port's time and is "Device timeout"; the column counts what the reader can read,
+// and nothing of the rest reaches it later.
+TEST_F(PrinterFifo, StepThatTheReaderDoesNotTakeWholeCountsWhatItTook) {
+  open_reader();
+  ASSERT_GE(reader, 0);
+  Printer printer(make_file_port(fifo.string(), short_timeouts));
+  printer.set_printer_width(255);  // no line ends
+  EXPECT_EQ(failure_raised(
+                [&] {
+                  printer.in_one_write([&] {
+                    put_text(printer.channel(), std::string(more_than_a_pipe_holds, 'X'));
+                  });
+                },
+                FailureOrigin::printer),
+            FailureCode::device_timeout);
+  const std::size_t taken = read_all().size();
+  EXPECT_GE(taken, 4096u);
+  EXPECT_LT(taken, more_than_a_pipe_holds);
+  EXPECT_EQ(printer.column(), static_cast<int>(taken));
   put_text(printer.channel(), "Y");
   EXPECT_EQ(read_all(), "Y");
 }

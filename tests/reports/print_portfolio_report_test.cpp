@@ -283,6 +283,32 @@ TEST_F(PrintPortfolioReport, NetGainAndEmptySectionsOfEachPortfolio) {
   }
 }
 
+// Each output step reaches the printer in one write, and no write holds more than one step: a
+// line of its own, a sold line's CR on the printer file apart from the CR LF on the channel
+// after it, the texts of the TOTALS lines and of the bought heading apart from the line end
+// that follows them.
+TEST_F(PrintPortfolioReport, EveryOutputStepReachesThePrinterInOneWrite) {
+  auto record = record_printer(session.printer);
+  print("P\n");
+  ASSERT_EQ(record->bytes, fixture);
+  std::vector<std::string> steps;
+  std::size_t start = 0;
+  for (std::size_t end; (end = fixture.find('\r', start)) != std::string::npos;) {
+    const bool channel = fixture.compare(end, 2, "\r\n") == 0;
+    std::string line = fixture.substr(start, end - start);
+    start = end + (channel ? 2 : 1);
+    const bool text_then_line_end =
+        line.find("TOTALS") != std::string::npos || line.starts_with("EVENT  REFNO       FIRM");
+    if (channel && text_then_line_end) {
+      steps.push_back(line);
+      steps.push_back("\r\n");
+    } else {
+      steps.push_back(line + (channel ? "\r\n" : "\r"));
+    }
+  }
+  EXPECT_EQ(record->hand_overs, steps);
+}
+
 TEST_F(PrintPortfolioReport, DeviceFaultRetriesTheStepFromItsBeginningAsOftenAsItFails) {
   auto record = record_printer(session.printer);
   // Twenty bytes into the first sold line, on the printer file.
