@@ -343,6 +343,19 @@ void CursesTerminal::draw_notice() {
 
 Key CursesTerminal::read_key() {
   if (restored_ && wanted_) present(*wanted_);
+  return next_key(nullptr);
+}
+
+Key CursesTerminal::present_then_read_key(const Screen& screen) {
+  // Given back, the terminal is taken over again before anything is read from it.
+  if (restored_) {
+    present(screen);
+    return next_key(nullptr);
+  }
+  return next_key(&screen);
+}
+
+Key CursesTerminal::next_key(const Screen* to_present) {
   int failed_reads = 0;
   for (;;) {
     if (const std::optional<Decoded> decoded = decoder_.take()) {
@@ -354,7 +367,20 @@ Key CursesTerminal::read_key() {
       return decoded->key;
     }
     // Bytes held that may begin a key's sequence wait the escape delay for the rest.
-    switch (wait_for_input(decoder_.waits_for_more() ? escape_delay_ms_ : -1)) {
+    const int timeout_ms = decoder_.waits_for_more() ? escape_delay_ms_ : -1;
+    Waited waited = Waited::nothing_more;
+    if (to_present != nullptr) {
+      // Bytes already there are read first; the screen is drawn once none are left.
+      waited = wait_for_input(0);
+      if (waited == Waited::nothing_more) {
+        present(*to_present);
+        to_present = nullptr;
+        waited = wait_for_input(timeout_ms);
+      }
+    } else {
+      waited = wait_for_input(timeout_ms);
+    }
+    switch (waited) {
       case Waited::bytes: failed_reads = 0; break;
       case Waited::interrupted: break;
       case Waited::nothing_more: decoder_.no_more_bytes_for_now(); break;
