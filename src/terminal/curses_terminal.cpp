@@ -1,5 +1,6 @@
 #include "terminal/curses_terminal.hpp"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -94,6 +95,27 @@ void block_size_changes(bool block) {
   ::sigprocmask(block ? SIG_BLOCK : SIG_UNBLOCK, &signals, nullptr);
 }
 
+// Until the terminal has once been given back and taken over again, ncurses sends what it has
+// gathered at every cursor move: an update reaches the terminal in a write for each row it
+// changes. That round is made here, straight after the start, with standard output on the null
+// device: the terminal sees none of it, its modes (set through the same descriptor) stay as
+// they are, and from then on every update reaches it in one write. The next update paints the
+// whole screen, as the first one after the start does.
+void let_updates_go_out_whole() {
+  const int terminal = ::dup(STDOUT_FILENO);
+  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (terminal >= 0 && nowhere >= 0 && ::dup2(nowhere, STDOUT_FILENO) >= 0) {
+    endwin();
+    doupdate();
+    // Given back, the keypad mode was ended on the null device only; curses is told it stands.
+    keypad(stdscr, TRUE);
+    ::dup2(terminal, STDOUT_FILENO);
+    clearok(curscr, TRUE);
+  }
+  if (nowhere >= 0) ::close(nowhere);
+  if (terminal >= 0) ::close(terminal);
+}
+
 }  // namespace
 
 CursesTerminal::CursesTerminal() : CursesTerminal(describe_terminal(std::getenv("TERM"))) {}
@@ -130,6 +152,8 @@ CursesTerminal::CursesTerminal(TerminalDescription description)
   intrflush(stdscr, FALSE);
   // The terminal is put in the keypad mode its description's key sequences are written for.
   keypad(stdscr, TRUE);
+  // keypad has sent everything curses gathered since the start: nothing is lost to the round.
+  let_updates_go_out_whole();
   // Every update is drawn to its end, keys typed meanwhile or not.
   typeahead(-1);
   has_colours_ = has_colors();

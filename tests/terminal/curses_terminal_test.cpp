@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -892,6 +893,59 @@ TEST(CursesTerminal, TheScreenIsDrawnBeforeEveryWaitThatEndsABurst) {
     child.send("\x04");
     EXPECT_EQ(child.next_report(), std::optional<std::string>("restored")) << burst;
   }
+}
+
+// The write calls this process has made, or nothing where the system does not count them.
+std::optional<long> writes_so_far() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  long value = 0;
+  while (io >> name >> value) {
+    if (name == "syscw:") return value;
+  }
+  return std::nullopt;
+}
+
+TEST(CursesTerminal, AWholeNewScreenReachesTheTerminalInOneWrite) {
+  PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
+    CursesTerminal terminal;
+    Screen screen;
+    terminal.present(screen);
+    side.report("first");
+    side.wait_for_go_ahead();
+    for (int screen_number = 1; screen_number <= 2; ++screen_number) {
+      screen.clear();
+      screen.set_colours(screen_number == 1 ? 14 : 7, screen_number == 1 ? 1 : 0);
+      for (int row = 1; row <= 24; ++row) {
+        for (unsigned char c :
+             bytes_of("SCREEN " + std::to_string(screen_number) + " ROW " + std::to_string(row))) {
+          screen.write_char(c);
+        }
+        screen.line_end();
+      }
+      const std::optional<long> before = writes_so_far();
+      terminal.present(screen);
+      const std::optional<long> after = writes_so_far();
+      if (!before || !after) {
+        side.report("not counted");
+      } else {
+        side.report(std::to_string(*after - *before));
+      }
+    }
+    side.wait_for_go_ahead();
+  });
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("first"));
+  child.go_ahead();
+  for (int screen_number = 1; screen_number <= 2; ++screen_number) {
+    const std::optional<std::string> writes = child.next_report();
+    ASSERT_TRUE(writes.has_value());
+    if (*writes == "not counted") GTEST_SKIP() << "this system does not count write calls";
+    EXPECT_EQ(*writes, "1") << "screen " << screen_number;
+  }
+  child.drain();
+  const std::string drawn = child.take_output();
+  EXPECT_NE(drawn.find("SCREEN 2 ROW 24"), std::string::npos);
+  child.go_ahead();
 }
 
 }  // namespace
