@@ -80,10 +80,7 @@ single Console::ask_number(std::string_view prompt, QuestionMark question_mark) 
   }
 }
 
-Key Console::next_key() {
-  terminal_.present(screen_);
-  return terminal_.read_key();
-}
+Key Console::next_key() { return terminal_.present_then_read_key(screen_); }
 
 Key Console::wait_key() {
   terminal_.input_started(screen_);

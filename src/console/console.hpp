@@ -48,7 +48,8 @@ class Console : public OutputTarget {
   single ask_number(std::string_view prompt, QuestionMark question_mark);
   // Waits for a key that gives a character code and returns it; nothing is shown.
   Key wait_key();
-  // The next key of any kind, with the screen presented first.
+  // The next key of any kind, with the screen presented before the wait for it (keys that have
+  // already arrived are taken without showing the screens between them).
   Key next_key();
 
  private:

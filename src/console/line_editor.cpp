@@ -24,8 +24,7 @@ std::string LineEditor::edit() {
   screen_.set_insert_cursor(false);
   place_cursor();
   for (;;) {
-    terminal_.present(screen_);
-    if (take(terminal_.read_key())) break;
+    if (take(terminal_.present_then_read_key(screen_))) break;
   }
   screen_.set_insert_cursor(false);
   return text_;

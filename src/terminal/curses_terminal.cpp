@@ -1,5 +1,6 @@
 #include "terminal/curses_terminal.hpp"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -94,6 +95,27 @@ void block_size_changes(bool block) {
   ::sigprocmask(block ? SIG_BLOCK : SIG_UNBLOCK, &signals, nullptr);
 }
 
+// Until the terminal has once been given back and taken over again, ncurses sends what it has
+// gathered at every cursor move: an update reaches the terminal in a write for each row it
+// changes. That round is made here, straight after the start, with standard output on the null
+// device: the terminal sees none of it, its modes (set through the same descriptor) stay as
+// they are, and from then on every update reaches it in one write. The next update paints the
+// whole screen, as the first one after the start does.
+void let_updates_go_out_whole() {
+  const int terminal = ::dup(STDOUT_FILENO);
+  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (terminal >= 0 && nowhere >= 0 && ::dup2(nowhere, STDOUT_FILENO) >= 0) {
+    endwin();
+    doupdate();
+    // Given back, the keypad mode was ended on the null device only; curses is told it stands.
+    keypad(stdscr, TRUE);
+    ::dup2(terminal, STDOUT_FILENO);
+    clearok(curscr, TRUE);
+  }
+  if (nowhere >= 0) ::close(nowhere);
+  if (terminal >= 0) ::close(terminal);
+}
+
 }  // namespace
 
 CursesTerminal::CursesTerminal() : CursesTerminal(describe_terminal(std::getenv("TERM"))) {}
@@ -130,6 +152,8 @@ CursesTerminal::CursesTerminal(TerminalDescription description)
   intrflush(stdscr, FALSE);
   // The terminal is put in the keypad mode its description's key sequences are written for.
   keypad(stdscr, TRUE);
+  // keypad has sent everything curses gathered since the start: nothing is lost to the round.
+  let_updates_go_out_whole();
   // Every update is drawn to its end, keys typed meanwhile or not.
   typeahead(-1);
   has_colours_ = has_colors();
@@ -343,6 +367,19 @@ void CursesTerminal::draw_notice() {
 
 Key CursesTerminal::read_key() {
   if (restored_ && wanted_) present(*wanted_);
+  return next_key(nullptr);
+}
+
+Key CursesTerminal::present_then_read_key(const Screen& screen) {
+  // Given back, the terminal is taken over again before anything is read from it.
+  if (restored_) {
+    present(screen);
+    return next_key(nullptr);
+  }
+  return next_key(&screen);
+}
+
+Key CursesTerminal::next_key(const Screen* to_present) {
   int failed_reads = 0;
   for (;;) {
     if (const std::optional<Decoded> decoded = decoder_.take()) {
@@ -354,7 +391,20 @@ Key CursesTerminal::read_key() {
       return decoded->key;
     }
     // Bytes held that may begin a key's sequence wait the escape delay for the rest.
-    switch (wait_for_input(decoder_.waits_for_more() ? escape_delay_ms_ : -1)) {
+    const int timeout_ms = decoder_.waits_for_more() ? escape_delay_ms_ : -1;
+    Waited waited = Waited::nothing_more;
+    if (to_present != nullptr) {
+      // Bytes already there are read first; the screen is drawn once none are left.
+      waited = wait_for_input(0);
+      if (waited == Waited::nothing_more) {
+        present(*to_present);
+        to_present = nullptr;
+        waited = wait_for_input(timeout_ms);
+      }
+    } else {
+      waited = wait_for_input(timeout_ms);
+    }
+    switch (waited) {
       case Waited::bytes: failed_reads = 0; break;
       case Waited::interrupted: break;
       case Waited::nothing_more: decoder_.no_more_bytes_for_now(); break;

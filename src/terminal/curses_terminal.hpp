@@ -35,6 +35,9 @@ class CursesTerminal : public Terminal {
   // While the terminal is too small for the screen, the notice says so and every key is
   // refused with the bell: a key whose effect the user cannot see never takes effect.
   Key read_key() override;
+  // Every key that has already arrived is taken before the screen is drawn: a burst of keys
+  // (a paste) is drawn once, when the last of it has been taken.
+  Key present_then_read_key(const Screen& screen) override;
   void discard_waiting_keys() override;
   void bell() override;
   bool is_console() const override { return true; }
@@ -49,6 +52,8 @@ class CursesTerminal : public Terminal {
   // size, a signal that was handled, or a read that failed.
   enum class Waited { bytes, nothing_more, resized, interrupted, failed };
   Waited wait_for_input(int timeout_ms);
+  // The next key; `to_present`, when given, is presented before any wait for input.
+  Key next_key(const Screen* to_present);
   void follow_new_size();
   void take_over_again();
   void draw(const Screen& screen);

@@ -17,6 +17,13 @@ class Terminal {
   // Wait for the next key. Keys typed earlier come first. Throws InputExhausted when no key
   // can ever come.
   virtual Key read_key() = 0;
+  // Show the model, then wait for the next key: present and read_key in one. A terminal that
+  // can tell that keys have already arrived takes them first and shows only the screen the
+  // last of them leaves; it never waits for a key with an older screen shown.
+  virtual Key present_then_read_key(const Screen& screen) {
+    present(screen);
+    return read_key();
+  }
   // Throw away every key typed and not yet taken.
   virtual void discard_waiting_keys() = 0;
   virtual void bell() = 0;

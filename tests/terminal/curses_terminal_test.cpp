@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -791,6 +792,160 @@ TEST(CursesTerminal, KeysBehindTheTooSmallNoticeAreRefusedNotKept) {
   EXPECT_EQ(child.next_report(), std::optional<std::string>("x")) << "the first key after it";
   child.send("\x04");
   EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
+}
+
+// The program side of the burst tests: a count of the keys taken in row 1, column 1, shown
+// through present_then_read_key as the line editor and the console ask for keys. The count is
+// a letter of the PC's Greek (alpha for none, then beta, Gamma, ...), which no control sequence
+// can contain. The keys are read only after the go-ahead, so that every byte the test sent
+// before it has arrived; each key is reported as it is taken.
+void count_keys_in_a_burst(const ChildSide& side) {
+  CursesTerminal terminal;
+  Screen screen;
+  unsigned char count = 0xE0;
+  screen.put_cell(1, 1, count);
+  terminal.present(screen);
+  side.report("ready");
+  side.wait_for_go_ahead();
+  for (;;) {
+    const Key key = terminal.present_then_read_key(screen);
+    if (key == Key::character(4)) break;
+    screen.put_cell(1, 1, ++count);
+    side.report(testing::key_name(key));
+  }
+  terminal.restore();
+  side.report("restored");
+}
+
+// The count as the terminal shows it, in UTF-8.
+std::string shown_count(int keys) {
+  static const char* const greek[] = {"α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ"};
+  return greek[keys];
+}
+
+TEST(CursesTerminal, KeysThatHaveArrivedAreTakenBeforeTheScreenIsDrawn) {
+  PtyChild child("xterm-256color", 25, 80, count_keys_in_a_burst);
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+  child.drain();
+  child.take_output();
+  child.send("abcdef");
+  child.drain(50);
+  child.go_ahead();
+  for (const char* key : {"a", "b", "c", "d", "e", "f"}) {
+    EXPECT_EQ(child.next_report(), std::optional<std::string>(key));
+  }
+  // The screen after the last key is drawn before the wait for the next one, and it is the
+  // only one drawn.
+  EXPECT_TRUE(child.wait_for_output(shown_count(6)));
+  child.drain();
+  const std::string drawn = child.take_output();
+  for (int keys = 1; keys < 6; ++keys) {
+    EXPECT_EQ(drawn.find(shown_count(keys)), std::string::npos)
+        << "the screen after key " << keys << " of the burst was drawn: "
+        << ::testing::PrintToString(drawn);
+  }
+
+  // Typed one at a time, each key's screen is drawn before the next key is awaited.
+  child.send("g");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("g"));
+  EXPECT_TRUE(child.wait_for_output(shown_count(7)));
+  child.send("h");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("h"));
+  EXPECT_TRUE(child.wait_for_output(shown_count(8)));
+  child.send("\x04");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
+}
+
+// A burst may end in something that is no key yet, or no key at all: the last screen is drawn
+// all the same before the program waits, and the keys after the pause still come.
+TEST(CursesTerminal, TheScreenIsDrawnBeforeEveryWaitThatEndsABurst) {
+  const struct {
+    const char* burst;
+    int keys_taken;
+    std::vector<std::string> keys;
+    const char* after_the_pause;
+    std::vector<std::string> keys_after_the_pause;
+  } cases[] = {
+      // A byte that is no character: the bell, and the wait for the next key.
+      {"ab\xff", 2, {"a", "b"}, "z", {"z"}},
+      // An Esc that waits the escape delay before it is the Esc key.
+      {"ab\x1b", 3, {"a", "b", "Esc"}, "z", {"z"}},
+      // The first byte of a pound sign in UTF-8, whose second byte comes after the pause.
+      {"ab\xc2", 2, {"a", "b"}, "\xa3z", {"byte 156", "z"}},
+  };
+  for (const auto& each : cases) {
+    const std::string burst = ::testing::PrintToString(std::string(each.burst));
+    PtyChild child("xterm-256color", 25, 80, count_keys_in_a_burst);
+    ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+    child.drain();
+    child.take_output();
+    child.send(each.burst);
+    child.drain(50);
+    child.go_ahead();
+    for (const std::string& key : each.keys) {
+      EXPECT_EQ(child.next_report(), std::optional<std::string>(key)) << burst;
+    }
+    EXPECT_TRUE(child.wait_for_output(shown_count(each.keys_taken))) << burst;
+    child.send(each.after_the_pause);
+    for (const std::string& key : each.keys_after_the_pause) {
+      EXPECT_EQ(child.next_report(), std::optional<std::string>(key)) << burst;
+    }
+    child.send("\x04");
+    EXPECT_EQ(child.next_report(), std::optional<std::string>("restored")) << burst;
+  }
+}
+
+// The write calls this process has made, or nothing where the system does not count them.
+std::optional<long> writes_so_far() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  long value = 0;
+  while (io >> name >> value) {
+    if (name == "syscw:") return value;
+  }
+  return std::nullopt;
+}
+
+TEST(CursesTerminal, AWholeNewScreenReachesTheTerminalInOneWrite) {
+  PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
+    CursesTerminal terminal;
+    Screen screen;
+    terminal.present(screen);
+    side.report("first");
+    side.wait_for_go_ahead();
+    for (int screen_number = 1; screen_number <= 2; ++screen_number) {
+      screen.clear();
+      screen.set_colours(screen_number == 1 ? 14 : 7, screen_number == 1 ? 1 : 0);
+      for (int row = 1; row <= 24; ++row) {
+        for (unsigned char c :
+             bytes_of("SCREEN " + std::to_string(screen_number) + " ROW " + std::to_string(row))) {
+          screen.write_char(c);
+        }
+        screen.line_end();
+      }
+      const std::optional<long> before = writes_so_far();
+      terminal.present(screen);
+      const std::optional<long> after = writes_so_far();
+      if (!before || !after) {
+        side.report("not counted");
+      } else {
+        side.report(std::to_string(*after - *before));
+      }
+    }
+    side.wait_for_go_ahead();
+  });
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("first"));
+  child.go_ahead();
+  for (int screen_number = 1; screen_number <= 2; ++screen_number) {
+    const std::optional<std::string> writes = child.next_report();
+    ASSERT_TRUE(writes.has_value());
+    if (*writes == "not counted") GTEST_SKIP() << "this system does not count write calls";
+    EXPECT_EQ(*writes, "1") << "screen " << screen_number;
+  }
+  child.drain();
+  const std::string drawn = child.take_output();
+  EXPECT_NE(drawn.find("SCREEN 2 ROW 24"), std::string::npos);
+  child.go_ahead();
 }
 
 }  // namespace
