@@ -895,8 +895,13 @@ TEST(CursesTerminal, TheScreenIsDrawnBeforeEveryWaitThatEndsABurst) {
   }
 }
 
-// The write calls this process has made, or nothing where the system does not count them.
+// The write calls this process has made, or nothing where they cannot be counted: where the
+// system does not count them, or under the address sanitizer, which makes write calls of its
+// own to probe memory.
 std::optional<long> writes_so_far() {
+#if defined(__SANITIZE_ADDRESS__)
+  return std::nullopt;
+#else
   std::ifstream io("/proc/self/io");
   std::string name;
   long value = 0;
@@ -904,6 +909,7 @@ std::optional<long> writes_so_far() {
     if (name == "syscw:") return value;
   }
   return std::nullopt;
+#endif
 }
 
 // The address sanitizer probes memory with writes of its own to a pipe, which the process's
@@ -954,7 +960,7 @@ TEST(CursesTerminal, AWholeNewScreenReachesTheTerminalInOneWrite) {
   for (int screen_number = 1; screen_number <= 2; ++screen_number) {
     const std::optional<std::string> writes = child.next_report();
     ASSERT_TRUE(writes.has_value());
-    if (*writes == "not counted") GTEST_SKIP() << "this system does not count write calls";
+    if (*writes == "not counted") GTEST_SKIP() << "write calls cannot be counted here";
     EXPECT_EQ(*writes, "1") << "screen " << screen_number;
   }
   child.drain();

@@ -1,0 +1,507 @@
+// What typed and pasted input costs. Three levels:
+// - bytes to keys through the KeyDecoder alone, against the floor of turning each byte into a
+//   key with no decoding at all;
+// - a burst of 250 characters through a pseudo-terminal into the curses terminal and the line
+//   editor of this process, up to the echo reaching the other side, against the floor of one
+//   read and one write of the same bytes;
+// - a paste of 250 characters at the data-directory prompt of the built program as a whole
+//   process, timed from the write of the paste until its last character is echoed, against a
+//   raw echo program (the floor) and nano (if installed) on the same kind of pseudo-terminal.
+//
+// The paste benchmarks also count the read and write calls of the program per paste (from
+// /proc/<pid>/io). With TRAVO_STRACE_TO=<file> set, the *_under_strace benchmarks attach
+// strace -c to each program for one paste and write its summary to <file>.<program>; their
+// counters are its read, write, poll and signal calls. TRAVO_BINARY_UNDER_TEST names another
+// build of the program to measure (an older one, to compare).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "console/line_editor.hpp"
+#include "output/screen.hpp"
+#include "support/pseudo_terminal.hpp"
+#include "terminal/curses_terminal.hpp"
+#include "terminal/key_decoder.hpp"
+#include "terminal/keys.hpp"
+#include "testing/sandbox.hpp"
+
+namespace travo {
+namespace {
+
+using benchmarks::PseudoTerminal;
+using benchmarks::StandardStreamsOn;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t paste_length = 250;
+
+// 249 letters A to Y and then Z: the Z on the terminal says the whole paste has been echoed.
+std::string paste_text() {
+  std::string text;
+  for (std::size_t k = 0; k + 1 < paste_length; ++k) text += static_cast<char>('A' + k % 25);
+  text += 'Z';
+  return text;
+}
+
+const std::string data_directory_prompt = "WHICH DRIVE AND DIRECTORY ARE YOU USING ?";
+
+// ---------------------------------------------------------------------------------------------
+// Bytes to keys.
+
+struct DecoderInput {
+  const char* name;
+  std::string bytes;
+};
+
+std::vector<DecoderInput> decoder_inputs() {
+  std::string keys;
+  for (int k = 0; k < 25; ++k) keys += "\x1b[D\x1b[1;5C\x1bOH\x1b[3~\x1b[6~";
+  std::string utf8;
+  for (int k = 0; k < 50; ++k) utf8 += "\xC2\xA3\xE2\x95\x94\xE2\x80\x99" "A";
+  return {{"plain_paste", paste_text()}, {"cursor_keys", keys}, {"utf8_text", utf8}};
+}
+
+// The decoder fed one block as read(2) gives it, every key taken.
+void BM_decode_block(benchmark::State& state) {
+  const DecoderInput input = decoder_inputs().at(static_cast<std::size_t>(state.range(0)));
+  KeyDecoder decoder;
+  long keys = 0;
+  for (auto _ : state) {
+    decoder.feed(input.bytes);
+    while (const std::optional<Decoded> decoded = decoder.take()) {
+      benchmark::DoNotOptimize(decoded->key);
+      ++keys;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
+  state.counters["keys_per_block"] = benchmark::Counter(
+      static_cast<double>(keys) / static_cast<double>(state.iterations()));
+  state.SetLabel(input.name);
+}
+BENCHMARK(BM_decode_block)->Arg(0)->Arg(1)->Arg(2);
+
+// The floor: each byte of the block made a key and handed on, with no decoding.
+void BM_decode_block_floor(benchmark::State& state) {
+  const DecoderInput input = decoder_inputs().at(static_cast<std::size_t>(state.range(0)));
+  std::vector<Key> keys;
+  keys.reserve(input.bytes.size());
+  for (auto _ : state) {
+    keys.clear();
+    for (char c : input.bytes) keys.push_back(Key::character(static_cast<unsigned char>(c)));
+    for (const Key& key : keys) benchmark::DoNotOptimize(key);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
+  state.SetLabel(input.name);
+}
+BENCHMARK(BM_decode_block_floor)->Arg(0)->Arg(1)->Arg(2);
+
+// ---------------------------------------------------------------------------------------------
+// A burst through a pseudo-terminal into this process.
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EAGAIN) {
+      pollfd writable{fd, POLLOUT, 0};
+      ::poll(&writable, 1, 100);
+      continue;
+    }
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Reads the terminal side until the byte has come; false after a second without it.
+bool read_until_byte(int master, char wanted) {
+  char buffer[65536];
+  const auto deadline = Clock::now() + std::chrono::seconds(1);
+  for (;;) {
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n > 0) {
+      if (std::string_view(buffer, static_cast<std::size_t>(n)).find(wanted) !=
+          std::string_view::npos) {
+        return true;
+      }
+      continue;
+    }
+    if (Clock::now() > deadline) return false;
+    pollfd readable{master, POLLIN, 0};
+    ::poll(&readable, 1, 100);
+  }
+}
+
+// The prompt, the line editor after it and a curses terminal on a fresh pseudo-terminal; each
+// iteration types the paste into the editor as its keys arrive, presenting once the burst is
+// taken, then clears the answer with Esc outside the timing.
+void BM_burst_through_curses_terminal(benchmark::State& state) {
+  PseudoTerminal pty(screen_rows, screen_columns);
+  StandardStreamsOn streams(pty);
+  ::setenv("TERM", "xterm-256color", 1);
+  ::unsetenv("ESCDELAY");
+  auto terminal = std::make_unique<CursesTerminal>();
+  Screen screen;
+  for (char c : "           " + data_directory_prompt + " ") {
+    screen.write_char(static_cast<unsigned char>(c));
+  }
+  terminal->present(screen);
+  pty.take_all();
+  const std::string paste = paste_text();
+  LineEditor editor(screen, *terminal);
+  for (auto _ : state) {
+    write_all(pty.master(), paste);
+    for (std::size_t k = 0; k < paste.size(); ++k) editor.take(terminal->present_then_read_key(screen));
+    terminal->present(screen);
+    if (!read_until_byte(pty.master(), 'Z')) {
+      state.SkipWithError("the paste was not echoed");
+      break;
+    }
+    state.PauseTiming();
+    editor.take(Key::character(keys::escape));
+    terminal->present(screen);
+    pty.take_all();
+    state.ResumeTiming();
+  }
+  terminal.reset();
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * paste.size()));
+}
+BENCHMARK(BM_burst_through_curses_terminal)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The floor of the same burst: one read of the bytes on the program side and one write of them
+// back, up to their arrival on the other side.
+void BM_burst_through_pseudo_terminal_floor(benchmark::State& state) {
+  PseudoTerminal pty(screen_rows, screen_columns);
+  termios raw{};
+  ::tcgetattr(pty.slave(), &raw);
+  ::cfmakeraw(&raw);
+  ::tcsetattr(pty.slave(), TCSANOW, &raw);
+  const std::string paste = paste_text();
+  char buffer[4096];
+  for (auto _ : state) {
+    write_all(pty.master(), paste);
+    std::size_t got = 0;
+    while (got < paste.size()) {
+      const ssize_t n = ::read(pty.slave(), buffer, sizeof buffer);
+      if (n <= 0) break;
+      write_all(pty.slave(), std::string_view(buffer, static_cast<std::size_t>(n)));
+      got += static_cast<std::size_t>(n);
+    }
+    if (!read_until_byte(pty.master(), 'Z')) {
+      state.SkipWithError("the paste was not echoed");
+      break;
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * paste.size()));
+}
+BENCHMARK(BM_burst_through_pseudo_terminal_floor)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------------------------
+// A paste into a whole process.
+
+// A program on a pseudo-terminal of 80 by 25 of its own, killed at the end.
+class ProgramOnPty {
+ public:
+  // Runs `body` in the child (which execs or returns an exit status).
+  template <typename Body>
+  explicit ProgramOnPty(Body body) {
+    winsize size{};
+    size.ws_row = screen_rows;
+    size.ws_col = screen_columns;
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) ::_exit(body());
+    if (pid_ > 0) ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  }
+  ~ProgramOnPty() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+  }
+  ProgramOnPty(const ProgramOnPty&) = delete;
+  ProgramOnPty& operator=(const ProgramOnPty&) = delete;
+
+  pid_t pid() const { return pid_; }
+  int master() const { return master_; }
+
+  // Reads until the text has come; false after two seconds without it.
+  bool wait_for(std::string_view text) {
+    std::string seen;
+    char buffer[65536];
+    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    while (seen.find(text) == std::string::npos) {
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n > 0) {
+        seen.append(buffer, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (Clock::now() > deadline) return false;
+      pollfd readable{master_, POLLIN, 0};
+      ::poll(&readable, 1, 50);
+    }
+    return true;
+  }
+
+  // Reads until nothing has come for the time given.
+  void wait_until_quiet(int quiet_ms) {
+    char buffer[65536];
+    pollfd readable{master_, POLLIN, 0};
+    for (;;) {
+      while (::read(master_, buffer, sizeof buffer) > 0) {
+      }
+      if (::poll(&readable, 1, quiet_ms) <= 0) return;
+    }
+  }
+
+  // The read and write calls the program has made so far.
+  std::pair<long, long> reads_and_writes() const {
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    std::string name;
+    long value = 0;
+    long reads = -1;
+    long writes = -1;
+    while (io >> name >> value) {
+      if (name == "syscr:") reads = value;
+      if (name == "syscw:") writes = value;
+    }
+    return {reads, writes};
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int master_ = -1;
+};
+
+const char* binary_under_test() {
+  const char* other = std::getenv("TRAVO_BINARY_UNDER_TEST");
+  return other != nullptr && *other != '\0' ? other : TRAVO_BINARY;
+}
+
+// A program made ready for a paste: what it is, how the answer is cleared after one.
+struct PasteTarget {
+  std::unique_ptr<ProgramOnPty> program;
+  std::string clear;
+  int quiet_ms;
+};
+
+int exec_with_terminal(const std::vector<std::string>& words) {
+  ::setenv("TERM", "xterm-256color", 1);
+  ::unsetenv("ESCDELAY");
+  std::vector<char*> argv;
+  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  return 127;
+}
+
+// The built program at its first prompt, the data directory's; Esc clears the answer.
+PasteTarget travo_at_prompt(const testing::TempDir& dir) {
+  const std::string drive_c = dir.path().string();
+  auto program = std::make_unique<ProgramOnPty>([&drive_c] {
+    ::setenv("TRAVO_DRIVE_C", drive_c.c_str(), 1);
+    ::setenv("TRAVO_PRINTER", (drive_c + "/LPT1.PRN").c_str(), 1);
+    return exec_with_terminal({binary_under_test()});
+  });
+  if (!program->wait_for("PRESS ENTER")) return {};
+  write_all(program->master(), "\r");
+  if (!program->wait_for(data_directory_prompt)) return {};
+  program->wait_until_quiet(20);
+  // Esc, then the escape delay before it is taken as the key.
+  return {std::move(program), "\x1b", 60};
+}
+
+// The floor: a program that puts its terminal in raw mode and writes back what it reads.
+PasteTarget raw_echo() {
+  auto program = std::make_unique<ProgramOnPty>([] {
+    termios raw{};
+    ::tcgetattr(STDIN_FILENO, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    if (::write(STDOUT_FILENO, "ready", 5) != 5) return 1;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n <= 0) return 0;
+      write_all(STDOUT_FILENO, std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+  });
+  if (!program->wait_for("ready")) return {};
+  return {std::move(program), "\r\n", 10};
+}
+
+constexpr const char* nano_path = "/usr/bin/nano";
+
+// nano with a new file in the folder given; Ctrl+K cuts the pasted line.
+PasteTarget nano_with_new_file(const testing::TempDir& dir) {
+  const std::string file = (dir.path() / "paste.txt").string();
+  auto program = std::make_unique<ProgramOnPty>(
+      [&file] { return exec_with_terminal({nano_path, "--ignorercfiles", file}); });
+  if (!program->wait_for("New File")) return {};
+  program->wait_until_quiet(50);
+  return {std::move(program), "\x0b", 30};
+}
+
+// Times the paste from its write until the Z arrives; the answer is cleared outside the timing.
+void time_pastes(benchmark::State& state, PasteTarget target) {
+  if (!target.program) {
+    state.SkipWithError("the program did not come to its prompt");
+    return;
+  }
+  ProgramOnPty& program = *target.program;
+  const std::string paste = paste_text();
+  long reads = 0;
+  long writes = 0;
+  for (auto _ : state) {
+    const auto before = program.reads_and_writes();
+    write_all(program.master(), paste);
+    if (!read_until_byte(program.master(), 'Z')) {
+      state.SkipWithError("the paste was not echoed");
+      return;
+    }
+    state.PauseTiming();
+    program.wait_until_quiet(5);
+    const auto after = program.reads_and_writes();
+    reads += after.first - before.first;
+    writes += after.second - before.second;
+    write_all(program.master(), target.clear);
+    program.wait_until_quiet(target.quiet_ms);
+    state.ResumeTiming();
+  }
+  const auto per_paste = [&state](long count) {
+    return benchmark::Counter(static_cast<double>(count) / static_cast<double>(state.iterations()));
+  };
+  state.counters["reads"] = per_paste(reads);
+  state.counters["writes"] = per_paste(writes);
+}
+
+void BM_paste_into_travo(benchmark::State& state) {
+  testing::TempDir dir;
+  time_pastes(state, travo_at_prompt(dir));
+}
+BENCHMARK(BM_paste_into_travo)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_paste_into_raw_echo(benchmark::State& state) { time_pastes(state, raw_echo()); }
+BENCHMARK(BM_paste_into_raw_echo)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_paste_into_nano(benchmark::State& state) {
+  if (::access(nano_path, X_OK) != 0) {
+    state.SkipWithError("nano is not installed");
+    return;
+  }
+  testing::TempDir dir;
+  time_pastes(state, nano_with_new_file(dir));
+}
+BENCHMARK(BM_paste_into_nano)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// ---------------------------------------------------------------------------------------------
+// One paste under strace.
+
+// The calls of each kind in a summary of strace -c.
+std::map<std::string, long> calls_in_summary(const std::string& path) {
+  std::map<std::string, long> calls;
+  std::ifstream summary(path);
+  std::string line;
+  while (std::getline(summary, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> word;
+    for (std::string w; words >> w;) word.push_back(w);
+    if (word.size() < 5 || word.back() == "total" || word[0].find('.') == std::string::npos) {
+      continue;
+    }
+    try {
+      calls[word.back()] = std::stol(word[3]);
+    } catch (const std::exception&) {
+    }
+  }
+  return calls;
+}
+
+void paste_under_strace(benchmark::State& state, PasteTarget target, const std::string& name) {
+  const char* prefix = std::getenv("TRAVO_STRACE_TO");
+  if (!target.program) {
+    state.SkipWithError("the program did not come to its prompt");
+    return;
+  }
+  const std::string summary = std::string(prefix) + "." + name;
+  ProgramOnPty& program = *target.program;
+  const std::string paste = paste_text();
+  for (auto _ : state) {
+    const pid_t tracer = ::fork();
+    if (tracer == 0) {
+      const std::string pid = std::to_string(program.pid());
+      ::execl("/usr/bin/strace", "strace", "-qq", "-c", "-o", summary.c_str(), "-p", pid.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Attached once the program's status names a tracer.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    for (;;) {
+      std::ifstream status("/proc/" + std::to_string(program.pid()) + "/status");
+      std::string line;
+      bool traced = false;
+      while (std::getline(status, line)) {
+        if (line.rfind("TracerPid:", 0) == 0) traced = std::stol(line.substr(10)) != 0;
+      }
+      if (traced) break;
+      if (Clock::now() > deadline) {
+        state.SkipWithError("strace did not attach");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    write_all(program.master(), paste);
+    if (!read_until_byte(program.master(), 'Z')) {
+      state.SkipWithError("the paste was not echoed");
+    }
+    program.wait_until_quiet(100);
+    ::kill(tracer, SIGINT);
+    ::waitpid(tracer, nullptr, 0);
+  }
+  long all = 0;
+  for (const auto& [call, count] : calls_in_summary(summary)) {
+    state.counters[call] = benchmark::Counter(static_cast<double>(count));
+    all += count;
+  }
+  state.counters["all_calls"] = benchmark::Counter(static_cast<double>(all));
+}
+
+// Registered only when TRAVO_STRACE_TO says where the summaries go.
+[[maybe_unused]] const bool strace_benchmarks_registered = [] {
+  const char* prefix = std::getenv("TRAVO_STRACE_TO");
+  if (prefix == nullptr || *prefix == '\0') return false;
+  benchmark::RegisterBenchmark("BM_paste_into_travo_under_strace", [](benchmark::State& state) {
+    testing::TempDir dir;
+    paste_under_strace(state, travo_at_prompt(dir), "travo");
+  })->Iterations(1);
+  benchmark::RegisterBenchmark("BM_paste_into_raw_echo_under_strace",
+                               [](benchmark::State& state) {
+                                 paste_under_strace(state, raw_echo(), "raw_echo");
+                               })
+      ->Iterations(1);
+  if (::access(nano_path, X_OK) == 0) {
+    benchmark::RegisterBenchmark("BM_paste_into_nano_under_strace", [](benchmark::State& state) {
+      testing::TempDir dir;
+      paste_under_strace(state, nano_with_new_file(dir), "nano");
+    })->Iterations(1);
+  }
+  return true;
+}();
+
+}  // namespace
+}  // namespace travo
