@@ -89,7 +89,7 @@ void BM_decode_block(benchmark::State& state) {
       ++keys;
     }
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.bytes.size()));
   state.counters["keys_per_block"] = benchmark::Counter(
       static_cast<double>(keys) / static_cast<double>(state.iterations()));
   state.SetLabel(input.name);
@@ -106,7 +106,7 @@ void BM_decode_block_floor(benchmark::State& state) {
     for (char c : input.bytes) keys.push_back(Key::character(static_cast<unsigned char>(c)));
     for (const Key& key : keys) benchmark::DoNotOptimize(key);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.bytes.size()));
   state.SetLabel(input.name);
 }
 BENCHMARK(BM_decode_block_floor)->Arg(0)->Arg(1)->Arg(2);
@@ -178,7 +178,7 @@ void BM_burst_through_curses_terminal(benchmark::State& state) {
     state.ResumeTiming();
   }
   terminal.reset();
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * paste.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(paste.size()));
 }
 BENCHMARK(BM_burst_through_curses_terminal)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -206,7 +206,7 @@ void BM_burst_through_pseudo_terminal_floor(benchmark::State& state) {
       break;
     }
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * paste.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(paste.size()));
 }
 BENCHMARK(BM_burst_through_pseudo_terminal_floor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -912,22 +912,7 @@ std::optional<long> writes_so_far() {
 #endif
 }
 
-// The address sanitizer probes memory with writes of its own to a pipe, which the process's
-// count of write calls takes in too.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool writes_of_our_own_only = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool writes_of_our_own_only = false;
-#else
-constexpr bool writes_of_our_own_only = true;
-#endif
-#else
-constexpr bool writes_of_our_own_only = true;
-#endif
-
 TEST(CursesTerminal, AWholeNewScreenReachesTheTerminalInOneWrite) {
-  if (!writes_of_our_own_only) GTEST_SKIP() << "the sanitizer's own writes would be counted";
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
     CursesTerminal terminal;
     Screen screen;
