@@ -24,8 +24,6 @@ namespace {
 // The lp driver cannot be polled for room, so a busy printer is asked again at this interval.
 constexpr auto busy_poll = std::chrono::milliseconds(10);
 
-[[noreturn]] void printer_failure(FailureCode code) { throw Failure{code, FailureOrigin::printer}; }
-
 // What a refusal of the host means for the printer. The lp driver says ENOSPC for paper out
 // and EIO for a printer that is off line.
 FailureCode code_of_errno(int error) {

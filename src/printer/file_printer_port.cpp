@@ -20,8 +20,6 @@ namespace travo {
 
 namespace {
 
-[[noreturn]] void printer_failure(FailureCode code) { throw Failure{code, FailureOrigin::printer}; }
-
 class FilePrinterPort : public PrinterPort {
  public:
   FilePrinterPort(std::string path, PortTimeouts timeouts)

@@ -14,6 +14,7 @@
 
 #include "base/code_page_437.hpp"
 #include "base/failure.hpp"
+#include "printer/printer_port.hpp"
 
 namespace travo {
 
@@ -31,8 +32,6 @@ constexpr Sheet letter_sheet{612.0, 792.0};
 constexpr double margin = 36.0;
 // A report narrower than a screen line is not printed larger than one would be.
 constexpr int fewest_places_across = 80;
-
-[[noreturn]] void printer_failure(FailureCode code) { throw Failure{code, FailureOrigin::printer}; }
 
 template <typename T, void (*destroy)(T*)>
 struct Destroyer {

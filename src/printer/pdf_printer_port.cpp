@@ -9,12 +9,11 @@
 
 #include "base/failure.hpp"
 #include "printer/printed_paper.hpp"
+#include "printer/printer_port.hpp"
 
 namespace travo {
 
 namespace {
-
-[[noreturn]] void printer_failure(FailureCode code) { throw Failure{code, FailureOrigin::printer}; }
 
 // The local date and time of the report's first byte, as a name sorts and reads:
 // 2024-05-01-143012.

@@ -3,6 +3,7 @@
 #include <linux/lp.h>
 #include <sys/stat.h>
 
+#include "base/failure.hpp"
 #include "printer/pdf_printer_port.hpp"
 
 namespace travo {
@@ -31,6 +32,8 @@ std::unique_ptr<PrinterPort> choose_printer_port(const Settings& settings) {
 
 // The status lines as the lp driver reads them: the error line is active low, and only when it
 // is down do paper out and deselection say what the fault is.
+void printer_failure(FailureCode code) { throw Failure{code, FailureOrigin::printer}; }
+
 std::optional<FailureCode> printer_status_code(int status) {
   if ((status & LP_PERRORP) != 0) return std::nullopt;
   if ((status & LP_POUTPA) != 0) return FailureCode::out_of_paper;

@@ -60,4 +60,7 @@ std::unique_ptr<PrinterPort> choose_printer_port(const Settings& settings);
 // device_fault, any other error device_io_error), or nothing when the printer reports no fault.
 std::optional<FailureCode> printer_status_code(int status);
 
+// Raises the code as a failure of the printer, the origin the printer step and the trap know.
+[[noreturn]] void printer_failure(FailureCode code);
+
 }  // namespace travo

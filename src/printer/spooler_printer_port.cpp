@@ -36,8 +36,6 @@ namespace {
 constexpr int command_not_found = 127;
 constexpr int command_not_runnable = 126;
 
-[[noreturn]] void printer_failure(FailureCode code) { throw Failure{code, FailureOrigin::printer}; }
-
 // A pipe whose ends no program started from here inherits.
 bool open_pipe(int ends[2]) { return ::pipe2(ends, O_CLOEXEC) == 0; }
 
