@@ -16,16 +16,7 @@ namespace {
 using testing::read_bytes;
 
 // The year that tests/fixtures/reports/print_portfolio_p_two_sold.prn is the report P of.
-const std::string two_sold_of_p =
-    "\"SMITH\",\"JONES\",\"SMITH & JONES\",4,\"5 APRIL 1990\",\"1989/90\"\r\n"
-    "\" 1\",\"101\",\"ACME MINING\",\"12/06/89\",\"1000\",\"100\",\"80\",\"01/01/85\",\" 20\"\r\n"
-    "\"S\",\"P\",\"94.6\",\" 97.52\",\"115.4\",\" .219\"\r\n"
-    "\" 2\",\"102\",\"BRITISH GAS\",\"03/09/89\",\"500\",\"50.5\",\"40\",\"15/04/86\",\" 10.5\"\r\n"
-    "\"S\",\"P\",\"97.7\",\" 47.72\",\"116.6\",\" .193\"\r\n"
-    "\" 3\",\"103\",\"UNILEVER\",\"20/10/89\",\"200\",\"1234.5\",\"\",\"\",\"\"\r\n"
-    "\"B\",\"P\",\"\",\"\",\"117.5\",\"\"\r\n"
-    "\" 4\",\"104\",\"GLAXO\",\"01/02/90\",\"300\",\"999\",\"500\",\"01/01/88\",\" 421\"\r\n"
-    "\"S\",\"R\",\"103.3\",\" 578\",\"119.5\",\" .156\"\r\n";
+const std::string two_sold_of_p = read_bytes(TRAVO_FIXTURES "/yearfiles/two_sold_of_p");
 
 struct Year {
   YearHeader header;

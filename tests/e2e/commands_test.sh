@@ -215,17 +215,8 @@ carriage "$fixtures/journey/printer-run2.prn" > "$work/run2.txt"
 cat "$work/run1.txt" "$work/p.txt" "$work/r.txt" > "$work/run2-again.txt"
 same_text "the journey's reports P and R" "$work/run2-again.txt" "$work/run2.txt"
 
-# The report fixture's year, as the reports' own end-to-end test writes it.
-printf '%s\r\n' \
-  '"SMITH","JONES","SMITH & JONES",4,"5 APRIL 1990","1989/90"' \
-  '" 1","101","ACME MINING","12/06/89","1000","100","80","01/01/85"," 20"' \
-  '"S","P","94.6"," 97.52","115.4"," .219"' \
-  '" 2","102","BRITISH GAS","03/09/89","500","50.5","40","15/04/86"," 10.5"' \
-  '"S","P","97.7"," 47.72","116.6"," .193"' \
-  '" 3","103","UNILEVER","20/10/89","200","1234.5","","",""' \
-  '"B","P","","","117.5",""' \
-  '" 4","104","GLAXO","01/02/90","300","999","500","01/01/88"," 421"' \
-  '"S","R","103.3"," 578","119.5"," .156"' > "$work/TWO-SOLD"
+# The year whose report P is the report fixture.
+cp "$fixtures/yearfiles/two_sold_of_p" "$work/TWO-SOLD"
 "$travo" report --portfolio P --output "$work/two-sold.txt" "$work/TWO-SOLD" || fail "report --output"
 carriage "$fixtures/reports/print_portfolio_p_two_sold.prn" > "$work/two-sold-printed.txt"
 same_text "the report of two sold lines" "$work/two-sold.txt" "$work/two-sold-printed.txt"

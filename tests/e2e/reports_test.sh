@@ -9,17 +9,7 @@ source "$(dirname "$0")/lib.sh"
 
 # Two sold lines and one bought line of portfolio P, and a sold line of R, as a year file.
 mkdir -p "$E2E_WORK/SHARES"
-printf '%s\r\n' \
-  '"SMITH","JONES","SMITH & JONES",4,"5 APRIL 1990","1989/90"' \
-  '" 1","101","ACME MINING","12/06/89","1000","100","80","01/01/85"," 20"' \
-  '"S","P","94.6"," 97.52","115.4"," .219"' \
-  '" 2","102","BRITISH GAS","03/09/89","500","50.5","40","15/04/86"," 10.5"' \
-  '"S","P","97.7"," 47.72","116.6"," .193"' \
-  '" 3","103","UNILEVER","20/10/89","200","1234.5","","",""' \
-  '"B","P","","","117.5",""' \
-  '" 4","104","GLAXO","01/02/90","300","999","500","01/01/88"," 421"' \
-  '"S","R","103.3"," 578","119.5"," .156"' \
-  > "$E2E_WORK/SHARES/1989BS"
+cp "$fixtures/yearfiles/two_sold_of_p" "$E2E_WORK/SHARES/1989BS"
 
 printer="$E2E_DIR/PRINTER.PRN"
 
