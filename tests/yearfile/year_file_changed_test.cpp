@@ -16,6 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::asked;
+using testing::data_dir_prompt;
+using testing::menu_title;
+using testing::reinsert_drive;
+using testing::save_title;
 using testing::DialogueSession;
 using testing::first_rows;
 using testing::read_bytes;
@@ -24,11 +28,7 @@ using testing::write_bytes;
 
 using Rows = std::vector<std::string>;
 
-const std::string save_title = "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA";
 const std::string changed = "YEAR FILE HAS BEEN CHANGED SINCE IT WAS LOADED";
-const std::string reinsert = "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY";
-const std::string data_dir_prompt = "           WHICH DRIVE AND DIRECTORY ARE YOU USING ?";
-const std::string menu_title = std::string(27, ' ') + "ITEMS BOUGHT AND SOLD";
 
 // The question as the screen shows it, with its answer; the row is right-trimmed.
 std::string replace_it(const std::string& answer) {
@@ -84,7 +84,7 @@ TEST_F(YearChangedBehindTheSession, AnyAnswerButYRefusesTheSaveAndAsksTheDirecto
     const Screen& refused = a.screen_at_wait(-2);
     EXPECT_EQ(first_rows(refused, 7),
               (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed,
-                    replace_it(answer), "", reinsert}));
+                    replace_it(answer), "", reinsert_drive}));
     EXPECT_EQ(asked(a.screen()), data_dir_prompt);
     EXPECT_EQ(read_bytes(shares() / "1989BS"), saved_by_b);
     EXPECT_EQ(testing::entry_names(shares()), before);

@@ -40,6 +40,15 @@ inline void run_menu(DialogueSession& d) {
   }
 }
 
+// Rows the year-file dialogues show, as the screen holds them (right-trimmed).
+inline const std::string save_title = "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA";
+inline const std::string data_dir_prompt =
+    "           WHICH DRIVE AND DIRECTORY ARE YOU USING ?";
+// After a missing directory or a refused save.
+inline const std::string reinsert_drive =
+    "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY";
+inline const std::string menu_title = std::string(27, ' ') + "ITEMS BOUGHT AND SOLD";
+
 // Whether a row of the screen reads the text, whole: the trap's screens tell one another by
 // their rows, which the trap's own tests check in full.
 inline bool shows_row(const Screen& screen, const std::string& text) {

@@ -15,6 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::asked;
+using testing::data_dir_prompt;
+using testing::menu_title;
+using testing::reinsert_drive;
+using testing::save_title;
 using testing::DialogueSession;
 using testing::first_rows;
 using testing::read_bytes;
@@ -23,14 +27,10 @@ using testing::write_bytes;
 
 using Rows = std::vector<std::string>;
 
-const std::string save_title = "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA";
 const std::string load_title = "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA";
-const std::string data_dir_prompt = "           WHICH DRIVE AND DIRECTORY ARE YOU USING ?";
 const std::string reinsert_64 = "               PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY";
-const std::string reinsert_76 = "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY";
 const std::string not_held = "               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED";
 const std::string reselect_n = "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU";
-const std::string menu_title = std::string(27, ' ') + "ITEMS BOUGHT AND SOLD";
 
 // A run at the menu with five transactions in memory and an old year file on drive C.
 class YearFileFailures : public ::testing::Test {
@@ -66,7 +66,7 @@ TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDir
   run("S\n1989\nkc:\\shares\nS\n1989\n\n");
   // Refused before the file was opened: it was never being saved.
   EXPECT_FALSE(shows_row(d.screen_at_wait(2), "\\1989BS BEING SAVED"));
-  EXPECT_TRUE(shows_row(d.screen_at_wait(2), reinsert_76));
+  EXPECT_TRUE(shows_row(d.screen_at_wait(2), reinsert_drive));
   EXPECT_EQ(asked(d.screen_at_wait(3)), data_dir_prompt);
   EXPECT_EQ(d.screen_at_wait(4).row_text(3), menu_title);
   EXPECT_FALSE(fs::exists(d.drive_c() / "NOPE"));
@@ -108,7 +108,7 @@ TEST_F(YearFileFailures, LoadFromABadDirectoryShowsTheBadNameScreensThenAsksTheD
     std::string screen;  // the row that tells the code's screen
   };
   const Case cases[] = {
-      {"C:\\NOPE", reinsert_76},
+      {"C:\\NOPE", reinsert_drive},
       {"C:\\[SHARES]", reinsert_64},
   };
   for (const Case& c : cases) {
@@ -150,7 +150,7 @@ TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDire
     // A file that opened shows it was being saved; one refused at the opening does not.
     Rows expected = {save_title, "", "WHICH FINANCIAL YEAR? 1989"};
     if (c.fault.step != DiskFault::Step::create) expected.push_back("\\1989BS BEING SAVED");
-    for (const std::string& row : {std::string(), std::string(c.text), std::string(), reinsert_76,
+    for (const std::string& row : {std::string(), std::string(c.text), std::string(), reinsert_drive,
                                    data_dir_prompt}) {
       expected.push_back(row);
     }
