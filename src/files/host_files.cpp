@@ -79,9 +79,8 @@ std::vector<std::string> entry_names(const fs::path& directory) {
 // preference), whatever the case of its letters on the host. Among several spellings of one
 // name the exact one wins, then the first in byte order, so the choice never changes between
 // runs.
-std::optional<HostEntry> find_entry(const fs::path& directory, const std::vector<std::string>& wanted,
-                                    EntryKind kind) {
-  const std::vector<std::string> names = entry_names(directory);
+std::optional<HostEntry> find_entry(const fs::path& directory, const std::vector<std::string>& names,
+                                    const std::vector<std::string>& wanted, EntryKind kind) {
   for (const std::string& want : wanted) {
     std::vector<std::string> spellings;
     for (const std::string& name : names) {
@@ -97,6 +96,11 @@ std::optional<HostEntry> find_entry(const fs::path& directory, const std::vector
     }
   }
   return std::nullopt;
+}
+
+std::optional<HostEntry> find_entry(const fs::path& directory, const std::vector<std::string>& wanted,
+                                    EntryKind kind) {
+  return find_entry(directory, entry_names(directory), wanted, kind);
 }
 
 }  // namespace
@@ -182,7 +186,10 @@ ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {
   const fs::path directory = host_directory(pc_path, name);
   const std::string pc_name = eight_three_name(name);
   const std::string prepared = host_name_of(pc_name);
-  const auto existing = find_entry(directory, {prepared}, EntryKind::any);
+  // The folder is listed once for the year, its backup and the temporary files left behind,
+  // unless the year is a link into another folder.
+  std::vector<std::string> entries = entry_names(directory);
+  const auto existing = find_entry(directory, entries, {prepared}, EntryKind::any);
   ReplacementPlace place;
   // An old file keeps its host spelling, so that replacing it never leaves two of one name.
   place.file = directory / (existing ? existing->name : prepared);
@@ -203,12 +210,17 @@ ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {
       std::error_code error;
       place.target = fs::canonical(place.file, error);
       if (error) raise_host_error(error.value());
+      if (place.target.parent_path() != directory) entries = entry_names(place.target.parent_path());
     }
   }
   const fs::path folder = place.target.parent_path();
   const std::string backup = host_name_of(backup_name(pc_name));
-  const auto old_backup = find_entry(folder, {backup}, EntryKind::any);
+  const auto old_backup = find_entry(folder, entries, {backup}, EntryKind::any);
   place.backup = folder / (old_backup ? old_backup->name : backup);
+  place.backup_is_replaced_file = old_backup && place.old &&
+                                  old_backup->status.st_dev == place.old->st_dev &&
+                                  old_backup->status.st_ino == place.old->st_ino;
+  place.folder_entries = std::move(entries);
   return ReplacementFile::start(disk_, std::move(place));
 }
 

@@ -1,6 +1,5 @@
 #include "files/replacement_file.hpp"
 
-#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -64,18 +63,14 @@ bool runs(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 // longer runs, so nothing will ever finish or remove them. Those of a save still running
 // stay. Nothing here may stop the save, so a folder that cannot be listed is passed over.
 void remove_stale_temporaries(Disk& disk, const fs::path& directory,
+                              const std::vector<std::string>& entries,
                               std::initializer_list<std::string> names) {
-  DIR* listing = opendir(directory.c_str());
-  if (listing == nullptr) return;
-  std::vector<std::string> stale;
-  while (const dirent* entry = readdir(listing)) {
+  for (const std::string& entry : entries) {
     for (const std::string& name : names) {
-      const auto pid = maker_of(entry->d_name, name);
-      if (pid && !runs(*pid)) stale.emplace_back(entry->d_name);
+      const auto pid = maker_of(entry, name);
+      if (pid && !runs(*pid)) disk.remove(directory / entry);
     }
   }
-  closedir(listing);
-  for (const std::string& entry : stale) disk.remove(directory / entry);
 }
 
 // The host cannot make a file without a name here: the file system has no such files (or the
@@ -93,19 +88,27 @@ bool cannot_link(int error_number) {
 }
 
 // The owner and group of the old file, where the host lets the program set them, then its
-// mode (a change of owner may have cleared the set-id bits).
+// mode; each only where the new file differs, which it mostly does not (the user's own file in
+// the user's own folder).
 void take_owner_and_mode(Disk& disk, int descriptor, const struct stat& old) {
-  if (disk.set_owner(descriptor, old.st_uid, old.st_gid) != 0) {
-    disk.set_owner(descriptor, static_cast<uid_t>(-1), old.st_gid);
+  struct stat made {};
+  const bool known = disk.status(descriptor, made) == 0;
+  bool mode_differs = !known || (made.st_mode & 07777) != (old.st_mode & 07777);
+  if (!known || made.st_uid != old.st_uid || made.st_gid != old.st_gid) {
+    if (disk.set_owner(descriptor, old.st_uid, old.st_gid) != 0) {
+      disk.set_owner(descriptor, static_cast<uid_t>(-1), old.st_gid);
+    }
+    // A change of owner may have cleared the set-id bits.
+    mode_differs = true;
   }
-  disk.set_mode(descriptor, old.st_mode & 07777);
+  if (mode_differs) disk.set_mode(descriptor, old.st_mode & 07777);
 }
 
 }  // namespace
 
 ReplacementFile ReplacementFile::start(std::shared_ptr<Disk> disk, ReplacementPlace place) {
   const fs::path directory = place.target.parent_path();
-  remove_stale_temporaries(*disk, directory,
+  remove_stale_temporaries(*disk, directory, place.folder_entries,
                            {place.target.filename().string(), place.backup.filename().string()});
   int fd = disk->create_unnamed(directory);
   const bool unnamed = fd >= 0;
@@ -213,7 +216,7 @@ void ReplacementFile::keep_backup() {
   if (disk_->rename(*backup_temporary_, place_.backup) != 0) raise_host_error(errno);
   // A backup that already is the year file (a save killed between its two renames left it so)
   // is the same file under both names: the rename then does nothing, and the second name goes.
-  disk_->remove(*backup_temporary_);
+  if (place_.backup_is_replaced_file) disk_->remove(*backup_temporary_);
   backup_temporary_.reset();
 }
 

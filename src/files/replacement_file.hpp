@@ -20,7 +20,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/disk.hpp"
 #include "files/file_identity.hpp"
@@ -39,6 +41,12 @@ struct ReplacementPlace {
   std::optional<struct stat> old;
   // Where the file replaced is kept, beside the target.
   std::filesystem::path backup;
+  // The backup and the file replaced are one file under two names (a save killed between its
+  // two renames leaves them so).
+  bool backup_is_replaced_file = false;
+  // The names in the target's folder as the lookup listed them, for the temporary files a
+  // killed save left there.
+  std::vector<std::string> folder_entries;
 };
 
 class ReplacementFile {
