@@ -11,8 +11,8 @@ namespace {
 // The first record of a transaction runs from its event number to its gain.
 constexpr std::size_t texts_of_first_record = 9;
 
-std::string bytes_of(std::span<const RecordField> fields) {
-  std::string bytes;
+// Appends the record of these fields to bytes.
+void append_record(std::string& bytes, std::span<const RecordField> fields) {
   bool first = true;
   for (const RecordField& field : fields) {
     if (!first) bytes += ',';
@@ -27,32 +27,43 @@ std::string bytes_of(std::span<const RecordField> fields) {
     }
   }
   bytes += "\r\n";
-  return bytes;
 }
 
-}  // namespace
-
-std::string record_bytes(std::initializer_list<RecordField> fields) {
-  return bytes_of(std::span<const RecordField>(fields.begin(), fields.size()));
-}
-
-std::string transaction_bytes(const Transaction& transaction) {
+// Appends the two records of a transaction to bytes.
+void append_transaction(std::string& bytes, const Transaction& transaction) {
   std::array<RecordField, transaction_fields.size()> texts;
   for (std::size_t k = 0; k < transaction_fields.size(); ++k) {
     texts[k] = std::string_view(transaction.*transaction_fields[k]);
   }
   const std::span<const RecordField> all(texts);
-  return bytes_of(all.first(texts_of_first_record)) +
-         bytes_of(all.subspan(texts_of_first_record));
+  append_record(bytes, all.first(texts_of_first_record));
+  append_record(bytes, all.subspan(texts_of_first_record));
+}
+
+}  // namespace
+
+std::string record_bytes(std::initializer_list<RecordField> fields) {
+  std::string bytes;
+  append_record(bytes, std::span<const RecordField>(fields.begin(), fields.size()));
+  return bytes;
+}
+
+std::string transaction_bytes(const Transaction& transaction) {
+  std::string bytes;
+  append_transaction(bytes, transaction);
+  return bytes;
 }
 
 std::string year_file_bytes(const TransactionRegister& transactions, const YearHeader& header) {
-  std::string bytes = record_bytes({header.portfolio_name_r, header.portfolio_name_p,
-                                    header.portfolio_name_rp,
-                                    static_cast<single>(header.transaction_count),
-                                    header.as_at_date, header.financial_year});
+  // The whole file is built in one buffer, sized for a year of ordinary texts at once.
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(128 + 128 * header.transaction_count));
+  append_record(bytes, std::initializer_list<RecordField>{
+                           header.portfolio_name_r, header.portfolio_name_p,
+                           header.portfolio_name_rp, static_cast<single>(header.transaction_count),
+                           header.as_at_date, header.financial_year});
   for (int i = 1; i <= header.transaction_count; ++i) {
-    bytes += transaction_bytes(transactions.slot(i));
+    append_transaction(bytes, transactions.slot(i));
   }
   return bytes;
 }
