@@ -1,0 +1,168 @@
+#pragma once
+// The bytes that bring the host terminal from what it shows to the next 80x25 model: the
+// painter keeps what the terminal shows (cells, the terminal's attribute and line-drawing
+// state, the cursor's place, visibility and shape, the border beyond the 80 by 25) and sends
+// only what differs, with the sequences of the terminal's own description. It writes nothing
+// itself: every paint is appended to a string the caller writes out at once.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/codeset.hpp"
+#include "output/screen.hpp"
+
+namespace travo {
+
+// What the painter uses of a terminal's description; a string is empty, a number -1, where
+// the description lacks it. Padding ("$<5>") is removed, since the bytes are written as they
+// are.
+struct PaintingCapabilities {
+  std::string cursor_address;       // cup
+  std::string scroll_region;        // csr
+  std::string scroll_forward;       // ind
+  std::string scroll_reverse;       // ri
+  std::string carriage_return;      // cr
+  std::string clear_screen;         // clear
+  std::string clear_to_line_end;    // el
+  std::string line_drawing_on;      // smacs
+  std::string line_drawing_off;     // rmacs
+  std::string line_drawing_chars;   // acsc
+  std::string attributes;           // sgr
+  std::string attributes_off;       // sgr0
+  std::string bold;                 // bold
+  std::string blink;                // blink
+  std::string reverse;              // rev
+  std::string foreground;           // setaf
+  std::string background;           // setab
+  std::string old_foreground;       // setf
+  std::string old_background;       // setb
+  std::string original_colours;     // op
+  std::string cursor_invisible;     // civis
+  std::string cursor_normal;        // cnorm
+  std::string cursor_very_visible;  // cvvis
+  std::string margins_on;           // smam
+  std::string margins_off;          // rmam
+  int colours = -1;                 // colors
+  int colour_pairs = -1;            // pairs
+  int no_colour_video = -1;         // ncv
+  bool auto_margins = false;        // am
+  bool wraps_late = false;          // xenl
+  bool erases_in_colour = false;    // bce
+  bool moves_in_attributes = false;  // msgr
+  // The sequences that make the cursor a block (insert mode) and an underline, both empty
+  // where the terminal cannot shape it.
+  std::string cursor_shape_insert;
+  std::string cursor_shape_normal;
+
+  // The capabilities of a description, through its own look-ups of a string, a number and a
+  // flag capability by name.
+  static PaintingCapabilities read(const std::function<std::string(const char*)>& string_named,
+                                   const std::function<int(const char*)>& number_named,
+                                   const std::function<bool(const char*)>& flag_named);
+};
+
+class ScreenPainter {
+ public:
+  // `characters` is the locale's set the terminal shows text in.
+  ScreenPainter(PaintingCapabilities capabilities, const Codeset& characters);
+
+  // The host terminal's size; what it shows is forgotten.
+  void set_size(int rows, int columns);
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+
+  // Nothing is known of what the terminal shows (a take-over, a resize): the next paint
+  // clears it and paints everything. With `cursor_too`, not even the cursor's visibility and
+  // shape are known.
+  void forget(bool cursor_too);
+
+  // Appends the bytes that make the terminal show `screen` at its top left, its border in the
+  // cells beyond, and the cursor where and as the model has it. The terminal must be at least
+  // 80 by 25.
+  void paint(const Screen& screen, std::string& out);
+
+  // Appends the bytes of the notice a terminal too small for the screen shows instead: the
+  // lines from row 1, cut to the terminal's width, and no cursor.
+  void paint_notice(const std::vector<std::string>& lines, std::string& out);
+
+  // Appends the bytes that leave the terminal's attributes, line-drawing set and cursor as
+  // the host had them, before the terminal is given back or curses writes anything of its own;
+  // what the terminal shows is forgotten.
+  void leave(std::string& out);
+
+ private:
+  // A cell as the terminal shows it: the attribute (a PC attribute byte, `plain` for a blank
+  // in the terminal's own colours, or `border_base` plus the border colour) above the PC's
+  // character byte.
+  using Shown = std::uint32_t;
+  static constexpr std::uint32_t plain = 0x100;
+  static constexpr std::uint32_t border_base = 0x200;
+  static constexpr Shown shown(unsigned char ch, std::uint32_t attribute) {
+    return (attribute << 8) | ch;
+  }
+  using Row = std::array<Shown, screen_columns>;
+
+  // How a PC byte is written: its bytes, in the line-drawing set or not.
+  struct Glyph {
+    std::string bytes;
+    bool line_drawing = false;
+  };
+  // What an attribute does to the terminal: the sequence that sets it from any state, the
+  // video attributes it has, and its colours (-1 for none).
+  struct Look {
+    std::string whole;
+    int video = 0;
+    int foreground = -1;
+    int background = -1;
+  };
+  enum class LineDrawing { off, on, unknown };
+  enum class CursorState { unknown, hidden, normal, insert };
+
+  void prepare_looks();
+  void prepare_glyphs(const Codeset& characters);
+  void clear_all(std::string& out);
+  void scroll_if_cheaper(const std::array<Row, screen_rows>& wanted, std::string& out);
+  void scroll(int top, int bottom, bool up, std::string& out);
+  void paint_row(int row, const Row& wanted, std::string& out);
+  void paint_border(int border, std::string& out);
+  // Shows or hides the cursor as the model has it; the shape sequence to send once the cursor
+  // is in place, or nullptr.
+  const std::string* show_cursor(const Screen& screen, std::string& out);
+  void move_to(int row, int column, std::string& out);
+  void use_look(std::uint32_t attribute, std::string& out);
+  void use_line_drawing(bool on, std::string& out);
+  // Writes one shown cell at the cursor, which moves on.
+  void put(Shown cell, std::string& out);
+  const std::string& cursor_address(int row, int column);
+  bool is_bottom_right(int row, int column) const {
+    return row == rows_ - 1 && column == columns_ - 1;
+  }
+  std::uint32_t erased_attribute() const;
+
+  PaintingCapabilities capabilities_;
+  bool colours_ = false;
+  bool sixteen_colours_ = false;
+  std::array<Look, border_base + 16> looks_{};
+  std::array<Glyph, 256> glyphs_{};
+  // cup for each cell of the terminal, made the first time the cursor goes there.
+  std::vector<std::string> addresses_;
+
+  int rows_ = screen_rows;
+  int columns_ = screen_columns;
+  bool known_ = false;
+  std::array<Row, screen_rows> on_terminal_{};
+  int border_ = -1;  // -1 unknown
+  std::vector<bool> border_row_right_;
+  // The terminal's state: -1 unknown.
+  std::int32_t look_ = -1;
+  LineDrawing line_drawing_ = LineDrawing::unknown;
+  int cursor_row_ = -1;
+  int cursor_column_ = -1;
+  CursorState cursor_state_ = CursorState::unknown;
+  int cursor_visibility_ = -1;  // 0 invisible, 1 normal, 2 very visible, as curs_set counts
+};
+
+}  // namespace travo
