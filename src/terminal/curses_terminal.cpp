@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "base/code_page_437.hpp"
 #include "base/failure.hpp"
@@ -108,15 +109,8 @@ CursesTerminal::CursesTerminal(TerminalDescription description)
   decoder_ = KeyDecoder(key_table([](const std::string& name) { return capability(name.c_str()); }),
                         codeset);
 
-  PaintingCapabilities painting = PaintingCapabilities::read(
-      [](const char* name) { return capability(name); },
-      [](const char* name) { return std::max(tigetnum(name), -1); },
-      [](const char* name) { return tigetflag(name) > 0; });
-  const std::string shape = capability("Ss");
-  if (!shape.empty()) {
-    // The PC's cursor blinks: a block in insert mode, an underline otherwise.
-    if (const char* block = tiparm(shape.c_str(), 1)) painting.cursor_shape_insert = block;
-    if (const char* underline = tiparm(shape.c_str(), 3)) painting.cursor_shape_normal = underline;
+  PaintingCapabilities painting = PaintingCapabilities::of_current_terminal();
+  if (!painting.cursor_shape_insert.empty()) {
     // DECSCUSR 0 is the shape the user chose for the terminal, which the description's reset
     // (a steady block on xterm) is not.
     cursor_shape_reset_ = "\x1b[0 q";

@@ -85,10 +85,14 @@ int old_style_colour(int colour) {
 
 }  // namespace
 
-PaintingCapabilities PaintingCapabilities::read(
-    const std::function<std::string(const char*)>& string_named,
-    const std::function<int(const char*)>& number_named,
-    const std::function<bool(const char*)>& flag_named) {
+PaintingCapabilities PaintingCapabilities::of_current_terminal() {
+  const auto string_named = [](const char* name) -> std::string {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    return value;
+  };
+  const auto number_named = [](const char* name) { return std::max(tigetnum(name), -1); };
+  const auto flag_named = [](const char* name) { return tigetflag(name) > 0; };
   const auto text = [&](const char* name) { return without_padding(string_named(name)); };
   PaintingCapabilities c;
   c.cursor_address = string_named("cup");
@@ -123,6 +127,12 @@ PaintingCapabilities PaintingCapabilities::read(
   c.wraps_late = flag_named("xenl");
   c.erases_in_colour = flag_named("bce");
   c.moves_in_attributes = flag_named("msgr");
+  const std::string shape = string_named("Ss");
+  if (!shape.empty()) {
+    // The PC's cursor blinks: a block in insert mode, an underline otherwise.
+    c.cursor_shape_insert = parameterised(shape, 1);
+    c.cursor_shape_normal = parameterised(shape, 3);
+  }
   return c;
 }
 
@@ -407,9 +417,33 @@ void ScreenPainter::paint(const Screen& screen, std::string& out) {
 
 void ScreenPainter::paint_row(int row, const Row& wanted, std::string& out) {
   Row& shown_row = on_terminal_[static_cast<std::size_t>(row)];
+  // From `blank_from` to its end the row is blank in light grey on black: where the terminal
+  // erases to that, what changes there is erased to the end of the line at once.
+  const Shown blank = shown(' ', 0x07);
+  int blank_from = screen_columns;
+  if (erased_attribute() == 0x07 && !capabilities_.clear_to_line_end.empty()) {
+    while (blank_from > 0 && wanted[static_cast<std::size_t>(blank_from - 1)] == blank)
+      --blank_from;
+  }
+  // Erasing the row's end erases the border beyond it too, which is then painted again.
+  const int erase_cost = static_cast<int>(capabilities_.clear_to_line_end.size()) +
+                         (columns_ > screen_columns ? 20 : 0);
   for (int column = 0; column < screen_columns; ++column) {
     const std::size_t at = static_cast<std::size_t>(column);
     if (wanted[at] == shown_row[at]) continue;
+    if (column >= blank_from) {
+      int changed = 0;
+      for (int rest = column; rest < screen_columns; ++rest)
+        changed += wanted[static_cast<std::size_t>(rest)] != shown_row[static_cast<std::size_t>(rest)];
+      if (changed > erase_cost) {
+        move_to(row, column, out);
+        use_look(0x07, out);
+        out += capabilities_.clear_to_line_end;
+        std::fill(shown_row.begin() + column, shown_row.end(), blank);
+        if (columns_ > screen_columns) border_row_right_[static_cast<std::size_t>(row)] = false;
+        return;
+      }
+    }
     const bool last_cell_scrolls = is_bottom_right(row, column) &&
                                    capabilities_.auto_margins && !capabilities_.wraps_late;
     shown_row[at] = wanted[at];
@@ -523,23 +557,24 @@ void ScreenPainter::scroll_if_cheaper(const std::array<Row, screen_rows>& wanted
   if (std::max(up.saved, down.saved) < 2) return;
   if (up.saved >= down.saved) {
     // Rows top+1 to bottom+1 go up to top to bottom; row bottom+1 is erased.
-    scroll(up.top, up.bottom + 1, true, out);
+    scroll(up.top, up.bottom + 1, true, wanted[static_cast<std::size_t>(up.bottom + 1)], out);
   } else {
     // Rows top-1 to bottom-1 go down to top to bottom; row top-1 is erased.
-    scroll(down.top - 1, down.bottom, false, out);
+    scroll(down.top - 1, down.bottom, false, wanted[static_cast<std::size_t>(down.top - 1)],
+           out);
   }
 }
 
-void ScreenPainter::scroll(int top, int bottom, bool up, std::string& out) {
+void ScreenPainter::scroll(int top, int bottom, bool up, const Row& wanted_erased,
+                           std::string& out) {
   const PaintingCapabilities& c = capabilities_;
   // The line the terminal erases takes the attribute it is in.
   use_look(0x07, out);
   out += parameterised(c.scroll_region, top, bottom);
   cursor_row_ = cursor_column_ = -1;  // a new region homes the cursor on many terminals
-  move_to(up ? bottom : top, 0, out);
+  const int erased_row = up ? bottom : top;
+  move_to(erased_row, 0, out);
   out += up ? c.scroll_forward : c.scroll_reverse;
-  out += parameterised(c.scroll_region, 0, rows_ - 1);
-  cursor_row_ = cursor_column_ = -1;
   const Row erased = [&] {
     Row row;
     row.fill(shown(' ', erased_attribute()));
@@ -556,6 +591,10 @@ void ScreenPainter::scroll(int top, int bottom, bool up, std::string& out) {
     on_terminal_[static_cast<std::size_t>(top)] = erased;
     border_row_right_[static_cast<std::size_t>(top)] = false;
   }
+  // The new row is painted while the cursor is on it, before the region is undone.
+  paint_row(erased_row, wanted_erased, out);
+  out += parameterised(c.scroll_region, 0, rows_ - 1);
+  cursor_row_ = cursor_column_ = -1;
 }
 
 void ScreenPainter::paint_notice(const std::vector<std::string>& lines, std::string& out) {

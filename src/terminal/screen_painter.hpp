@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,11 +56,8 @@ struct PaintingCapabilities {
   std::string cursor_shape_insert;
   std::string cursor_shape_normal;
 
-  // The capabilities of a description, through its own look-ups of a string, a number and a
-  // flag capability by name.
-  static PaintingCapabilities read(const std::function<std::string(const char*)>& string_named,
-                                   const std::function<int(const char*)>& number_named,
-                                   const std::function<bool(const char*)>& flag_named);
+  // The capabilities of the description curses has set up last (newterm, set_term).
+  static PaintingCapabilities of_current_terminal();
 };
 
 class ScreenPainter {
@@ -125,7 +121,9 @@ class ScreenPainter {
   void prepare_glyphs(const Codeset& characters);
   void clear_all(std::string& out);
   void scroll_if_cheaper(const std::array<Row, screen_rows>& wanted, std::string& out);
-  void scroll(int top, int bottom, bool up, std::string& out);
+  // Moves rows top to bottom up (or down) by one within a scrolling region, and paints the
+  // row that comes in blank.
+  void scroll(int top, int bottom, bool up, const Row& wanted_erased, std::string& out);
   void paint_row(int row, const Row& wanted, std::string& out);
   void paint_border(int border, std::string& out);
   // Shows or hides the cursor as the model has it; the shape sequence to send once the cursor
