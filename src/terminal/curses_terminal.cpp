@@ -117,6 +117,7 @@ CursesTerminal::CursesTerminal(TerminalDescription description)
   }
   painter_.emplace(std::move(painting), codeset);
   painter_->set_size(LINES, COLS);
+  bytes_.reserve(16384);
 
   arm_rescue(capability("sgr0") + capability("op") + cursor_shape_reset_ + capability("cnorm") +
              capability("rmkx") + capability("rmcup"));

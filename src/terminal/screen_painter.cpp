@@ -1,6 +1,7 @@
 #include "terminal/screen_painter.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "base/code_page_437.hpp"
@@ -169,12 +170,13 @@ void ScreenPainter::prepare_looks() {
       if (reverse) look.whole += c.reverse;
     }
     if (look.foreground >= 0) {
-      look.whole += c.foreground.empty()
-                        ? parameterised(c.old_foreground, old_style_colour(look.foreground))
-                        : parameterised(c.foreground, look.foreground);
-      look.whole += c.background.empty()
-                        ? parameterised(c.old_background, old_style_colour(look.background))
-                        : parameterised(c.background, look.background);
+      look.foreground_sequence =
+          c.foreground.empty() ? parameterised(c.old_foreground, old_style_colour(look.foreground))
+                               : parameterised(c.foreground, look.foreground);
+      look.background_sequence =
+          c.background.empty() ? parameterised(c.old_background, old_style_colour(look.background))
+                               : parameterised(c.background, look.background);
+      look.whole += look.foreground_sequence + look.background_sequence;
     }
   };
   for (int attribute = 0; attribute < 256; ++attribute) {
@@ -223,8 +225,10 @@ void ScreenPainter::prepare_glyphs(const Codeset& characters) {
   for (int byte = 0; byte < 256; ++byte) {
     Glyph& glyph = glyphs_[static_cast<std::size_t>(byte)];
     const char32_t code_point = code_point_of_cp437(static_cast<unsigned char>(byte));
-    if (std::optional<std::string> bytes = characters.bytes_of(code_point)) {
+    std::optional<std::string> bytes = characters.bytes_of(code_point);
+    if (bytes && bytes->size() <= glyph.fixed.size()) {
       glyph.bytes = *bytes;
+      glyph.fixed_copy();
       continue;
     }
     glyph.bytes = "?";
@@ -240,6 +244,7 @@ void ScreenPainter::prepare_glyphs(const Codeset& characters) {
         }
       }
     }
+    glyph.fixed_copy();
   }
 }
 
@@ -271,11 +276,10 @@ const std::string& ScreenPainter::cursor_address(int row, int column) {
   return address;
 }
 
-// What a cell erased in the terminal's current attribute shows: the PC's light grey on black
-// where the terminal erases in the background colour it is given, or has no colours at all;
-// else the terminal's own colours.
-std::uint32_t ScreenPainter::erased_attribute() const {
-  return capabilities_.erases_in_colour || !colours_ ? 0x07 : plain;
+// A cell erased in light grey on black shows it where the terminal erases in the background
+// colour it is given, or has no colours at all; else it shows the terminal's own colours.
+bool ScreenPainter::erases_to_grey() const {
+  return capabilities_.erases_in_colour || !colours_;
 }
 
 void ScreenPainter::use_line_drawing(bool on, std::string& out) {
@@ -285,24 +289,15 @@ void ScreenPainter::use_line_drawing(bool on, std::string& out) {
   line_drawing_ = wanted;
 }
 
-void ScreenPainter::use_look(std::uint32_t attribute, std::string& out) {
+void ScreenPainter::use_look(std::size_t attribute, std::string& out) {
   if (look_ == static_cast<std::int32_t>(attribute)) return;
   const Look& wanted = looks_[attribute];
   if (look_ >= 0 && looks_[static_cast<std::size_t>(look_)].video == wanted.video &&
       wanted.foreground >= 0) {
     // Only the colours change.
     const Look& now = looks_[static_cast<std::size_t>(look_)];
-    const PaintingCapabilities& c = capabilities_;
-    if (now.foreground != wanted.foreground) {
-      out += c.foreground.empty()
-                 ? parameterised(c.old_foreground, old_style_colour(wanted.foreground))
-                 : parameterised(c.foreground, wanted.foreground);
-    }
-    if (now.background != wanted.background) {
-      out += c.background.empty()
-                 ? parameterised(c.old_background, old_style_colour(wanted.background))
-                 : parameterised(c.background, wanted.background);
-    }
+    if (now.foreground != wanted.foreground) out += wanted.foreground_sequence;
+    if (now.background != wanted.background) out += wanted.background_sequence;
   } else {
     out += wanted.whole;
     // sgr sets the line-drawing set as well; sgr0 may or may not end it.
@@ -317,8 +312,8 @@ void ScreenPainter::use_look(std::uint32_t attribute, std::string& out) {
   look_ = static_cast<std::int32_t>(attribute);
 }
 
-void ScreenPainter::put(Shown cell, std::string& out) {
-  const Glyph& glyph = glyphs_[cell & 0xFF];
+void ScreenPainter::put(unsigned char ch, std::string& out) {
+  const Glyph& glyph = glyphs_[ch];
   use_line_drawing(glyph.line_drawing, out);
   out += glyph.bytes;
   // In the last column the cursor waits to wrap, or has wrapped: its place is not counted on.
@@ -336,23 +331,23 @@ void ScreenPainter::move_to(int row, int column, std::string& out) {
   }
   const std::string& address = cursor_address(row, column);
   if (cursor_row_ == row && cursor_column_ >= 0 && cursor_column_ < column &&
-      column <= screen_columns && row < screen_rows) {
+      column <= screen_columns && row < screen_rows && exact_[static_cast<std::size_t>(row)]) {
     // A short run of cells the terminal already shows, in the attribute and set it is in, is
     // written again where that is shorter than the move.
     const Row& shown_row = on_terminal_[static_cast<std::size_t>(row)];
     std::size_t cost = 0;
     bool same_look = true;
     for (int at = cursor_column_; at < column && same_look; ++at) {
-      const Shown cell = shown_row[static_cast<std::size_t>(at)];
-      const Glyph& glyph = glyphs_[cell & 0xFF];
-      same_look = static_cast<std::int32_t>(cell >> 8) == look_ &&
+      const Cell& cell = shown_row[static_cast<std::size_t>(at)];
+      const Glyph& glyph = glyphs_[cell.ch];
+      same_look = static_cast<std::int32_t>(cell.attribute) == look_ &&
                   (glyph.line_drawing ? line_drawing_ == LineDrawing::on
                                       : line_drawing_ == LineDrawing::off);
       cost += glyph.bytes.size();
     }
     if (same_look && cost < address.size()) {
       for (int at = cursor_column_; at < column; ++at) {
-        const Glyph& glyph = glyphs_[shown_row[static_cast<std::size_t>(at)] & 0xFF];
+        const Glyph& glyph = glyphs_[shown_row[static_cast<std::size_t>(at)].ch];
         out += glyph.bytes;
       }
       cursor_column_ = column;
@@ -375,37 +370,33 @@ void ScreenPainter::clear_all(std::string& out) {
   known_ = true;
   border_ = -1;
   border_row_right_.assign(static_cast<std::size_t>(rows_), false);
+  for (Row& row : on_terminal_) row.fill(Cell{});
   if (capabilities_.clear_screen.empty()) {
     // Without a clear, every cell is painted: nothing the terminal shows is counted on.
-    for (Row& row : on_terminal_) row.fill(0xFFFFFFFF);
+    exact_.fill(false);
     return;
   }
   out += capabilities_.clear_screen;
   cursor_row_ = 0;
   cursor_column_ = 0;
-  for (Row& row : on_terminal_) row.fill(shown(' ', erased_attribute()));
+  exact_.fill(erases_to_grey());
 }
 
 void ScreenPainter::paint(const Screen& screen, std::string& out) {
-  std::array<Row, screen_rows> wanted;
-  for (int row = 0; row < screen_rows; ++row) {
-    for (int column = 0; column < screen_columns; ++column) {
-      const Cell& cell = screen.cell(row + 1, column + 1);
-      wanted[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] =
-          shown(cell.ch, cell.attribute);
-    }
-  }
   // The cursor is shown or hidden first, as curses does; its shape follows its move.
   const std::string* shape = show_cursor(screen, out);
   if (!known_) {
     clear_all(out);
   } else {
-    scroll_if_cheaper(wanted, out);
+    scroll_if_cheaper(screen, out);
   }
   for (int row = 0; row < screen_rows; ++row) {
-    if (wanted[static_cast<std::size_t>(row)] == on_terminal_[static_cast<std::size_t>(row)])
+    // A row's cells lie side by side.
+    const Cell* wanted = &screen.cell(row + 1, 1);
+    if (exact_[static_cast<std::size_t>(row)] &&
+        std::memcmp(wanted, on_terminal_[static_cast<std::size_t>(row)].data(), sizeof(Row)) == 0)
       continue;
-    paint_row(row, wanted[static_cast<std::size_t>(row)], out);
+    paint_row(row, wanted, out);
   }
   paint_border(screen.border(), out);
   // The pending column 81 shows in column 80.
@@ -415,13 +406,39 @@ void ScreenPainter::paint(const Screen& screen, std::string& out) {
   if (shape != nullptr) out += *shape;
 }
 
-void ScreenPainter::paint_row(int row, const Row& wanted, std::string& out) {
+namespace {
+
+// The first column from `column` on where the two rows differ, or screen_columns; four cells
+// at a time.
+int next_difference(const Cell* wanted, const Cell* shown, int column) {
+  static_assert(sizeof(Cell) == 2);
+  while (column + 4 <= screen_columns) {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, wanted + column, sizeof a);
+    std::memcpy(&b, shown + column, sizeof b);
+    if (a != b) break;
+    column += 4;
+  }
+  while (column < screen_columns && wanted[column] == shown[column]) ++column;
+  return column;
+}
+
+}  // namespace
+
+void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
   Row& shown_row = on_terminal_[static_cast<std::size_t>(row)];
+  // Where the row is not known, every cell of it is painted.
+  const bool exact = exact_[static_cast<std::size_t>(row)];
+  const auto differs = [&](int column) {
+    const std::size_t at = static_cast<std::size_t>(column);
+    return !exact || !(wanted[at] == shown_row[at]);
+  };
   // From `blank_from` to its end the row is blank in light grey on black: where the terminal
   // erases to that, what changes there is erased to the end of the line at once.
-  const Shown blank = shown(' ', 0x07);
+  const Cell blank{' ', 0x07};
   int blank_from = screen_columns;
-  if (erased_attribute() == 0x07 && !capabilities_.clear_to_line_end.empty()) {
+  if (erases_to_grey() && !capabilities_.clear_to_line_end.empty()) {
     while (blank_from > 0 && wanted[static_cast<std::size_t>(blank_from - 1)] == blank)
       --blank_from;
   }
@@ -429,19 +446,21 @@ void ScreenPainter::paint_row(int row, const Row& wanted, std::string& out) {
   const int erase_cost = static_cast<int>(capabilities_.clear_to_line_end.size()) +
                          (columns_ > screen_columns ? 20 : 0);
   for (int column = 0; column < screen_columns; ++column) {
+    if (exact) {
+      column = next_difference(wanted, shown_row.data(), column);
+      if (column >= screen_columns) break;
+    }
     const std::size_t at = static_cast<std::size_t>(column);
-    if (wanted[at] == shown_row[at]) continue;
     if (column >= blank_from) {
       int changed = 0;
-      for (int rest = column; rest < screen_columns; ++rest)
-        changed += wanted[static_cast<std::size_t>(rest)] != shown_row[static_cast<std::size_t>(rest)];
+      for (int rest = column; rest < screen_columns; ++rest) changed += differs(rest);
       if (changed > erase_cost) {
         move_to(row, column, out);
         use_look(0x07, out);
         out += capabilities_.clear_to_line_end;
         std::fill(shown_row.begin() + column, shown_row.end(), blank);
         if (columns_ > screen_columns) border_row_right_[static_cast<std::size_t>(row)] = false;
-        return;
+        break;
       }
     }
     const bool last_cell_scrolls = is_bottom_right(row, column) &&
@@ -453,19 +472,46 @@ void ScreenPainter::paint_row(int row, const Row& wanted, std::string& out) {
       continue;
     }
     move_to(row, column, out);
-    use_look(wanted[at] >> 8, out);
-    if (last_cell_scrolls) out += capabilities_.margins_off;
-    put(wanted[at], out);
+    use_look(wanted[at].attribute, out);
     if (last_cell_scrolls) {
+      out += capabilities_.margins_off;
+      put(wanted[at].ch, out);
       out += capabilities_.margins_on;
       cursor_row_ = cursor_column_ = -1;
+      continue;
     }
+    put(wanted[at].ch, out);
+    // The changed cells that follow in the same attribute and set go out straight after it.
+    if (cursor_column_ != column + 1) continue;
+    const unsigned char attribute = wanted[at].attribute;
+    const bool in_line_drawing = glyphs_[wanted[at].ch].line_drawing;
+    const int run_end = std::min(blank_from > column ? blank_from : screen_columns,
+                                 row == rows_ - 1 ? columns_ - 1 : screen_columns);
+    char run[screen_columns * sizeof(Glyph::fixed)];
+    std::size_t run_size = 0;
+    int next = column + 1;
+    for (; next < run_end; ++next) {
+      const Cell cell = wanted[next];
+      if ((exact && cell == shown_row[static_cast<std::size_t>(next)]) ||
+          cell.attribute != attribute)
+        break;
+      const Glyph& glyph = glyphs_[cell.ch];
+      if (glyph.line_drawing != in_line_drawing) break;
+      std::memcpy(run + run_size, glyph.fixed.data(), glyph.fixed.size());
+      run_size += glyph.size;
+      shown_row[static_cast<std::size_t>(next)] = cell;
+    }
+    out.append(run, run_size);
+    cursor_column_ += next - (column + 1);
+    if (cursor_column_ >= columns_) cursor_row_ = cursor_column_ = -1;
+    column = next - 1;
   }
+  exact_[static_cast<std::size_t>(row)] = true;
 }
 
 // Where the terminal is the larger, its cells beyond the 80 by 25 stand for the PC's border.
 void ScreenPainter::paint_border(int border, std::string& out) {
-  const std::uint32_t attribute = border_base + static_cast<std::uint32_t>(border & 15);
+  const std::size_t attribute = border_base + static_cast<std::size_t>(border & 15);
   for (int row = 0; row < rows_; ++row) {
     const int from = row < screen_rows ? screen_columns : 0;
     if (from >= columns_) continue;
@@ -519,10 +565,14 @@ const std::string* ScreenPainter::show_cursor(const Screen& screen, std::string&
 // A block of rows that moved up or down by one (the text window scrolled, a line inserted or
 // deleted) is moved by the terminal itself, within a scrolling region, where that saves
 // painting at least two of its rows afresh.
-void ScreenPainter::scroll_if_cheaper(const std::array<Row, screen_rows>& wanted,
-                                      std::string& out) {
+void ScreenPainter::scroll_if_cheaper(const Screen& screen, std::string& out) {
   const PaintingCapabilities& c = capabilities_;
   if (c.scroll_region.empty()) return;
+  const auto same = [&](int wanted_row, int shown_row) {
+    return exact_[static_cast<std::size_t>(shown_row)] &&
+           std::memcmp(&screen.cell(wanted_row + 1, 1),
+                       on_terminal_[static_cast<std::size_t>(shown_row)].data(), sizeof(Row)) == 0;
+  };
   struct Block {
     int top = 0;
     int bottom = 0;
@@ -534,18 +584,14 @@ void ScreenPainter::scroll_if_cheaper(const std::array<Row, screen_rows>& wanted
     bool in_run = false;
     for (int row = 0; row < screen_rows; ++row) {
       const int from = row + shift;
-      const bool moved = from >= 0 && from < screen_rows &&
-                         wanted[static_cast<std::size_t>(row)] ==
-                             on_terminal_[static_cast<std::size_t>(from)];
-      if (!moved) {
+      if (from < 0 || from >= screen_rows || !same(row, from)) {
         in_run = false;
         continue;
       }
       if (!in_run) run = Block{row, row, 0};
       in_run = true;
       run.bottom = row;
-      if (wanted[static_cast<std::size_t>(row)] != on_terminal_[static_cast<std::size_t>(row)])
-        ++run.saved;
+      if (!same(row, row)) ++run.saved;
       if (run.saved > best.saved) best = run;
     }
     return best;
@@ -557,15 +603,14 @@ void ScreenPainter::scroll_if_cheaper(const std::array<Row, screen_rows>& wanted
   if (std::max(up.saved, down.saved) < 2) return;
   if (up.saved >= down.saved) {
     // Rows top+1 to bottom+1 go up to top to bottom; row bottom+1 is erased.
-    scroll(up.top, up.bottom + 1, true, wanted[static_cast<std::size_t>(up.bottom + 1)], out);
+    scroll(up.top, up.bottom + 1, true, &screen.cell(up.bottom + 2, 1), out);
   } else {
     // Rows top-1 to bottom-1 go down to top to bottom; row top-1 is erased.
-    scroll(down.top - 1, down.bottom, false, wanted[static_cast<std::size_t>(down.top - 1)],
-           out);
+    scroll(down.top - 1, down.bottom, false, &screen.cell(down.top, 1), out);
   }
 }
 
-void ScreenPainter::scroll(int top, int bottom, bool up, const Row& wanted_erased,
+void ScreenPainter::scroll(int top, int bottom, bool up, const Cell* wanted_erased,
                            std::string& out) {
   const PaintingCapabilities& c = capabilities_;
   // The line the terminal erases takes the attribute it is in.
@@ -575,22 +620,18 @@ void ScreenPainter::scroll(int top, int bottom, bool up, const Row& wanted_erase
   const int erased_row = up ? bottom : top;
   move_to(erased_row, 0, out);
   out += up ? c.scroll_forward : c.scroll_reverse;
-  const Row erased = [&] {
-    Row row;
-    row.fill(shown(' ', erased_attribute()));
-    return row;
-  }();
+  const auto move_row = [&](int from, int to) {
+    on_terminal_[static_cast<std::size_t>(to)] = on_terminal_[static_cast<std::size_t>(from)];
+    exact_[static_cast<std::size_t>(to)] = exact_[static_cast<std::size_t>(from)];
+  };
   if (up) {
-    for (int row = top; row < bottom; ++row)
-      on_terminal_[static_cast<std::size_t>(row)] = on_terminal_[static_cast<std::size_t>(row + 1)];
-    on_terminal_[static_cast<std::size_t>(bottom)] = erased;
-    border_row_right_[static_cast<std::size_t>(bottom)] = false;
+    for (int row = top; row < bottom; ++row) move_row(row + 1, row);
   } else {
-    for (int row = bottom; row > top; --row)
-      on_terminal_[static_cast<std::size_t>(row)] = on_terminal_[static_cast<std::size_t>(row - 1)];
-    on_terminal_[static_cast<std::size_t>(top)] = erased;
-    border_row_right_[static_cast<std::size_t>(top)] = false;
+    for (int row = bottom; row > top; --row) move_row(row - 1, row);
   }
+  on_terminal_[static_cast<std::size_t>(erased_row)].fill(Cell{});
+  exact_[static_cast<std::size_t>(erased_row)] = erases_to_grey();
+  border_row_right_[static_cast<std::size_t>(erased_row)] = false;
   // The new row is painted while the cursor is on it, before the region is undone.
   paint_row(erased_row, wanted_erased, out);
   out += parameterised(c.scroll_region, 0, rows_ - 1);
@@ -613,7 +654,7 @@ void ScreenPainter::paint_notice(const std::vector<std::string>& lines, std::str
   for (int row = 0; row < rows_; ++row) {
     const std::string text =
         row < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(row)] : "";
-    if (erased_attribute() == plain || capabilities_.clear_screen.empty()) {
+    if (!erases_to_grey() || capabilities_.clear_screen.empty()) {
       // The blanks in light grey on black are written where erasing would not give them.
       write_line(row, text + std::string(static_cast<std::size_t>(columns_), ' '));
     } else if (!text.empty()) {

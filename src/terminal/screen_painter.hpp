@@ -5,6 +5,7 @@
 // only what differs, with the sequences of the terminal's own description. It writes nothing
 // itself: every paint is appended to a string the caller writes out at once.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -90,26 +91,29 @@ class ScreenPainter {
   void leave(std::string& out);
 
  private:
-  // A cell as the terminal shows it: the attribute (a PC attribute byte, `plain` for a blank
-  // in the terminal's own colours, or `border_base` plus the border colour) above the PC's
-  // character byte.
-  using Shown = std::uint32_t;
-  static constexpr std::uint32_t plain = 0x100;
-  static constexpr std::uint32_t border_base = 0x200;
-  static constexpr Shown shown(unsigned char ch, std::uint32_t attribute) {
-    return (attribute << 8) | ch;
-  }
-  using Row = std::array<Shown, screen_columns>;
+  // The looks of the 256 PC attributes, then of the 16 border colours.
+  static constexpr std::size_t border_base = 256;
+  using Row = std::array<Cell, screen_columns>;
 
   // How a PC byte is written: its bytes, in the line-drawing set or not.
   struct Glyph {
     std::string bytes;
     bool line_drawing = false;
+    // The bytes again, for copying a run of cells at a time.
+    std::array<char, 8> fixed{};
+    std::size_t size = 0;
+    void fixed_copy() {
+      size = bytes.size();
+      std::copy(bytes.begin(), bytes.end(), fixed.begin());
+    }
   };
   // What an attribute does to the terminal: the sequence that sets it from any state, the
-  // video attributes it has, and its colours (-1 for none).
+  // sequences of its colours alone, the video attributes it has, and its colours (-1 for
+  // none).
   struct Look {
     std::string whole;
+    std::string foreground_sequence;
+    std::string background_sequence;
     int video = 0;
     int foreground = -1;
     int background = -1;
@@ -120,25 +124,26 @@ class ScreenPainter {
   void prepare_looks();
   void prepare_glyphs(const Codeset& characters);
   void clear_all(std::string& out);
-  void scroll_if_cheaper(const std::array<Row, screen_rows>& wanted, std::string& out);
+  void scroll_if_cheaper(const Screen& screen, std::string& out);
   // Moves rows top to bottom up (or down) by one within a scrolling region, and paints the
   // row that comes in blank.
-  void scroll(int top, int bottom, bool up, const Row& wanted_erased, std::string& out);
-  void paint_row(int row, const Row& wanted, std::string& out);
+  void scroll(int top, int bottom, bool up, const Cell* wanted_erased, std::string& out);
+  void paint_row(int row, const Cell* wanted, std::string& out);
   void paint_border(int border, std::string& out);
   // Shows or hides the cursor as the model has it; the shape sequence to send once the cursor
   // is in place, or nullptr.
   const std::string* show_cursor(const Screen& screen, std::string& out);
   void move_to(int row, int column, std::string& out);
-  void use_look(std::uint32_t attribute, std::string& out);
+  void use_look(std::size_t look, std::string& out);
   void use_line_drawing(bool on, std::string& out);
-  // Writes one shown cell at the cursor, which moves on.
-  void put(Shown cell, std::string& out);
+  // Writes one character at the cursor, which moves on.
+  void put(unsigned char ch, std::string& out);
   const std::string& cursor_address(int row, int column);
   bool is_bottom_right(int row, int column) const {
     return row == rows_ - 1 && column == columns_ - 1;
   }
-  std::uint32_t erased_attribute() const;
+  // Whether a cell the terminal erases shows the PC's light grey on black.
+  bool erases_to_grey() const;
 
   PaintingCapabilities capabilities_;
   bool colours_ = false;
@@ -152,6 +157,9 @@ class ScreenPainter {
   int columns_ = screen_columns;
   bool known_ = false;
   std::array<Row, screen_rows> on_terminal_{};
+  // Whether a row of on_terminal_ is what the terminal shows; where not (blanks in the
+  // terminal's own colours, or nothing known), every cell of the row is painted.
+  std::array<bool, screen_rows> exact_{};
   int border_ = -1;  // -1 unknown
   std::vector<bool> border_row_right_;
   // The terminal's state: -1 unknown.
