@@ -385,18 +385,25 @@ void ScreenPainter::clear_all(std::string& out) {
 void ScreenPainter::paint(const Screen& screen, std::string& out) {
   // The cursor is shown or hidden first, as curses does; its shape follows its move.
   const std::string* shape = show_cursor(screen, out);
-  if (!known_) {
-    clear_all(out);
-  } else {
+  if (!known_) clear_all(out);
+  // A row's cells lie side by side.
+  const auto differs = [&](int row) {
+    return !exact_[static_cast<std::size_t>(row)] ||
+           std::memcmp(&screen.cell(row + 1, 1), on_terminal_[static_cast<std::size_t>(row)].data(),
+                       sizeof(Row)) != 0;
+  };
+  std::array<bool, screen_rows> changed{};
+  int rows_changed = 0;
+  for (int row = 0; row < screen_rows; ++row) {
+    changed[static_cast<std::size_t>(row)] = differs(row);
+    rows_changed += changed[static_cast<std::size_t>(row)];
+  }
+  if (rows_changed >= 2) {
     scroll_if_cheaper(screen, out);
+    for (int row = 0; row < screen_rows; ++row) changed[static_cast<std::size_t>(row)] = differs(row);
   }
   for (int row = 0; row < screen_rows; ++row) {
-    // A row's cells lie side by side.
-    const Cell* wanted = &screen.cell(row + 1, 1);
-    if (exact_[static_cast<std::size_t>(row)] &&
-        std::memcmp(wanted, on_terminal_[static_cast<std::size_t>(row)].data(), sizeof(Row)) == 0)
-      continue;
-    paint_row(row, wanted, out);
+    if (changed[static_cast<std::size_t>(row)]) paint_row(row, &screen.cell(row + 1, 1), out);
   }
   paint_border(screen.border(), out);
   // The pending column 81 shows in column 80.
