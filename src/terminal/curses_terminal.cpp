@@ -16,7 +16,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "base/code_page_437.hpp"
 #include "base/failure.hpp"
 #include "terminal/screen_painter.hpp"
 #include "terminal/terminal_rescue.hpp"
