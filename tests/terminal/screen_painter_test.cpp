@@ -215,12 +215,12 @@ void expect_shows(const Painted& painted, const Screen& screen, const std::strin
 void draw_boxes(Screen& screen) {
   screen.set_cursor(8, 10);
   screen.set_colours(11, 1);
-  for (unsigned char c : {0xC9, 0xCD, 0xCD, 0xBB, 0x9C, 0x82, 0xE0}) screen.write_char(c);
+  write_text(screen, "\xC9\xCD\xCD\xBB\x9C\x82\xE0");
   screen.set_cursor(9, 10);
-  for (unsigned char c : {0xBA, 0xB1, 0xB1, 0xBA}) screen.write_char(c);
+  write_text(screen, "\xBA\xB1\xB1\xBA");
   screen.set_colours(7, 0);
   screen.set_cursor(10, 10);
-  for (unsigned char c : {0xC8, 0xCD, 0x41, 0xCD, 0xBC}) screen.write_char(c);
+  write_text(screen, "\xC8\xCD" "A" "\xCD\xBC");
 }
 
 // One change of the model: the screen before, the screen after, on a terminal of a size.
