@@ -252,6 +252,7 @@ void ScreenPainter::set_size(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
   addresses_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), {});
+  regions_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(rows), {});
   forget(false);
 }
 
@@ -274,6 +275,14 @@ const std::string& ScreenPainter::cursor_address(int row, int column) {
                  static_cast<std::size_t>(column)];
   if (address.empty()) address = parameterised(capabilities_.cursor_address, row, column);
   return address;
+}
+
+const std::string& ScreenPainter::scroll_region(int top, int bottom) {
+  std::string& region =
+      regions_[static_cast<std::size_t>(top) * static_cast<std::size_t>(rows_) +
+               static_cast<std::size_t>(bottom)];
+  if (region.empty()) region = parameterised(capabilities_.scroll_region, top, bottom);
+  return region;
 }
 
 // A cell erased in light grey on black shows it where the terminal erases in the background
@@ -622,7 +631,7 @@ void ScreenPainter::scroll(int top, int bottom, bool up, const Cell* wanted_eras
   const PaintingCapabilities& c = capabilities_;
   // The line the terminal erases takes the attribute it is in.
   use_look(0x07, out);
-  out += parameterised(c.scroll_region, top, bottom);
+  out += scroll_region(top, bottom);
   cursor_row_ = cursor_column_ = -1;  // a new region homes the cursor on many terminals
   const int erased_row = up ? bottom : top;
   move_to(erased_row, 0, out);
@@ -641,7 +650,7 @@ void ScreenPainter::scroll(int top, int bottom, bool up, const Cell* wanted_eras
   border_row_right_[static_cast<std::size_t>(erased_row)] = false;
   // The new row is painted while the cursor is on it, before the region is undone.
   paint_row(erased_row, wanted_erased, out);
-  out += parameterised(c.scroll_region, 0, rows_ - 1);
+  out += scroll_region(0, rows_ - 1);
   cursor_row_ = cursor_column_ = -1;
 }
 

@@ -139,6 +139,7 @@ class ScreenPainter {
   // Writes one character at the cursor, which moves on.
   void put(unsigned char ch, std::string& out);
   const std::string& cursor_address(int row, int column);
+  const std::string& scroll_region(int top, int bottom);
   bool is_bottom_right(int row, int column) const {
     return row == rows_ - 1 && column == columns_ - 1;
   }
@@ -152,6 +153,8 @@ class ScreenPainter {
   std::array<Glyph, 256> glyphs_{};
   // cup for each cell of the terminal, made the first time the cursor goes there.
   std::vector<std::string> addresses_;
+  // csr for each pair of rows, made the first time it is used.
+  std::vector<std::string> regions_;
 
   int rows_ = screen_rows;
   int columns_ = screen_columns;
