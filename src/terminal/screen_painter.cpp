@@ -226,25 +226,23 @@ void ScreenPainter::prepare_glyphs(const Codeset& characters) {
     Glyph& glyph = glyphs_[static_cast<std::size_t>(byte)];
     const char32_t code_point = code_point_of_cp437(static_cast<unsigned char>(byte));
     std::optional<std::string> bytes = characters.bytes_of(code_point);
-    if (bytes && bytes->size() <= glyph.fixed.size()) {
-      glyph.bytes = *bytes;
-      glyph.fixed_copy();
+    if (bytes && bytes->size() <= glyph.bytes.size()) {
+      glyph.set(*bytes);
       continue;
     }
-    glyph.bytes = "?";
+    glyph.set("?");
     for (const LineDrawingCharacter& drawing : line_drawings) {
       if (drawing.code_point != code_point) continue;
-      glyph.bytes = std::string(1, plain_stand_in(drawing.letter));
+      glyph.set(std::string(1, plain_stand_in(drawing.letter)));
       if (c.line_drawing_on.empty()) continue;
       const std::string& pairs = c.line_drawing_chars;
       for (std::size_t at = 0; at + 1 < pairs.size(); at += 2) {
         if (pairs[at] == drawing.letter) {
-          glyph.bytes = std::string(1, pairs[at + 1]);
+          glyph.set(std::string(1, pairs[at + 1]));
           glyph.line_drawing = true;
         }
       }
     }
-    glyph.fixed_copy();
   }
 }
 
@@ -324,7 +322,7 @@ void ScreenPainter::use_look(std::size_t attribute, std::string& out) {
 void ScreenPainter::put(unsigned char ch, std::string& out) {
   const Glyph& glyph = glyphs_[ch];
   use_line_drawing(glyph.line_drawing, out);
-  out += glyph.bytes;
+  out.append(glyph.bytes.data(), glyph.size);
   // In the last column the cursor waits to wrap, or has wrapped: its place is not counted on.
   if (++cursor_column_ >= columns_) cursor_row_ = cursor_column_ = -1;
 }
@@ -352,12 +350,12 @@ void ScreenPainter::move_to(int row, int column, std::string& out) {
       same_look = static_cast<std::int32_t>(cell.attribute) == look_ &&
                   (glyph.line_drawing ? line_drawing_ == LineDrawing::on
                                       : line_drawing_ == LineDrawing::off);
-      cost += glyph.bytes.size();
+      cost += glyph.size;
     }
     if (same_look && cost < address.size()) {
       for (int at = cursor_column_; at < column; ++at) {
         const Glyph& glyph = glyphs_[shown_row[static_cast<std::size_t>(at)].ch];
-        out += glyph.bytes;
+        out.append(glyph.bytes.data(), glyph.size);
       }
       cursor_column_ = column;
       return;
@@ -503,7 +501,7 @@ void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
     const bool in_line_drawing = glyphs_[wanted[at].ch].line_drawing;
     const int run_end = std::min(blank_from > column ? blank_from : screen_columns,
                                  row == rows_ - 1 ? columns_ - 1 : screen_columns);
-    char run[screen_columns * sizeof(Glyph::fixed)];
+    char run[screen_columns * sizeof(Glyph::bytes)];
     std::size_t run_size = 0;
     int next = column + 1;
     for (; next < run_end; ++next) {
@@ -513,7 +511,7 @@ void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
         break;
       const Glyph& glyph = glyphs_[cell.ch];
       if (glyph.line_drawing != in_line_drawing) break;
-      std::memcpy(run + run_size, glyph.fixed.data(), glyph.fixed.size());
+      std::memcpy(run + run_size, glyph.bytes.data(), glyph.bytes.size());
       run_size += glyph.size;
       shown_row[static_cast<std::size_t>(next)] = cell;
     }

@@ -97,14 +97,12 @@ class ScreenPainter {
 
   // How a PC byte is written: its bytes, in the line-drawing set or not.
   struct Glyph {
-    std::string bytes;
+    std::array<char, 6> bytes{};
+    unsigned char size = 0;
     bool line_drawing = false;
-    // The bytes again, for copying a run of cells at a time.
-    std::array<char, 8> fixed{};
-    std::size_t size = 0;
-    void fixed_copy() {
-      size = bytes.size();
-      std::copy(bytes.begin(), bytes.end(), fixed.begin());
+    void set(const std::string& text) {
+      size = static_cast<unsigned char>(std::min(text.size(), bytes.size()));
+      std::copy_n(text.begin(), size, bytes.begin());
     }
   };
   // What an attribute does to the terminal: the sequence that sets it from any state, the
