@@ -1,15 +1,17 @@
 #pragma once
-// The real terminal, through ncursesw: the 80x25 model drawn at the top left of the host
-// terminal in the locale's character set, the bytes typed read from the terminal and decoded
-// by the KeyDecoder, and the terminal given back to the host on every way out (signals and
-// exit through terminal_rescue).
+// The real terminal: the 80x25 model drawn at the top left of the host terminal in the
+// locale's character set by the ScreenPainter, each present in one write; the bytes typed read
+// from the terminal and decoded by the KeyDecoder; and the terminal given back to the host on
+// every way out (signals and exit through terminal_rescue). ncursesw is kept for what it does
+// well here: the description, the terminal's modes, the screen of its own, the keypad mode,
+// the bell, and giving the terminal back and taking it over again.
 
-#include <array>
 #include <optional>
 #include <string>
 
 #include "base/codeset.hpp"
 #include "terminal/key_decoder.hpp"
+#include "terminal/screen_painter.hpp"
 #include "terminal/terminal.hpp"
 #include "terminal/terminal_description.hpp"
 
@@ -56,45 +58,21 @@ class CursesTerminal : public Terminal {
   Key next_key(const Screen* to_present);
   void follow_new_size();
   void take_over_again();
-  void draw(const Screen& screen);
-  void draw_notice();
-  void paint_border(int border);
-  void show_cursor(const Screen& screen);
-  int pair_of(int foreground, int background);
 
   ::screen* curses_screen_ = nullptr;
   bool restored_ = false;
-  bool sixteen_colours_ = false;
-  bool has_colours_ = false;
   std::string note_at_restore_;
 
-  // What the host terminal shows, so that present() touches only the cells that changed; not
-  // known after a take-over, a resize or the notice, when everything is painted afresh.
-  enum class CursorState { unknown, hidden, normal, insert };
-  Screen on_terminal_;
-  bool on_terminal_known_ = false;
+  // What the host terminal shows, and the bytes of the next present; made once curses has
+  // read the description.
+  std::optional<ScreenPainter> painter_;
+  std::string bytes_;
+  // The notice is shown: the terminal is too small for the screen.
   bool too_small_ = false;
-  int border_on_terminal_ = -1;  // -1 unknown
-  CursorState cursor_on_terminal_ = CursorState::unknown;
   // The model last presented, for drawing again after a resize or a restore.
   std::optional<Screen> wanted_;
 
-  std::string cursor_shape_insert_;
-  std::string cursor_shape_normal_;
   std::string cursor_shape_reset_;  // the user's own shape back, where the shape was changed
-  const std::string* cursor_shape_to_send_ = nullptr;
-
-  // How each byte of the PC's set is drawn: its character where the locale's set has it,
-  // else a line-drawing character of the terminal's own (0 for none) or a question mark.
-  struct Shown {
-    wchar_t character;
-    char line_drawing;
-  };
-  std::array<Shown, 256> shown_{};
-
-  // Colour pairs are made as colours are used; 0 means not yet made.
-  std::array<short, 256> pairs_{};
-  short next_pair_ = 1;
 
   KeyDecoder decoder_;
   int escape_delay_ms_ = 0;

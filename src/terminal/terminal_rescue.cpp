@@ -64,7 +64,8 @@ void catch_fatal_signals() {
   }
 }
 
-// Padding ("$<5>") is for tputs; the emergency writes the bytes as they are.
+}  // namespace
+
 std::string without_padding(const std::string& sequence) {
   std::string out;
   for (std::size_t i = 0; i < sequence.size(); ++i) {
@@ -79,8 +80,6 @@ std::string without_padding(const std::string& sequence) {
   }
   return out;
 }
-
-}  // namespace
 
 void write_to_terminal(const char* at, std::size_t left) {
   while (left > 0) {

@@ -1,0 +1,696 @@
+#include "terminal/screen_painter.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "base/code_page_437.hpp"
+#include "terminal/terminal_rescue.hpp"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+namespace travo {
+
+namespace {
+
+// PC colour number (0 to 7) to the terminal's: the PC counts blue, green, red as bits 0, 1, 2,
+// the terminal red, green, blue.
+constexpr std::array<int, 8> terminal_colour_of_pc = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int terminal_white = 7;
+constexpr int terminal_black = 0;
+
+// The video attributes as the description's no_color_video counts them.
+constexpr int video_reverse = 4;
+constexpr int video_blink = 8;
+constexpr int video_bold = 32;
+
+// The line-drawing set of the terminal (the VT100's letters) for the PC's characters a
+// locale's set may lack: the single and double box lines as single ones, the shades and
+// blocks, the arrows and triangles, a few signs.
+struct LineDrawingCharacter {
+  char32_t code_point;
+  char letter;
+};
+constexpr LineDrawingCharacter line_drawings[] = {
+    {0x2500, 'q'}, {0x2502, 'x'}, {0x250C, 'l'}, {0x2510, 'k'}, {0x2514, 'm'}, {0x2518, 'j'},
+    {0x251C, 't'}, {0x2524, 'u'}, {0x252C, 'w'}, {0x2534, 'v'}, {0x253C, 'n'},
+    {0x2550, 'q'}, {0x2551, 'x'}, {0x2552, 'l'}, {0x2553, 'l'}, {0x2554, 'l'}, {0x2555, 'k'},
+    {0x2556, 'k'}, {0x2557, 'k'}, {0x2558, 'm'}, {0x2559, 'm'}, {0x255A, 'm'}, {0x255B, 'j'},
+    {0x255C, 'j'}, {0x255D, 'j'}, {0x255E, 't'}, {0x255F, 't'}, {0x2560, 't'}, {0x2561, 'u'},
+    {0x2562, 'u'}, {0x2563, 'u'}, {0x2564, 'w'}, {0x2565, 'w'}, {0x2566, 'w'}, {0x2567, 'v'},
+    {0x2568, 'v'}, {0x2569, 'v'}, {0x256A, 'n'}, {0x256B, 'n'}, {0x256C, 'n'},
+    {0x2591, 'h'}, {0x2592, 'a'}, {0x2593, 'a'}, {0x2588, '0'}, {0x2584, '0'}, {0x258C, '0'},
+    {0x2590, '0'}, {0x2580, '0'}, {0x25A0, '0'},
+    {0x2191, '-'}, {0x2193, '.'}, {0x2192, '+'}, {0x2190, ','}, {0x25B2, '-'}, {0x25BC, '.'},
+    {0x25BA, '+'}, {0x25C4, ','}, {0x2666, '`'}, {0x2265, 'z'}, {0x2264, 'y'}, {0x03C0, '{'},
+    {0x00B1, 'g'}, {0x00B0, 'f'}, {0x00B7, '~'}, {0x2219, '~'}, {0x00A3, '}'},
+};
+
+// Where the terminal has no line-drawing character for a letter, the plain character curses
+// draws instead.
+char plain_stand_in(char letter) {
+  switch (letter) {
+    case 'q': return '-';
+    case 'x': return '|';
+    case 'a': return ':';
+    case 'f': return '\'';
+    case 'g': return '#';
+    case '~': return 'o';
+    case ',': return '<';
+    case '+': return '>';
+    case '.': return 'v';
+    case '-': return '^';
+    case 'h': return '#';
+    case '0': return '#';
+    case 'y': return '<';
+    case 'z': return '>';
+    case '{': return '*';
+    case '}': return 'f';
+    default: return '+';  // the corners, tees, cross and diamond
+  }
+}
+
+// tiparm takes int parameters.
+std::string parameterised(const std::string& capability, int first, int second = 0) {
+  if (capability.empty()) return {};
+  const char* made = tiparm(capability.c_str(), first, second);
+  return made == nullptr ? std::string() : without_padding(made);
+}
+
+// The setf and setb colours count blue, green, red as the PC does.
+int old_style_colour(int colour) {
+  return (colour & ~5) | ((colour & 1) << 2) | ((colour & 4) >> 2);
+}
+
+}  // namespace
+
+PaintingCapabilities PaintingCapabilities::of_current_terminal() {
+  const auto string_named = [](const char* name) -> std::string {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    return value;
+  };
+  const auto number_named = [](const char* name) { return std::max(tigetnum(name), -1); };
+  const auto flag_named = [](const char* name) { return tigetflag(name) > 0; };
+  const auto text = [&](const char* name) { return without_padding(string_named(name)); };
+  PaintingCapabilities c;
+  c.cursor_address = string_named("cup");
+  c.scroll_region = string_named("csr");
+  c.scroll_forward = text("ind");
+  c.scroll_reverse = text("ri");
+  c.carriage_return = text("cr");
+  c.clear_screen = text("clear");
+  c.clear_to_line_end = text("el");
+  c.line_drawing_on = text("smacs");
+  c.line_drawing_off = text("rmacs");
+  c.line_drawing_chars = string_named("acsc");
+  c.attributes = string_named("sgr");
+  c.attributes_off = text("sgr0");
+  c.bold = text("bold");
+  c.blink = text("blink");
+  c.reverse = text("rev");
+  c.foreground = string_named("setaf");
+  c.background = string_named("setab");
+  c.old_foreground = string_named("setf");
+  c.old_background = string_named("setb");
+  c.original_colours = text("op");
+  c.cursor_invisible = text("civis");
+  c.cursor_normal = text("cnorm");
+  c.cursor_very_visible = text("cvvis");
+  c.margins_on = text("smam");
+  c.margins_off = text("rmam");
+  c.colours = number_named("colors");
+  c.colour_pairs = number_named("pairs");
+  c.no_colour_video = number_named("ncv");
+  c.auto_margins = flag_named("am");
+  c.wraps_late = flag_named("xenl");
+  c.erases_in_colour = flag_named("bce");
+  c.moves_in_attributes = flag_named("msgr");
+  const std::string shape = string_named("Ss");
+  if (!shape.empty()) {
+    // The PC's cursor blinks: a block in insert mode, an underline otherwise.
+    c.cursor_shape_insert = parameterised(shape, 1);
+    c.cursor_shape_normal = parameterised(shape, 3);
+  }
+  return c;
+}
+
+ScreenPainter::ScreenPainter(PaintingCapabilities capabilities, const Codeset& characters)
+    : capabilities_(std::move(capabilities)) {
+  const PaintingCapabilities& c = capabilities_;
+  colours_ = c.colours >= 0 && c.colour_pairs >= 0 &&
+             ((!c.foreground.empty() && !c.background.empty()) ||
+              (!c.old_foreground.empty() && !c.old_background.empty()));
+  sixteen_colours_ = colours_ && c.colours >= 16;
+  prepare_looks();
+  prepare_glyphs(characters);
+  set_size(screen_rows, screen_columns);
+}
+
+// The sequence of each PC attribute and border colour, made once: in colour, the PC's colours
+// as the terminal's (a bright colour is the terminal's colour 8 higher where it has 16, else
+// the normal one in bold); without colour, bold for a bright colour and reverse video for a
+// background that is not black. Blinking is the terminal's blink.
+void ScreenPainter::prepare_looks() {
+  const PaintingCapabilities& c = capabilities_;
+  const auto make = [&](Look& look) {
+    const bool reverse = (look.video & video_reverse) != 0;
+    const bool blink = (look.video & video_blink) != 0;
+    const bool bold = (look.video & video_bold) != 0;
+    if (!c.attributes.empty()) {
+      const char* made = tiparm(c.attributes.c_str(), 0, 0, reverse ? 1 : 0, blink ? 1 : 0, 0,
+                                bold ? 1 : 0, 0, 0, 0);
+      if (made != nullptr) look.whole = without_padding(made);
+    } else {
+      look.whole = c.attributes_off;
+      if (bold) look.whole += c.bold;
+      if (blink) look.whole += c.blink;
+      if (reverse) look.whole += c.reverse;
+    }
+    if (look.foreground >= 0) {
+      look.foreground_sequence =
+          c.foreground.empty() ? parameterised(c.old_foreground, old_style_colour(look.foreground))
+                               : parameterised(c.foreground, look.foreground);
+      look.background_sequence =
+          c.background.empty() ? parameterised(c.old_background, old_style_colour(look.background))
+                               : parameterised(c.background, look.background);
+      look.whole += look.foreground_sequence + look.background_sequence;
+    }
+  };
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    Look& look = looks_[static_cast<std::size_t>(attribute)];
+    const unsigned char byte = static_cast<unsigned char>(attribute);
+    const int colour = colour_of(byte);
+    const int background = background_of(byte);
+    if (blinks(byte)) look.video |= video_blink;
+    if (colours_) {
+      look.foreground = terminal_colour_of_pc[static_cast<std::size_t>(colour & 7)];
+      if (colour >= 8) {
+        if (sixteen_colours_) {
+          look.foreground += 8;
+        } else {
+          look.video |= video_bold;
+        }
+      }
+      look.background = terminal_colour_of_pc[static_cast<std::size_t>(background)];
+      // Light grey on black is curses' first pair, which the description's no_color_video
+      // leaves alone.
+      const bool first_pair =
+          look.foreground == terminal_white && look.background == terminal_black;
+      if (!first_pair && c.no_colour_video > 0) look.video &= ~c.no_colour_video;
+    } else {
+      if (colour >= 8) look.video |= video_bold;
+      if (background != 0) look.video |= video_reverse;
+    }
+    make(look);
+  }
+  for (int border = 0; border < 16; ++border) {
+    Look& look = looks_[border_base + static_cast<std::size_t>(border)];
+    if (colours_) {
+      look.foreground = terminal_white;
+      look.background = terminal_colour_of_pc[static_cast<std::size_t>(border & 7)] +
+                        (border >= 8 && sixteen_colours_ ? 8 : 0);
+    }
+    make(look);
+  }
+}
+
+// How each byte of the PC's set is written: its character where the locale's set has it,
+// else a line-drawing character of the terminal's own, else curses' plain stand-in for that,
+// else a question mark.
+void ScreenPainter::prepare_glyphs(const Codeset& characters) {
+  const PaintingCapabilities& c = capabilities_;
+  for (int byte = 0; byte < 256; ++byte) {
+    Glyph& glyph = glyphs_[static_cast<std::size_t>(byte)];
+    const char32_t code_point = code_point_of_cp437(static_cast<unsigned char>(byte));
+    std::optional<std::string> bytes = characters.bytes_of(code_point);
+    if (bytes && bytes->size() <= glyph.bytes.size()) {
+      glyph.set(*bytes);
+      continue;
+    }
+    glyph.set("?");
+    for (const LineDrawingCharacter& drawing : line_drawings) {
+      if (drawing.code_point != code_point) continue;
+      glyph.set(std::string(1, plain_stand_in(drawing.letter)));
+      if (c.line_drawing_on.empty()) continue;
+      const std::string& pairs = c.line_drawing_chars;
+      for (std::size_t at = 0; at + 1 < pairs.size(); at += 2) {
+        if (pairs[at] == drawing.letter) {
+          glyph.set(std::string(1, pairs[at + 1]));
+          glyph.line_drawing = true;
+        }
+      }
+    }
+  }
+}
+
+void ScreenPainter::set_size(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  addresses_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), {});
+  regions_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(rows), {});
+  forget(false);
+}
+
+void ScreenPainter::forget(bool cursor_too) {
+  known_ = false;
+  border_ = -1;
+  look_ = -1;
+  line_drawing_ = LineDrawing::unknown;
+  cursor_row_ = -1;
+  cursor_column_ = -1;
+  if (cursor_too) {
+    cursor_state_ = CursorState::unknown;
+    cursor_visibility_ = -1;
+  }
+}
+
+const std::string& ScreenPainter::cursor_address(int row, int column) {
+  std::string& address =
+      addresses_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                 static_cast<std::size_t>(column)];
+  if (address.empty()) address = parameterised(capabilities_.cursor_address, row, column);
+  return address;
+}
+
+const std::string& ScreenPainter::scroll_region(int top, int bottom) {
+  std::string& region =
+      regions_[static_cast<std::size_t>(top) * static_cast<std::size_t>(rows_) +
+               static_cast<std::size_t>(bottom)];
+  if (region.empty()) region = parameterised(capabilities_.scroll_region, top, bottom);
+  return region;
+}
+
+// A cell erased in light grey on black shows it where the terminal erases in the background
+// colour it is given, or has no colours at all; else it shows the terminal's own colours.
+bool ScreenPainter::erases_to_grey() const {
+  return capabilities_.erases_in_colour || !colours_;
+}
+
+void ScreenPainter::use_line_drawing(bool on, std::string& out) {
+  const LineDrawing wanted = on ? LineDrawing::on : LineDrawing::off;
+  if (line_drawing_ == wanted) return;
+  out += on ? capabilities_.line_drawing_on : capabilities_.line_drawing_off;
+  line_drawing_ = wanted;
+}
+
+void ScreenPainter::use_look(std::size_t attribute, std::string& out) {
+  if (look_ == static_cast<std::int32_t>(attribute)) return;
+  const Look& wanted = looks_[attribute];
+  if (look_ >= 0 && looks_[static_cast<std::size_t>(look_)].video == wanted.video &&
+      wanted.foreground >= 0) {
+    // Only the colours change.
+    const Look& now = looks_[static_cast<std::size_t>(look_)];
+    if (now.foreground != wanted.foreground) out += wanted.foreground_sequence;
+    if (now.background != wanted.background) out += wanted.background_sequence;
+  } else {
+    out += wanted.whole;
+    // sgr sets the line-drawing set as well; sgr0 may or may not end it.
+    const bool sets_line_drawing = !capabilities_.attributes.empty() &&
+                                   capabilities_.attributes.find("%p9") != std::string::npos;
+    if (sets_line_drawing) {
+      line_drawing_ = LineDrawing::off;
+    } else if (line_drawing_ != LineDrawing::off) {
+      line_drawing_ = LineDrawing::unknown;
+    }
+  }
+  look_ = static_cast<std::int32_t>(attribute);
+}
+
+void ScreenPainter::put(unsigned char ch, std::string& out) {
+  const Glyph& glyph = glyphs_[ch];
+  use_line_drawing(glyph.line_drawing, out);
+  out.append(glyph.bytes.data(), glyph.size);
+  // In the last column the cursor waits to wrap, or has wrapped: its place is not counted on.
+  if (++cursor_column_ >= columns_) cursor_row_ = cursor_column_ = -1;
+}
+
+void ScreenPainter::move_to(int row, int column, std::string& out) {
+  if (cursor_row_ == row && cursor_column_ == column) return;
+  if (!capabilities_.moves_in_attributes &&
+      (look_ < 0 || looks_[static_cast<std::size_t>(look_)].video != 0 ||
+       line_drawing_ != LineDrawing::off)) {
+    // The terminal cannot move safely with attributes on.
+    use_line_drawing(false, out);
+    use_look(0x07, out);
+  }
+  const std::string& address = cursor_address(row, column);
+  if (cursor_row_ == row && cursor_column_ >= 0 && cursor_column_ < column &&
+      column <= screen_columns && row < screen_rows && exact_[static_cast<std::size_t>(row)]) {
+    // A short run of cells the terminal already shows, in the attribute and set it is in, is
+    // written again where that is shorter than the move.
+    const Row& shown_row = on_terminal_[static_cast<std::size_t>(row)];
+    std::size_t cost = 0;
+    bool same_look = true;
+    for (int at = cursor_column_; at < column && same_look; ++at) {
+      const Cell& cell = shown_row[static_cast<std::size_t>(at)];
+      const Glyph& glyph = glyphs_[cell.ch];
+      same_look = static_cast<std::int32_t>(cell.attribute) == look_ &&
+                  (glyph.line_drawing ? line_drawing_ == LineDrawing::on
+                                      : line_drawing_ == LineDrawing::off);
+      cost += glyph.size;
+    }
+    if (same_look && cost < address.size()) {
+      for (int at = cursor_column_; at < column; ++at) {
+        const Glyph& glyph = glyphs_[shown_row[static_cast<std::size_t>(at)].ch];
+        out.append(glyph.bytes.data(), glyph.size);
+      }
+      cursor_column_ = column;
+      return;
+    }
+  }
+  if (column == 0 && cursor_row_ == row && !capabilities_.carriage_return.empty()) {
+    out += capabilities_.carriage_return;
+  } else {
+    out += address;
+  }
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void ScreenPainter::clear_all(std::string& out) {
+  look_ = -1;
+  use_look(0x07, out);
+  use_line_drawing(false, out);
+  known_ = true;
+  border_ = -1;
+  border_row_right_.assign(static_cast<std::size_t>(rows_), false);
+  for (Row& row : on_terminal_) row.fill(Cell{});
+  if (capabilities_.clear_screen.empty()) {
+    // Without a clear, every cell is painted: nothing the terminal shows is counted on.
+    exact_.fill(false);
+    return;
+  }
+  out += capabilities_.clear_screen;
+  cursor_row_ = 0;
+  cursor_column_ = 0;
+  exact_.fill(erases_to_grey());
+}
+
+void ScreenPainter::paint(const Screen& screen, std::string& out) {
+  // The cursor is shown or hidden first, as curses does; its shape follows its move.
+  const std::string* shape = show_cursor(screen, out);
+  if (!known_) clear_all(out);
+  // A row's cells lie side by side.
+  const auto differs = [&](int row) {
+    return !exact_[static_cast<std::size_t>(row)] ||
+           std::memcmp(&screen.cell(row + 1, 1), on_terminal_[static_cast<std::size_t>(row)].data(),
+                       sizeof(Row)) != 0;
+  };
+  std::array<bool, screen_rows> changed{};
+  int rows_changed = 0;
+  for (int row = 0; row < screen_rows; ++row) {
+    changed[static_cast<std::size_t>(row)] = differs(row);
+    rows_changed += changed[static_cast<std::size_t>(row)];
+  }
+  if (rows_changed >= 2) {
+    scroll_if_cheaper(screen, out);
+    for (int row = 0; row < screen_rows; ++row) changed[static_cast<std::size_t>(row)] = differs(row);
+  }
+  for (int row = 0; row < screen_rows; ++row) {
+    if (changed[static_cast<std::size_t>(row)]) paint_row(row, &screen.cell(row + 1, 1), out);
+  }
+  paint_border(screen.border(), out);
+  // The pending column 81 shows in column 80.
+  const int row = std::clamp(screen.row(), 1, screen_rows);
+  const int column = std::clamp(screen.column(), 1, screen_columns);
+  move_to(row - 1, column - 1, out);
+  if (shape != nullptr) out += *shape;
+}
+
+namespace {
+
+// The first column from `column` on where the two rows differ, or screen_columns; four cells
+// at a time.
+int next_difference(const Cell* wanted, const Cell* shown, int column) {
+  static_assert(sizeof(Cell) == 2);
+  while (column + 4 <= screen_columns) {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, wanted + column, sizeof a);
+    std::memcpy(&b, shown + column, sizeof b);
+    if (a != b) break;
+    column += 4;
+  }
+  while (column < screen_columns && wanted[column] == shown[column]) ++column;
+  return column;
+}
+
+}  // namespace
+
+void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
+  Row& shown_row = on_terminal_[static_cast<std::size_t>(row)];
+  // Where the row is not known, every cell of it is painted.
+  const bool exact = exact_[static_cast<std::size_t>(row)];
+  const auto differs = [&](int column) {
+    const std::size_t at = static_cast<std::size_t>(column);
+    return !exact || !(wanted[at] == shown_row[at]);
+  };
+  // From `blank_from` to its end the row is blank in light grey on black: where the terminal
+  // erases to that, what changes there is erased to the end of the line at once.
+  const Cell blank{' ', 0x07};
+  int blank_from = screen_columns;
+  if (erases_to_grey() && !capabilities_.clear_to_line_end.empty()) {
+    while (blank_from > 0 && wanted[static_cast<std::size_t>(blank_from - 1)] == blank)
+      --blank_from;
+  }
+  // Erasing the row's end erases the border beyond it too, which is then painted again.
+  const int erase_cost = static_cast<int>(capabilities_.clear_to_line_end.size()) +
+                         (columns_ > screen_columns ? 20 : 0);
+  for (int column = 0; column < screen_columns; ++column) {
+    if (exact) {
+      column = next_difference(wanted, shown_row.data(), column);
+      if (column >= screen_columns) break;
+    }
+    const std::size_t at = static_cast<std::size_t>(column);
+    if (column >= blank_from) {
+      int changed = 0;
+      for (int rest = column; rest < screen_columns; ++rest) changed += differs(rest);
+      if (changed > erase_cost) {
+        move_to(row, column, out);
+        use_look(0x07, out);
+        out += capabilities_.clear_to_line_end;
+        std::fill(shown_row.begin() + column, shown_row.end(), blank);
+        if (columns_ > screen_columns) border_row_right_[static_cast<std::size_t>(row)] = false;
+        break;
+      }
+    }
+    const bool last_cell_scrolls = is_bottom_right(row, column) &&
+                                   capabilities_.auto_margins && !capabilities_.wraps_late;
+    shown_row[at] = wanted[at];
+    if (last_cell_scrolls && (capabilities_.margins_off.empty() ||
+                              capabilities_.margins_on.empty())) {
+      // Written, the terminal's last cell would scroll it: it is left as it is.
+      continue;
+    }
+    move_to(row, column, out);
+    use_look(wanted[at].attribute, out);
+    if (last_cell_scrolls) {
+      out += capabilities_.margins_off;
+      put(wanted[at].ch, out);
+      out += capabilities_.margins_on;
+      cursor_row_ = cursor_column_ = -1;
+      continue;
+    }
+    put(wanted[at].ch, out);
+    // The changed cells that follow in the same attribute and set go out straight after it.
+    if (cursor_column_ != column + 1) continue;
+    const unsigned char attribute = wanted[at].attribute;
+    const bool in_line_drawing = glyphs_[wanted[at].ch].line_drawing;
+    const int run_end = std::min(blank_from > column ? blank_from : screen_columns,
+                                 row == rows_ - 1 ? columns_ - 1 : screen_columns);
+    char run[screen_columns * sizeof(Glyph::bytes)];
+    std::size_t run_size = 0;
+    int next = column + 1;
+    for (; next < run_end; ++next) {
+      const Cell cell = wanted[next];
+      if ((exact && cell == shown_row[static_cast<std::size_t>(next)]) ||
+          cell.attribute != attribute)
+        break;
+      const Glyph& glyph = glyphs_[cell.ch];
+      if (glyph.line_drawing != in_line_drawing) break;
+      std::memcpy(run + run_size, glyph.bytes.data(), glyph.bytes.size());
+      run_size += glyph.size;
+      shown_row[static_cast<std::size_t>(next)] = cell;
+    }
+    out.append(run, run_size);
+    cursor_column_ += next - (column + 1);
+    if (cursor_column_ >= columns_) cursor_row_ = cursor_column_ = -1;
+    column = next - 1;
+  }
+  exact_[static_cast<std::size_t>(row)] = true;
+}
+
+// Where the terminal is the larger, its cells beyond the 80 by 25 stand for the PC's border.
+void ScreenPainter::paint_border(int border, std::string& out) {
+  const std::size_t attribute = border_base + static_cast<std::size_t>(border & 15);
+  for (int row = 0; row < rows_; ++row) {
+    const int from = row < screen_rows ? screen_columns : 0;
+    if (from >= columns_) continue;
+    if (border_ == border && border_row_right_[static_cast<std::size_t>(row)]) continue;
+    border_row_right_[static_cast<std::size_t>(row)] = true;
+    move_to(row, from, out);
+    use_look(attribute, out);
+    use_line_drawing(false, out);
+    if (capabilities_.erases_in_colour && !capabilities_.clear_to_line_end.empty()) {
+      out += capabilities_.clear_to_line_end;
+      continue;
+    }
+    int blanks = columns_ - from;
+    if (row == rows_ - 1 && capabilities_.auto_margins && !capabilities_.wraps_late) --blanks;
+    out.append(static_cast<std::size_t>(blanks), ' ');
+    cursor_column_ += blanks;
+    if (cursor_column_ >= columns_ - 1) cursor_row_ = cursor_column_ = -1;
+  }
+  border_ = border;
+}
+
+const std::string* ScreenPainter::show_cursor(const Screen& screen, std::string& out) {
+  const CursorState state = !screen.cursor_visible() ? CursorState::hidden
+                            : screen.insert_cursor()  ? CursorState::insert
+                                                      : CursorState::normal;
+  const std::string* shape = nullptr;
+  if (state != cursor_state_) {
+    cursor_state_ = state;
+    int visibility = 1;
+    if (state == CursorState::hidden) {
+      visibility = 0;
+    } else if (capabilities_.cursor_shape_insert.empty()) {
+      // Without a sequence for the shape, the very visible cursor stands for insert mode.
+      visibility = state == CursorState::insert ? 2 : 1;
+    } else {
+      shape = state == CursorState::insert ? &capabilities_.cursor_shape_insert
+                                           : &capabilities_.cursor_shape_normal;
+    }
+    // As curses' curs_set: a visibility the description has no sequence for is not reached.
+    const std::string& sequence = visibility == 0   ? capabilities_.cursor_invisible
+                                  : visibility == 1 ? capabilities_.cursor_normal
+                                                    : capabilities_.cursor_very_visible;
+    if (visibility != cursor_visibility_ && !sequence.empty()) {
+      out += sequence;
+      cursor_visibility_ = visibility;
+    }
+  }
+  return shape;
+}
+
+// A block of rows that moved up or down by one (the text window scrolled, a line inserted or
+// deleted) is moved by the terminal itself, within a scrolling region, where that saves
+// painting at least two of its rows afresh.
+void ScreenPainter::scroll_if_cheaper(const Screen& screen, std::string& out) {
+  const PaintingCapabilities& c = capabilities_;
+  if (c.scroll_region.empty()) return;
+  const auto same = [&](int wanted_row, int shown_row) {
+    return exact_[static_cast<std::size_t>(shown_row)] &&
+           std::memcmp(&screen.cell(wanted_row + 1, 1),
+                       on_terminal_[static_cast<std::size_t>(shown_row)].data(), sizeof(Row)) == 0;
+  };
+  struct Block {
+    int top = 0;
+    int bottom = 0;
+    int saved = 0;
+  };
+  const auto best_block = [&](int shift) {
+    Block best;
+    Block run;
+    bool in_run = false;
+    for (int row = 0; row < screen_rows; ++row) {
+      const int from = row + shift;
+      if (from < 0 || from >= screen_rows || !same(row, from)) {
+        in_run = false;
+        continue;
+      }
+      if (!in_run) run = Block{row, row, 0};
+      in_run = true;
+      run.bottom = row;
+      if (!same(row, row)) ++run.saved;
+      if (run.saved > best.saved) best = run;
+    }
+    return best;
+  };
+  Block up;
+  Block down;
+  if (!c.scroll_forward.empty()) up = best_block(1);
+  if (!c.scroll_reverse.empty()) down = best_block(-1);
+  if (std::max(up.saved, down.saved) < 2) return;
+  if (up.saved >= down.saved) {
+    // Rows top+1 to bottom+1 go up to top to bottom; row bottom+1 is erased.
+    scroll(up.top, up.bottom + 1, true, &screen.cell(up.bottom + 2, 1), out);
+  } else {
+    // Rows top-1 to bottom-1 go down to top to bottom; row top-1 is erased.
+    scroll(down.top - 1, down.bottom, false, &screen.cell(down.top, 1), out);
+  }
+}
+
+void ScreenPainter::scroll(int top, int bottom, bool up, const Cell* wanted_erased,
+                           std::string& out) {
+  const PaintingCapabilities& c = capabilities_;
+  // The line the terminal erases takes the attribute it is in.
+  use_look(0x07, out);
+  out += scroll_region(top, bottom);
+  cursor_row_ = cursor_column_ = -1;  // a new region homes the cursor on many terminals
+  const int erased_row = up ? bottom : top;
+  move_to(erased_row, 0, out);
+  out += up ? c.scroll_forward : c.scroll_reverse;
+  const auto move_row = [&](int from, int to) {
+    on_terminal_[static_cast<std::size_t>(to)] = on_terminal_[static_cast<std::size_t>(from)];
+    exact_[static_cast<std::size_t>(to)] = exact_[static_cast<std::size_t>(from)];
+  };
+  if (up) {
+    for (int row = top; row < bottom; ++row) move_row(row + 1, row);
+  } else {
+    for (int row = bottom; row > top; --row) move_row(row - 1, row);
+  }
+  on_terminal_[static_cast<std::size_t>(erased_row)].fill(Cell{});
+  exact_[static_cast<std::size_t>(erased_row)] = erases_to_grey();
+  border_row_right_[static_cast<std::size_t>(erased_row)] = false;
+  // The new row is painted while the cursor is on it, before the region is undone.
+  paint_row(erased_row, wanted_erased, out);
+  out += scroll_region(0, rows_ - 1);
+  cursor_row_ = cursor_column_ = -1;
+}
+
+void ScreenPainter::paint_notice(const std::vector<std::string>& lines, std::string& out) {
+  forget(true);
+  clear_all(out);
+  const bool last_cell_scrolls = capabilities_.auto_margins && !capabilities_.wraps_late;
+  const auto write_line = [&](int row, const std::string& text) {
+    move_to(row, 0, out);
+    std::size_t length = std::min(text.size(), static_cast<std::size_t>(columns_));
+    if (row == rows_ - 1 && last_cell_scrolls && length == static_cast<std::size_t>(columns_))
+      --length;
+    out.append(text, 0, length);
+    cursor_column_ += static_cast<int>(length);
+    if (cursor_column_ >= columns_ - 1) cursor_row_ = cursor_column_ = -1;
+  };
+  for (int row = 0; row < rows_; ++row) {
+    const std::string text =
+        row < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(row)] : "";
+    if (!erases_to_grey() || capabilities_.clear_screen.empty()) {
+      // The blanks in light grey on black are written where erasing would not give them.
+      write_line(row, text + std::string(static_cast<std::size_t>(columns_), ' '));
+    } else if (!text.empty()) {
+      write_line(row, text);
+    }
+  }
+  if (!capabilities_.cursor_invisible.empty() && cursor_visibility_ != 0) {
+    out += capabilities_.cursor_invisible;
+    cursor_visibility_ = 0;
+  }
+  // The next paint begins afresh.
+  known_ = false;
+  cursor_state_ = CursorState::unknown;
+}
+
+void ScreenPainter::leave(std::string& out) {
+  const PaintingCapabilities& c = capabilities_;
+  if (line_drawing_ != LineDrawing::off) out += c.line_drawing_off;
+  out += c.attributes_off;
+  if (colours_) out += c.original_colours;
+  if (cursor_visibility_ >= 0 && cursor_visibility_ != 1) out += c.cursor_normal;
+  forget(true);
+}
+
+}  // namespace travo

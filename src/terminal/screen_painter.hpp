@@ -1,0 +1,175 @@
+#pragma once
+// The bytes that bring the host terminal from what it shows to the next 80x25 model: the
+// painter keeps what the terminal shows (cells, the terminal's attribute and line-drawing
+// state, the cursor's place, visibility and shape, the border beyond the 80 by 25) and sends
+// only what differs, with the sequences of the terminal's own description. It writes nothing
+// itself: every paint is appended to a string the caller writes out at once.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/codeset.hpp"
+#include "output/screen.hpp"
+
+namespace travo {
+
+// What the painter uses of a terminal's description; a string is empty, a number -1, where
+// the description lacks it. Padding ("$<5>") is removed, since the bytes are written as they
+// are.
+struct PaintingCapabilities {
+  std::string cursor_address;       // cup
+  std::string scroll_region;        // csr
+  std::string scroll_forward;       // ind
+  std::string scroll_reverse;       // ri
+  std::string carriage_return;      // cr
+  std::string clear_screen;         // clear
+  std::string clear_to_line_end;    // el
+  std::string line_drawing_on;      // smacs
+  std::string line_drawing_off;     // rmacs
+  std::string line_drawing_chars;   // acsc
+  std::string attributes;           // sgr
+  std::string attributes_off;       // sgr0
+  std::string bold;                 // bold
+  std::string blink;                // blink
+  std::string reverse;              // rev
+  std::string foreground;           // setaf
+  std::string background;           // setab
+  std::string old_foreground;       // setf
+  std::string old_background;       // setb
+  std::string original_colours;     // op
+  std::string cursor_invisible;     // civis
+  std::string cursor_normal;        // cnorm
+  std::string cursor_very_visible;  // cvvis
+  std::string margins_on;           // smam
+  std::string margins_off;          // rmam
+  int colours = -1;                 // colors
+  int colour_pairs = -1;            // pairs
+  int no_colour_video = -1;         // ncv
+  bool auto_margins = false;        // am
+  bool wraps_late = false;          // xenl
+  bool erases_in_colour = false;    // bce
+  bool moves_in_attributes = false;  // msgr
+  // The sequences that make the cursor a block (insert mode) and an underline, both empty
+  // where the terminal cannot shape it.
+  std::string cursor_shape_insert;
+  std::string cursor_shape_normal;
+
+  // The capabilities of the description curses has set up last (newterm, set_term).
+  static PaintingCapabilities of_current_terminal();
+};
+
+class ScreenPainter {
+ public:
+  // `characters` is the locale's set the terminal shows text in.
+  ScreenPainter(PaintingCapabilities capabilities, const Codeset& characters);
+
+  // The host terminal's size; what it shows is forgotten.
+  void set_size(int rows, int columns);
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+
+  // Nothing is known of what the terminal shows (a take-over, a resize): the next paint
+  // clears it and paints everything. With `cursor_too`, not even the cursor's visibility and
+  // shape are known.
+  void forget(bool cursor_too);
+
+  // Appends the bytes that make the terminal show `screen` at its top left, its border in the
+  // cells beyond, and the cursor where and as the model has it. The terminal must be at least
+  // 80 by 25.
+  void paint(const Screen& screen, std::string& out);
+
+  // Appends the bytes of the notice a terminal too small for the screen shows instead: the
+  // lines from row 1, cut to the terminal's width, and no cursor.
+  void paint_notice(const std::vector<std::string>& lines, std::string& out);
+
+  // Appends the bytes that leave the terminal's attributes, line-drawing set and cursor as
+  // the host had them, before the terminal is given back or curses writes anything of its own;
+  // what the terminal shows is forgotten.
+  void leave(std::string& out);
+
+ private:
+  // The looks of the 256 PC attributes, then of the 16 border colours.
+  static constexpr std::size_t border_base = 256;
+  using Row = std::array<Cell, screen_columns>;
+
+  // How a PC byte is written: its bytes, in the line-drawing set or not.
+  struct Glyph {
+    std::array<char, 6> bytes{};
+    unsigned char size = 0;
+    bool line_drawing = false;
+    void set(const std::string& text) {
+      size = static_cast<unsigned char>(std::min(text.size(), bytes.size()));
+      std::copy_n(text.begin(), size, bytes.begin());
+    }
+  };
+  // What an attribute does to the terminal: the sequence that sets it from any state, the
+  // sequences of its colours alone, the video attributes it has, and its colours (-1 for
+  // none).
+  struct Look {
+    std::string whole;
+    std::string foreground_sequence;
+    std::string background_sequence;
+    int video = 0;
+    int foreground = -1;
+    int background = -1;
+  };
+  enum class LineDrawing { off, on, unknown };
+  enum class CursorState { unknown, hidden, normal, insert };
+
+  void prepare_looks();
+  void prepare_glyphs(const Codeset& characters);
+  void clear_all(std::string& out);
+  void scroll_if_cheaper(const Screen& screen, std::string& out);
+  // Moves rows top to bottom up (or down) by one within a scrolling region, and paints the
+  // row that comes in blank.
+  void scroll(int top, int bottom, bool up, const Cell* wanted_erased, std::string& out);
+  void paint_row(int row, const Cell* wanted, std::string& out);
+  void paint_border(int border, std::string& out);
+  // Shows or hides the cursor as the model has it; the shape sequence to send once the cursor
+  // is in place, or nullptr.
+  const std::string* show_cursor(const Screen& screen, std::string& out);
+  void move_to(int row, int column, std::string& out);
+  void use_look(std::size_t look, std::string& out);
+  void use_line_drawing(bool on, std::string& out);
+  // Writes one character at the cursor, which moves on.
+  void put(unsigned char ch, std::string& out);
+  const std::string& cursor_address(int row, int column);
+  const std::string& scroll_region(int top, int bottom);
+  bool is_bottom_right(int row, int column) const {
+    return row == rows_ - 1 && column == columns_ - 1;
+  }
+  // Whether a cell the terminal erases shows the PC's light grey on black.
+  bool erases_to_grey() const;
+
+  PaintingCapabilities capabilities_;
+  bool colours_ = false;
+  bool sixteen_colours_ = false;
+  std::array<Look, border_base + 16> looks_{};
+  std::array<Glyph, 256> glyphs_{};
+  // cup for each cell of the terminal, made the first time the cursor goes there.
+  std::vector<std::string> addresses_;
+  // csr for each pair of rows, made the first time it is used.
+  std::vector<std::string> regions_;
+
+  int rows_ = screen_rows;
+  int columns_ = screen_columns;
+  bool known_ = false;
+  std::array<Row, screen_rows> on_terminal_{};
+  // Whether a row of on_terminal_ is what the terminal shows; where not (blanks in the
+  // terminal's own colours, or nothing known), every cell of the row is painted.
+  std::array<bool, screen_rows> exact_{};
+  int border_ = -1;  // -1 unknown
+  std::vector<bool> border_row_right_;
+  // The terminal's state: -1 unknown.
+  std::int32_t look_ = -1;
+  LineDrawing line_drawing_ = LineDrawing::unknown;
+  int cursor_row_ = -1;
+  int cursor_column_ = -1;
+  CursorState cursor_state_ = CursorState::unknown;
+  int cursor_visibility_ = -1;  // 0 invisible, 1 normal, 2 very visible, as curs_set counts
+};
+
+}  // namespace travo

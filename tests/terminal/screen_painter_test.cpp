@@ -1,0 +1,480 @@
+// The screen painter against the descriptions of real terminals: what it sends, applied to
+// what the terminal showed before by a tiny terminal of the test's own, must show the new
+// model's characters, colours and cursor; and it must send little.
+
+#include "terminal/screen_painter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/code_page_437.hpp"
+#include "emulated_terminal.hpp"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+namespace travo {
+namespace {
+
+using testing::EmulatedCell;
+using testing::EmulatedTerminal;
+using testing::line_drawing;
+
+// The description's capabilities, read through curses as the curses terminal reads them; none
+// where this system does not describe the terminal.
+std::optional<PaintingCapabilities> capabilities_of(const char* type) {
+  FILE* nowhere = std::fopen("/dev/null", "r+");
+  if (nowhere == nullptr) return std::nullopt;
+  SCREEN* described = newterm(type, nowhere, nowhere);
+  std::optional<PaintingCapabilities> capabilities;
+  if (described != nullptr) {
+    set_term(described);
+    capabilities = PaintingCapabilities::of_current_terminal();
+    endwin();
+    delscreen(described);
+  }
+  std::fclose(nowhere);
+  return capabilities;
+}
+
+void write_text(Screen& screen, const std::string& text) {
+  for (char c : text) screen.write_char(static_cast<unsigned char>(c));
+}
+
+// A screen of rows of text, row 1 in yellow on blue, as the program's screens are.
+Screen screen_of_rows(const std::string& stem, int rows) {
+  Screen screen;
+  screen.set_colours(14, 1);
+  write_text(screen, stem + " TITLE");
+  screen.set_colours(7, 0);
+  for (int row = 2; row <= rows; ++row) {
+    screen.set_cursor(row, 1 + row % 5);
+    write_text(screen, stem + " ROW " + std::to_string(row) + std::string(static_cast<std::size_t>(row * 2), '.'));
+  }
+  return screen;
+}
+
+enum class Palette { sixteen, eight, none };
+
+// What the terminal shows for a PC attribute: the PC's colours as the terminal's, bright ones 8
+// higher where it has 16 or in bold where it has 8; without colours, bold for bright and reverse
+// for a background that is not black.
+EmulatedCell look_of(unsigned char attribute, Palette palette) {
+  static constexpr int terminal_colour[] = {0, 4, 2, 6, 1, 5, 3, 7};
+  EmulatedCell look;
+  const int colour = colour_of(attribute);
+  look.blink = blinks(attribute);
+  if (palette == Palette::none) {
+    look.bold = colour >= 8;
+    look.reverse = background_of(attribute) != 0;
+    return look;
+  }
+  look.foreground = terminal_colour[colour & 7] + (colour >= 8 && palette == Palette::sixteen ? 8 : 0);
+  look.bold = colour >= 8 && palette == Palette::eight;
+  look.background = terminal_colour[background_of(attribute)];
+  return look;
+}
+
+struct Described {
+  const char* type;
+  Palette palette;
+};
+
+constexpr Described descriptions[] = {
+    {"xterm-256color", Palette::sixteen},  // bce, sgr with the line-drawing set, am with xenl
+    {"vt220", Palette::none},              // no colours, no bce, padding in smacs and sgr
+    {"linux", Palette::eight},             // bold for bright, ^N and ^O for the line drawing
+    {"tmux-256color", Palette::sixteen},   // colours without bce
+    {"ansi", Palette::eight},              // am without xenl, no scrolling region, no cursor
+                                           // visibility, SGR 11 for the line drawing
+};
+
+// The character the terminal shows for a PC byte: in UTF-8 its own; in Latin-1 its own where
+// Latin-1 has it, else the box line or shade of the terminal's line-drawing set (the VT100's
+// letter, which the description's acsc says how the terminal draws), else '?'.
+char32_t shown_character(unsigned char byte, bool utf8, const std::string& acsc) {
+  const char32_t code_point = code_point_of_cp437(byte);
+  if (utf8 || code_point <= 0xFF) return code_point;
+  char letter = 0;
+  switch (code_point) {
+    case 0x2554: letter = 'l'; break;
+    case 0x2557: letter = 'k'; break;
+    case 0x255A: letter = 'm'; break;
+    case 0x255D: letter = 'j'; break;
+    case 0x2550: letter = 'q'; break;
+    case 0x2551: letter = 'x'; break;
+    case 0x2592: letter = 'a'; break;
+    default: return '?';
+  }
+  for (std::size_t at = 0; at + 1 < acsc.size(); at += 2) {
+    if (acsc[at] == letter) return line_drawing + static_cast<unsigned char>(acsc[at + 1]);
+  }
+  return '?';
+}
+
+struct Painted {
+  ScreenPainter painter;
+  EmulatedTerminal terminal;
+  PaintingCapabilities capabilities;
+  Palette palette;
+  bool utf8;
+  std::string sent;
+
+  void paint(const Screen& screen) {
+    sent.clear();
+    painter.paint(screen, sent);
+    terminal.feed(sent);
+  }
+};
+
+std::optional<Painted> painted_on(const Described& described, int rows, int columns, bool utf8) {
+  std::optional<PaintingCapabilities> capabilities = capabilities_of(described.type);
+  if (!capabilities) return std::nullopt;
+  const Codeset characters = utf8 ? Codeset::utf8() : *Codeset::named("ISO-8859-1");
+  EmulatedTerminal::Kind kind;
+  kind.auto_margins = capabilities->auto_margins;
+  kind.wraps_late = capabilities->wraps_late;
+  kind.erases_in_colour = capabilities->erases_in_colour;
+  kind.utf8 = utf8;
+  Painted painted{ScreenPainter(*capabilities, characters), EmulatedTerminal(rows, columns, kind),
+                  *capabilities, described.palette, utf8, {}};
+  painted.painter.set_size(rows, columns);
+  return painted;
+}
+
+// What the terminal shows is the screen, its border and its cursor.
+void expect_shows(const Painted& painted, const Screen& screen, const std::string& what) {
+  const EmulatedTerminal& terminal = painted.terminal;
+  const PaintingCapabilities& capabilities = painted.capabilities;
+  EXPECT_EQ(terminal.not_understood(), std::vector<std::string>{}) << what;
+  EXPECT_EQ(terminal.whole_screen_scrolls(), 0) << what << ": the auto margin scrolled";
+  // Where writing the terminal's last cell would scroll it and it cannot turn the margin off,
+  // that cell is left.
+  const bool last_cell_left = capabilities.auto_margins && !capabilities.wraps_late &&
+                              capabilities.margins_off.empty();
+  int wrong = 0;
+  for (int row = 0; row < terminal.rows(); ++row) {
+    for (int column = 0; column < terminal.columns(); ++column) {
+      if (last_cell_left && row == terminal.rows() - 1 && column == terminal.columns() - 1)
+        continue;
+      const EmulatedCell& shown = terminal.cell(row, column);
+      EmulatedCell wanted;
+      if (row < screen_rows && column < screen_columns) {
+        const Cell& cell = screen.cell(row + 1, column + 1);
+        wanted = look_of(cell.attribute, painted.palette);
+        wanted.ch = shown_character(cell.ch, painted.utf8, capabilities.line_drawing_chars);
+      } else {
+        // The border: blanks in its colour.
+        const int border = screen.border();
+        wanted = look_of(0x07, painted.palette);
+        if (painted.palette != Palette::none) {
+          wanted.background = look_of(static_cast<unsigned char>((border & 7) << 4), painted.palette).background +
+                              (border >= 8 && painted.palette == Palette::sixteen ? 8 : 0);
+        }
+      }
+      const bool same =
+          shown.ch == wanted.ch && shown.background == wanted.background &&
+          shown.reverse == wanted.reverse &&
+          (wanted.ch == ' ' || (shown.foreground == wanted.foreground &&
+                                shown.bold == wanted.bold && shown.blink == wanted.blink));
+      if (!same && ++wrong <= 5) {
+        ADD_FAILURE() << what << ": row " << row + 1 << " column " << column + 1 << " shows "
+                      << static_cast<std::uint32_t>(shown.ch) << " in " << shown.foreground << "/"
+                      << shown.background << (shown.bold ? " bold" : "")
+                      << (shown.blink ? " blink" : "") << (shown.reverse ? " reverse" : "")
+                      << ", not " << static_cast<std::uint32_t>(wanted.ch) << " in "
+                      << wanted.foreground << "/" << wanted.background
+                      << (wanted.bold ? " bold" : "") << (wanted.blink ? " blink" : "")
+                      << (wanted.reverse ? " reverse" : "");
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << what << " (cells wrong)";
+  EXPECT_EQ(terminal.cursor_row(), std::clamp(screen.row(), 1, screen_rows) - 1) << what;
+  EXPECT_EQ(terminal.cursor_column(), std::clamp(screen.column(), 1, screen_columns) - 1) << what;
+  // Where the description can show and hide the cursor (insert mode is the very visible
+  // cursor where it cannot shape it).
+  const bool insert_shown = !capabilities.cursor_shape_insert.empty() ||
+                            !capabilities.cursor_very_visible.empty() || !screen.insert_cursor();
+  if (!capabilities.cursor_invisible.empty() && !capabilities.cursor_normal.empty() &&
+      insert_shown) {
+    EXPECT_EQ(terminal.cursor_visible(), screen.cursor_visible()) << what;
+  }
+  if (!capabilities.cursor_shape_insert.empty() && screen.cursor_visible()) {
+    EXPECT_EQ(terminal.cursor_shape(), screen.insert_cursor() ? 1 : 3) << what;
+  }
+}
+
+// Box lines, a shade, a pound sign, an e acute and an alpha, in colour and not.
+void draw_boxes(Screen& screen) {
+  screen.set_cursor(8, 10);
+  screen.set_colours(11, 1);
+  write_text(screen, "\xC9\xCD\xCD\xBB\x9C\x82\xE0");
+  screen.set_cursor(9, 10);
+  write_text(screen, "\xBA\xB1\xB1\xBA");
+  screen.set_colours(7, 0);
+  screen.set_cursor(10, 10);
+  write_text(screen, "\xC8\xCD" "A" "\xCD\xBC");
+}
+
+// One change of the model: the screen before, the screen after, on a terminal of a size.
+struct Change {
+  const char* name;
+  std::function<Screen()> before;
+  std::function<void(Screen&)> change;
+  int rows = screen_rows;
+  int columns = screen_columns;
+  bool utf8 = true;
+  // The terminal is given back and taken over again between the two: what it shows then is
+  // not what the painter painted.
+  bool taken_over_again = false;
+};
+
+const std::vector<Change>& changes() {
+  static const std::vector<Change> table = {
+      {"one typed character",
+       [] {
+         Screen screen;
+         write_text(screen, "HOW MANY TRANSACTIONS ? ");
+         return screen;
+       },
+       [](Screen& screen) { screen.write_char('7'); }},
+      {"a whole new screen", [] { return screen_of_rows("MENU", 22); },
+       [](Screen& screen) {
+         screen.clear();
+         screen = screen_of_rows("LIST OF THE TRANSACTIONS", 24);
+       }},
+      {"the text window scrolled up",
+       [] { return screen_of_rows("FULL", 24); },
+       [](Screen& screen) {
+         screen.set_cursor(24, 1);
+         screen.line_end();
+         write_text(screen, "NEW LINE AT THE FOOT");
+       }},
+      {"rows moved down",
+       [] { return screen_of_rows("BLOCK", 24); },
+       [](Screen& screen) {
+         for (int row = 23; row >= 5; --row) {
+           for (int column = 1; column <= screen_columns; ++column)
+             screen.put_cell(row + 1, column, screen.cell(row, column).ch);
+         }
+         for (int column = 1; column <= screen_columns; ++column) screen.put_cell(5, column, ' ');
+         screen.set_cursor(5, 3);
+         write_text(screen, "INSERTED");
+       }},
+      {"a colour change",
+       [] { return screen_of_rows("PLAIN", 10); },
+       [](Screen& screen) {
+         screen.set_cursor(4, 1);
+         screen.set_colours(30, 1);  // blinking yellow on blue
+         write_text(screen, "BLINKING");
+         screen.set_colours(15, 0);
+         write_text(screen, " BRIGHT");
+         screen.set_colours(0, 7);
+         write_text(screen, " BLACK ON GREY ");
+         screen.set_colours(7, 0);
+         write_text(screen, "PLAIN AGAIN");
+         screen.set_colours(9, 4);
+         screen.set_cursor(12, 70);
+         write_text(screen, "RED ON RED");
+       }},
+      {"line-drawing characters in UTF-8",
+       [] { return screen_of_rows("BOX", 6); },
+       draw_boxes},
+      {"line-drawing characters in Latin-1",
+       [] { return screen_of_rows("BOX", 6); },
+       draw_boxes,
+       screen_rows, screen_columns, false},
+      {"the bottom-right cell",
+       [] { return screen_of_rows("CORNER", 20); },
+       [](Screen& screen) {
+         screen.set_colours(14, 1);
+         screen.put_cell(25, 79, 'Y');
+         screen.put_cell(25, 80, 'Z');
+         screen.set_cursor(25, 81);
+       }},
+      {"the border on a larger terminal",
+       [] {
+         Screen screen = screen_of_rows("BORDERED", 12);
+         screen.set_border(1);
+         return screen;
+       },
+       [](Screen& screen) {
+         screen.set_border(12);
+         screen.set_cursor(24, 1);
+         screen.line_end();
+         write_text(screen, "SCROLLED WITH ITS BORDER");
+       },
+       30, 100},
+      {"a first paint after a take-over",
+       [] { return screen_of_rows("BEFORE", 24); },
+       [](Screen& screen) {
+         screen.set_cursor(3, 3);
+         write_text(screen, "AFTER");
+         screen.set_insert_cursor(true);
+       },
+       screen_rows, screen_columns, true, true},
+      {"the cursor hidden",
+       [] { return screen_of_rows("CURSOR", 3); },
+       [](Screen& screen) {
+         screen.set_cursor_visible(false);
+         screen.set_cursor(10, 10);
+       }},
+  };
+  return table;
+}
+
+// What a terminal may show when the painter begins: anything, in any attribute and in its
+// line-drawing set, the cursor hidden or not.
+void show_rubbish(EmulatedTerminal& terminal, const PaintingCapabilities& capabilities,
+                  bool cursor_hidden) {
+  std::string rubbish = "\x1b[5;7m\x1b[31;42m" + capabilities.line_drawing_on;
+  for (int row = 1; row <= terminal.rows(); row += 3)
+    rubbish += "\x1b[" + std::to_string(row) + ";2Hlqqqk rubbish x";
+  if (cursor_hidden) rubbish += "\x1b[?25l";
+  terminal.feed(rubbish);
+}
+
+class ScreenPainterOn : public ::testing::TestWithParam<Described> {};
+
+TEST_P(ScreenPainterOn, ShowsEveryChangeOfTheTable) {
+  for (const Change& change : changes()) {
+    std::optional<Painted> painted =
+        painted_on(GetParam(), change.rows, change.columns, change.utf8);
+    if (!painted) GTEST_SKIP() << GetParam().type << " is not described here";
+    const std::string what = std::string(GetParam().type) + ", " + change.name;
+    show_rubbish(painted->terminal, painted->capabilities, true);
+    Screen screen = change.before();
+    painted->paint(screen);
+    expect_shows(*painted, screen, what + " (before)");
+    if (change.taken_over_again) {
+      // Given back as the host had it, the terminal shows the host's programs meanwhile.
+      std::string left;
+      painted->painter.leave(left);
+      painted->terminal.feed(left);
+      EXPECT_TRUE(painted->terminal.cursor_visible() || painted->capabilities.cursor_normal.empty())
+          << what;
+      show_rubbish(painted->terminal, painted->capabilities, false);
+    }
+    change.change(screen);
+    painted->paint(screen);
+    expect_shows(*painted, screen, what);
+    // Nothing changed, nothing sent.
+    painted->paint(screen);
+    EXPECT_EQ(painted->sent, "") << what;
+  }
+}
+
+TEST_P(ScreenPainterOn, ShowsTheNoticeOfATooSmallTerminalAndThenTheScreen) {
+  std::optional<Painted> painted = painted_on(GetParam(), 24, 80, true);
+  if (!painted) GTEST_SKIP() << GetParam().type << " is not described here";
+  show_rubbish(painted->terminal, painted->capabilities, true);
+  std::string sent;
+  painted->painter.paint_notice({"TRAVO needs a terminal of at least 80 columns and 25 rows",
+                                 "This terminal has 80 columns and 24 rows."},
+                                sent);
+  painted->terminal.feed(sent);
+  EXPECT_EQ(painted->terminal.not_understood(), std::vector<std::string>{});
+  std::u32string first_row;
+  for (int column = 0; column < 80; ++column) {
+    first_row += painted->terminal.cell(0, column).ch;
+    EXPECT_EQ(painted->terminal.cell(5, column).ch, U' ');
+    EXPECT_EQ(painted->terminal.cell(5, column).background,
+              look_of(0x07, painted->palette).background);
+  }
+  EXPECT_EQ(first_row.substr(0, 57), U"TRAVO needs a terminal of at least 80 columns and 25 rows");
+  EXPECT_EQ(painted->terminal.cell(1, 0).ch, U'T');
+  if (!painted->capabilities.cursor_normal.empty()) {
+    EXPECT_FALSE(painted->terminal.cursor_visible());
+  }
+
+  // Made larger, the terminal shows the screen, the cursor too.
+  painted->painter.set_size(25, 80);
+  EmulatedTerminal larger(25, 80, EmulatedTerminal::Kind{painted->capabilities.auto_margins,
+                                                          painted->capabilities.wraps_late,
+                                                          painted->capabilities.erases_in_colour,
+                                                          true});
+  show_rubbish(larger, painted->capabilities, true);
+  painted->terminal = larger;
+  const Screen screen = screen_of_rows("RESIZED", 24);
+  painted->paint(screen);
+  expect_shows(*painted, screen, std::string(GetParam().type) + ", after the notice");
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptions, ScreenPainterOn, ::testing::ValuesIn(descriptions),
+                         [](const auto& instance) {
+                           std::string name = instance.param.type;
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
+
+// The bytes a present costs on xterm, against the least that could show the change.
+class ScreenPainterBytes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    painted_ = painted_on(descriptions[0], screen_rows, screen_columns, true);
+    if (!painted_) GTEST_SKIP() << "xterm-256color is not described here";
+  }
+  std::optional<Painted> painted_;
+};
+
+TEST_F(ScreenPainterBytes, ATypedCharacterAfterAnotherIsOneByte) {
+  Screen screen;
+  write_text(screen, "HOW MANY TRANSACTIONS ? ");
+  painted_->paint(screen);
+  for (char c : std::string("1234")) {
+    screen.write_char(static_cast<unsigned char>(c));
+    painted_->paint(screen);
+    EXPECT_EQ(painted_->sent, std::string(1, c));
+  }
+}
+
+TEST_F(ScreenPainterBytes, AWholeNewScreenIsNearItsFloor) {
+  Screen screen = screen_of_rows("MENU OF THE PROGRAM", 22);
+  painted_->paint(screen);
+  const Screen before = screen;
+  screen = screen_of_rows("LIST OF THE TRANSACTIONS", 24);
+  // The floor: each changed cell's byte and a colour sequence for each change of colour; the
+  // rows changed here in two runs each, with two cursor moves.
+  int changed = 0;
+  int colour_changes = 0;
+  int last_attribute = 0x07;
+  for (int row = 1; row <= screen_rows; ++row) {
+    for (int column = 1; column <= screen_columns; ++column) {
+      if (before.cell(row, column) == screen.cell(row, column)) continue;
+      ++changed;
+      if (screen.cell(row, column).attribute != last_attribute) ++colour_changes;
+      last_attribute = screen.cell(row, column).attribute;
+    }
+  }
+  painted_->paint(screen);
+  const std::size_t floor = static_cast<std::size_t>(changed + 8 * colour_changes);
+  EXPECT_LE(painted_->sent.size(), floor + 2 * 8 * screen_rows)
+      << changed << " cells changed: " << ::testing::PrintToString(painted_->sent);
+}
+
+TEST_F(ScreenPainterBytes, AScrolledTextWindowIsMovedNotPaintedAgain) {
+  Screen screen = screen_of_rows("WINDOW", 24);
+  screen.set_cursor(24, 1);
+  painted_->paint(screen);
+  for (int line = 0; line < 3; ++line) {
+    screen.line_end();
+    write_text(screen, "LINE " + std::to_string(line) + " WRITTEN AT THE FOOT OF THE WINDOW");
+    painted_->paint(screen);
+    // The scrolling region, the index, the line itself, the region undone, the cursor.
+    EXPECT_LE(painted_->sent.size(), 75u) << ::testing::PrintToString(painted_->sent);
+    EXPECT_NE(painted_->sent.find("\x1b[1;24r"), std::string::npos)
+        << ::testing::PrintToString(painted_->sent);
+  }
+}
+
+}  // namespace
+}  // namespace travo
