@@ -109,20 +109,18 @@ void present_against_one_write(benchmark::State& state, CursesOnPty& run,
   PseudoTerminal floor_pty(screen_rows, screen_columns);
   const Screen* next = &prepare();
   std::string sent;
-  double cpu_seconds = 0;
+  double cpu_start = 0;
   const std::vector<benchmarks::Way> ways{
-      {"present",
-       [&] {
-         const double cpu_start = thread_cpu_seconds();
-         (*run.terminal).present(*next);
-         cpu_seconds = thread_cpu_seconds() - cpu_start;
-       },
+      {"present", [&] { (*run.terminal).present(*next); },
        [&](benchmarks::Recorded& recorded) {
+         // Read outside the timing: the thread's CPU clock is a system call of its own.
+         const double cpu_seconds = thread_cpu_seconds() - cpu_start;
          sent = run.pty.take_all_bytes(1);
          recorded["present_bytes"].push_back(static_cast<double>(sent.size()));
          recorded["present_cpu_us"].push_back(cpu_seconds * 1e6);
          next = &prepare();
-       }},
+       },
+       [&] { cpu_start = thread_cpu_seconds(); }},
       {"one_write",
        [&] {
          if (::write(floor_pty.slave(), sent.data(), sent.size()) !=

@@ -4,8 +4,9 @@
 // that moment. The shared machine swings too much between passes for figures taken apart to be
 // set against each other; taken in turn, their ratio holds.
 //
-// Each way has a part that is timed and, optionally, a part after it that is not (emptying a
-// file, ending a process, reading the terminal), which may record figures of its own. Reported
+// Each way has a part that is timed and, optionally, a part before it and a part after it that
+// are not (emptying a file, ending a process, reading the terminal), which may record figures
+// of their own. Reported
 // as counters, for each way, the median of its times over the iterations (<name>_us or
 // <name>_ms), the median of every figure recorded, and the ratio of each way's median to the
 // floor's (<name>_per_floor). The benchmark's own time is the first way's (manual time).
@@ -28,6 +29,8 @@ struct Way {
   std::string name;
   std::function<void()> timed;
   std::function<void(Recorded&)> after = {};
+  // Untimed, straight before the timed part (the start of a figure `after` records).
+  std::function<void()> before = {};
 };
 
 inline double median_of(std::vector<double> values) {
@@ -52,6 +55,7 @@ inline void run_in_turn(benchmark::State& state, const std::vector<Way>& ways,
     double first_way_seconds = 0;
     for (std::size_t k = 0; k < ways.size(); ++k) {
       const std::size_t w = (iteration + k) % ways.size();
+      if (ways[w].before) ways[w].before();
       const auto start = std::chrono::steady_clock::now();
       ways[w].timed();
       const double seconds =

@@ -466,6 +466,8 @@ void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
     }
     const std::size_t at = static_cast<std::size_t>(column);
     if (column >= blank_from) {
+      // Weighed once: further on, fewer cells are left to change.
+      blank_from = screen_columns;
       int changed = 0;
       for (int rest = column; rest < screen_columns; ++rest) changed += differs(rest);
       if (changed > erase_cost) {
