@@ -440,6 +440,13 @@ int next_difference(const Cell* wanted, const Cell* shown, int column) {
 
 }  // namespace
 
+namespace {
+
+// No cursor move is longer than this.
+constexpr std::size_t longest_rewrite = 16;
+
+}  // namespace
+
 void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
   Row& shown_row = on_terminal_[static_cast<std::size_t>(row)];
   // Where the row is not known, every cell of it is painted.
@@ -453,6 +460,16 @@ void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
   const Cell blank{' ', 0x07};
   int blank_from = screen_columns;
   if (erases_to_grey() && !capabilities_.clear_to_line_end.empty()) {
+    // Four blank cells at a time, then one by one.
+    std::uint64_t four_blanks = 0;
+    const Cell blanks[4] = {blank, blank, blank, blank};
+    std::memcpy(&four_blanks, blanks, sizeof four_blanks);
+    while (blank_from >= 4) {
+      std::uint64_t cells = 0;
+      std::memcpy(&cells, wanted + blank_from - 4, sizeof cells);
+      if (cells != four_blanks) break;
+      blank_from -= 4;
+    }
     while (blank_from > 0 && wanted[static_cast<std::size_t>(blank_from - 1)] == blank)
       --blank_from;
   }
@@ -469,7 +486,9 @@ void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
       // Weighed once: further on, fewer cells are left to change.
       blank_from = screen_columns;
       int changed = 0;
-      for (int rest = column; rest < screen_columns; ++rest) changed += differs(rest);
+      for (int rest = column; rest < screen_columns && changed <= erase_cost; ++rest) {
+        changed += differs(rest);
+      }
       if (changed > erase_cost) {
         move_to(row, column, out);
         use_look(0x07, out);
@@ -508,9 +527,32 @@ void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
     int next = column + 1;
     for (; next < run_end; ++next) {
       const Cell cell = wanted[next];
-      if ((exact && cell == shown_row[static_cast<std::size_t>(next)]) ||
-          cell.attribute != attribute)
-        break;
+      if (cell.attribute != attribute) break;
+      if (exact && cell == shown_row[static_cast<std::size_t>(next)]) {
+        // A short stretch the terminal already shows, with a change in the same look behind
+        // it, is written again where that is shorter than moving over it.
+        int gap_end = next;
+        std::size_t gap_bytes = 0;
+        while (gap_end < run_end && gap_bytes < longest_rewrite &&
+               wanted[gap_end] == shown_row[static_cast<std::size_t>(gap_end)] &&
+               wanted[gap_end].attribute == attribute &&
+               glyphs_[wanted[gap_end].ch].line_drawing == in_line_drawing) {
+          gap_bytes += glyphs_[wanted[gap_end].ch].size;
+          ++gap_end;
+        }
+        if (gap_end >= run_end || wanted[gap_end].attribute != attribute ||
+            wanted[gap_end] == shown_row[static_cast<std::size_t>(gap_end)] ||
+            gap_bytes >= cursor_address(row, gap_end).size()) {
+          break;
+        }
+        for (; next < gap_end; ++next) {
+          const Glyph& glyph = glyphs_[wanted[next].ch];
+          std::memcpy(run + run_size, glyph.bytes.data(), glyph.bytes.size());
+          run_size += glyph.size;
+        }
+        --next;
+        continue;
+      }
       const Glyph& glyph = glyphs_[cell.ch];
       if (glyph.line_drawing != in_line_drawing) break;
       std::memcpy(run + run_size, glyph.bytes.data(), glyph.bytes.size());

@@ -284,6 +284,21 @@ const std::vector<Change>& changes() {
          screen.set_cursor(12, 70);
          write_text(screen, "RED ON RED");
        }},
+      {"cells of other colours between two changes",
+       [] {
+         Screen screen = screen_of_rows("GAPS", 10);
+         screen.set_colours(14, 1);
+         screen.put_cell(5, 4, 'C');
+         screen.put_cell(6, 3, 'C');
+         screen.set_colours(7, 0);
+         return screen;
+       },
+       [](Screen& screen) {
+         screen.put_cell(5, 2, 'B');
+         screen.put_cell(5, 5, 'E');
+         screen.put_cell(6, 2, 'B');
+         screen.put_cell(6, 4, 'E');
+       }},
       {"line-drawing characters in UTF-8",
        [] { return screen_of_rows("BOX", 6); },
        draw_boxes},
