@@ -17,11 +17,13 @@ enum class PaperSize { a4, letter };
 // TRAVO_PAPER: "letter" (in any case) for US Letter; A4 otherwise.
 PaperSize paper_size_of(const Settings& settings);
 
-// Whether fontconfig knows a monospaced font with every character of code page 437.
+// Whether fontconfig knows a monospaced font with every character of code page 437. The code
+// that draws PDFs is a module of its own (printer/paper_pdf_module.hpp), loaded here at the
+// first PDF; a module that cannot be loaded is as no font found.
 bool pdf_font_found();
 
 // The PDF document of the paper. Raises device_unavailable (printer origin) when no font is
-// found, device_io_error when the document cannot be made.
+// found or the module cannot be loaded, device_io_error when the document cannot be made.
 std::string pdf_of(const PrintedPaper& paper, PaperSize size);
 
 }  // namespace travo

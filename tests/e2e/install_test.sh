@@ -1,6 +1,7 @@
 # Installing the built program: `cmake --install` into a staging directory puts the program in
 # bin and its manual page in share/man/man1; the installed program answers --help and --version
-# with status 0 and refuses anything else with status 2 and one line naming --help.
+# with status 0 and refuses anything else with status 2 and one line naming --help. Its PDF
+# module goes to lib/travo, where the installed program finds it at its first PDF.
 # Usage: bash install_test.sh <travo> <fixtures>
 
 set -u
@@ -34,6 +35,17 @@ manual="$stage/usr/share/man/man1/travo.1"
 [ -f "$manual" ] || fail "no usr/share/man/man1/travo.1; installed: $(cd "$stage" && find . -type f)"
 cmp -s "$manual" "$source_dir/docs/travo.1" || fail "the installed manual page is not docs/travo.1"
 pass "cmake --install puts bin/travo and share/man/man1/travo.1 under the prefix"
+
+module="$stage/usr/lib/travo/travo-pdf.so"
+[ -f "$module" ] || fail "no usr/lib/travo/travo-pdf.so; installed: $(cd "$stage" && find . -type f)"
+"$installed" report --portfolio P --format pdf --output "$stage/p.pdf" "$fixtures/journey/1989BS" \
+  > "$stage/out" 2> "$stage/err" || fail "the installed program made no PDF: $(cat "$stage/err")"
+[ "$(head -c 5 "$stage/p.pdf")" = "%PDF-" ] || fail "the installed program's PDF is not a PDF"
+mv "$module" "$stage/travo-pdf.so"
+"$installed" report --portfolio P --format pdf --output "$stage/none.pdf" "$fixtures/journey/1989BS" \
+  > "$stage/out" 2> "$stage/err" && fail "the installed program made a PDF without its module"
+mv "$stage/travo-pdf.so" "$module"
+pass "cmake --install puts the PDF module in lib/travo, where the installed program loads it"
 
 # Runs the installed program with the arguments given; leaves status, out and err.
 run() {

@@ -1,0 +1,217 @@
+// The PDF module, travo-pdf.so: the only code that needs cairo and fontconfig, loaded by the
+// program at its first PDF (printer/paper_pdf.cpp) so that no other run loads them.
+#include "printer/paper_pdf_module.hpp"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/code_page_437.hpp"
+
+namespace travo {
+
+namespace {
+
+// A sheet in points (1/72 inch).
+struct Sheet {
+  double width = 0;
+  double height = 0;
+};
+
+constexpr Sheet a4_sheet{595.276, 841.890};
+constexpr Sheet letter_sheet{612.0, 792.0};
+// Half an inch all round, inside what any office printer can print.
+constexpr double margin = 36.0;
+// A report narrower than a screen line is not printed larger than one would be.
+constexpr int fewest_places_across = 80;
+
+template <typename T, void (*destroy)(T*)>
+struct Destroyer {
+  void operator()(T* object) const { destroy(object); }
+};
+using PatternHandle = std::unique_ptr<FcPattern, Destroyer<FcPattern, FcPatternDestroy>>;
+using CharSetHandle = std::unique_ptr<FcCharSet, Destroyer<FcCharSet, FcCharSetDestroy>>;
+using FontSetHandle = std::unique_ptr<FcFontSet, Destroyer<FcFontSet, FcFontSetDestroy>>;
+using FaceHandle =
+    std::unique_ptr<cairo_font_face_t, Destroyer<cairo_font_face_t, cairo_font_face_destroy>>;
+using SurfaceHandle =
+    std::unique_ptr<cairo_surface_t, Destroyer<cairo_surface_t, cairo_surface_destroy>>;
+using ContextHandle = std::unique_ptr<cairo_t, Destroyer<cairo_t, cairo_destroy>>;
+
+// Every character a report can strike: the bytes from the blank up, as the PC draws them.
+CharSetHandle code_page_437_characters() {
+  CharSetHandle characters(FcCharSetCreate());
+  for (int byte = 0x20; byte <= 0xFF; ++byte) {
+    FcCharSetAddChar(characters.get(), code_point_of_cp437(static_cast<unsigned char>(byte)));
+  }
+  return characters;
+}
+
+// The first monospaced font, DejaVu Sans Mono before any other, that has every character of
+// code page 437; a font that lacks one would leave a gap in some report.
+PatternHandle monospaced_font() {
+  PatternHandle wanted(FcPatternCreate());
+  FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans Mono"));
+  FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
+  FcPatternAddInteger(wanted.get(), FC_SPACING, FC_MONO);
+  FcPatternAddInteger(wanted.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(wanted.get(), FC_SLANT, FC_SLANT_ROMAN);
+  const CharSetHandle needed = code_page_437_characters();
+  FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+  FcDefaultSubstitute(wanted.get());
+  FcResult result = FcResultNoMatch;
+  const FontSetHandle candidates(FcFontSort(nullptr, wanted.get(), FcFalse, nullptr, &result));
+  if (!candidates) return nullptr;
+  for (int i = 0; i < candidates->nfont; ++i) {
+    FcPattern* font = candidates->fonts[i];
+    int spacing = FC_PROPORTIONAL;
+    FcCharSet* has = nullptr;
+    if (FcPatternGetInteger(font, FC_SPACING, 0, &spacing) != FcResultMatch || spacing < FC_DUAL)
+      continue;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch) continue;
+    if (FcCharSetIsSubset(needed.get(), has) == FcFalse) continue;
+    return PatternHandle(FcFontRenderPrepare(nullptr, wanted.get(), font));
+  }
+  return nullptr;
+}
+
+cairo_status_t append_to(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Where the characters go: the pitch across and down, and the font's scale each way. As in a
+// printer's condensed print, narrow characters keep the height of the line.
+struct Grid {
+  double left = 0;
+  double top = 0;
+  double across = 0;
+  double down = 0;
+  double width_scale = 0;
+  double height_scale = 0;
+  double baseline = 0;
+};
+
+Grid grid_for(cairo_t* cr, const Sheet& sheet, int places_across) {
+  cairo_set_font_size(cr, 1.0);
+  cairo_font_extents_t font{};
+  cairo_font_extents(cr, &font);
+  cairo_text_extents_t digit{};
+  cairo_text_extents(cr, "0", &digit);
+  Grid grid;
+  grid.left = margin;
+  grid.top = margin;
+  grid.across = (sheet.width - 2 * margin) / places_across;
+  grid.down = (sheet.height - 2 * margin) / lines_per_page;
+  grid.height_scale = grid.down / (font.ascent + font.descent);
+  grid.width_scale = std::min(grid.across / digit.x_advance, grid.height_scale);
+  grid.baseline = font.ascent * grid.height_scale;
+  return grid;
+}
+
+// The glyph of each byte in the font, looked up once.
+class Glyphs {
+ public:
+  explicit Glyphs(cairo_scaled_font_t* font) : font_(font) {}
+
+  unsigned long of(unsigned char byte) {
+    std::optional<unsigned long>& known = known_[byte];
+    if (!known) {
+      const std::string character = utf8_of_cp437(byte);
+      cairo_glyph_t* glyphs = nullptr;
+      int count = 0;
+      cairo_scaled_font_text_to_glyphs(font_, 0, 0, character.data(),
+                                       static_cast<int>(character.size()), &glyphs, &count, nullptr,
+                                       nullptr, nullptr);
+      known = count > 0 ? glyphs[0].index : 0;
+      cairo_glyph_free(glyphs);
+    }
+    return *known;
+  }
+
+ private:
+  cairo_scaled_font_t* font_;
+  std::array<std::optional<unsigned long>, 256> known_{};
+};
+
+// One pass over a line: the k-th byte struck on every place that had that many. The text of
+// each glyph goes with it, so that the characters can be found and copied from the PDF.
+void strike_layer(cairo_t* cr, Glyphs& glyph_of, const PaperLine& line, std::size_t k, double x0,
+                  double y, double across) {
+  std::vector<cairo_glyph_t> glyphs;
+  std::vector<cairo_text_cluster_t> clusters;
+  std::string text;
+  for (std::size_t place = 0; place < line.places.size(); ++place) {
+    const std::string& strikes = line.places[place];
+    if (strikes.size() <= k || strikes[k] == ' ') continue;
+    const auto byte = static_cast<unsigned char>(strikes[k]);
+    const std::string character = utf8_of_cp437(byte);
+    glyphs.push_back(cairo_glyph_t{glyph_of.of(byte), x0 + static_cast<double>(place) * across, y});
+    clusters.push_back(cairo_text_cluster_t{static_cast<int>(character.size()), 1});
+    text += character;
+  }
+  if (glyphs.empty()) return;
+  cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs.data(),
+                         static_cast<int>(glyphs.size()), clusters.data(),
+                         static_cast<int>(clusters.size()), cairo_text_cluster_flags_t{});
+}
+
+std::size_t most_strikes(const PaperLine& line) {
+  std::size_t most = 0;
+  for (const std::string& strikes : line.places) most = std::max(most, strikes.size());
+  return most;
+}
+
+bool font_found() { return monospaced_font() != nullptr; }
+
+PdfMade document_of(const std::vector<PaperPage>& pages, int widest_line, PaperSize size,
+                    std::string& document) {
+  const Sheet sheet = size == PaperSize::letter ? letter_sheet : a4_sheet;
+  const PatternHandle font = monospaced_font();
+  if (!font) return PdfMade::no_font;
+  const FaceHandle face(cairo_ft_font_face_create_for_pattern(font.get()));
+
+  {
+    const SurfaceHandle surface(
+        cairo_pdf_surface_create_for_stream(append_to, &document, sheet.width, sheet.height));
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "travo");
+    const ContextHandle cr(cairo_create(surface.get()));
+    cairo_set_font_face(cr.get(), face.get());
+    const Grid grid = grid_for(cr.get(), sheet, std::max(fewest_places_across, widest_line));
+    cairo_matrix_t scale{};
+    cairo_matrix_init_scale(&scale, grid.width_scale, grid.height_scale);
+    cairo_set_font_matrix(cr.get(), &scale);
+    Glyphs glyph_of(cairo_get_scaled_font(cr.get()));
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    for (const PaperPage& page : pages) {
+      for (std::size_t n = 0; n < page.lines.size(); ++n) {
+        const PaperLine& line = page.lines[n];
+        const double y = grid.top + static_cast<double>(n) * grid.down + grid.baseline;
+        for (std::size_t k = 0; k < most_strikes(line); ++k) {
+          strike_layer(cr.get(), glyph_of, line, k, grid.left, y, grid.across);
+        }
+      }
+      cairo_show_page(cr.get());
+    }
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return PdfMade::not_made;
+    cairo_surface_finish(surface.get());
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return PdfMade::not_made;
+  }
+  return PdfMade::made;
+}
+
+}  // namespace
+
+}  // namespace travo
+
+extern "C" __attribute__((visibility("default"))) const travo::PdfModule* travo_pdf_module_1() {
+  static constexpr travo::PdfModule module{travo::font_found, travo::document_of};
+  return &module;
+}
