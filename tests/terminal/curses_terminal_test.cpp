@@ -226,9 +226,9 @@ class PtyChild {
   std::string reports_;
 };
 
-// The program side of most tests: take over the terminal, present an empty screen, then
-// report every key until Ctrl+D, and give the terminal back.
-void report_keys(const ChildSide& side) {
+// The program side of most tests: take over the terminal, present the screen, then report
+// every key until Ctrl+D, and give the terminal back.
+void present_and_report_keys(const ChildSide& side, const Screen& screen) {
   std::optional<CursesTerminal> terminal;
   try {
     terminal.emplace();
@@ -236,7 +236,6 @@ void report_keys(const ChildSide& side) {
     side.report("no terminal type");
     return;
   }
-  Screen screen;
   terminal->present(screen);
   side.report("ready");
   for (;;) {
@@ -247,6 +246,9 @@ void report_keys(const ChildSide& side) {
   terminal->restore();
   side.report("restored");
 }
+
+// The same with an empty screen.
+void report_keys(const ChildSide& side) { present_and_report_keys(side, Screen()); }
 
 class CursesTerminalKeys : public ::testing::TestWithParam<const char*> {};
 
@@ -655,18 +657,9 @@ TEST_F(Latin1Locale, TypesAndShowsThePoundSignAsTheLocalesByte) {
   PtyChild child("xterm-256color", 25, 80, [&locales](const ChildSide& side) {
     ::setenv("LOCPATH", locales.c_str(), 1);
     ::setenv("LC_ALL", "en_GB.ISO-8859-1", 1);
-    CursesTerminal terminal;
     Screen screen;
     for (unsigned char c : bytes_of("COST \2345 \202 \311\315")) screen.write_char(c);
-    terminal.present(screen);
-    side.report("ready");
-    for (;;) {
-      const Key key = terminal.read_key();
-      if (key == Key::character(4)) break;
-      side.report(testing::key_name(key));
-    }
-    terminal.restore();
-    side.report("restored");
+    present_and_report_keys(side, screen);
   });
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   child.drain();
@@ -690,19 +683,10 @@ TEST(CursesTerminal, AnUnknownTermIsDrawnWithXtermAndSaidAtTheEnd) {
   for (const char* term : {"xterm-misspelt", ""}) {
     PtyChild child(term, 25, 80, [](const ChildSide& side) {
       if (std::getenv("TERM")[0] == '\0') ::unsetenv("TERM");
-      CursesTerminal terminal;
       Screen screen;
       screen.set_colours(14, 1);
       for (unsigned char c : bytes_of("MENU")) screen.write_char(c);
-      terminal.present(screen);
-      side.report("ready");
-      for (;;) {
-        const Key key = terminal.read_key();
-        if (key == Key::character(4)) break;
-        side.report(testing::key_name(key));
-      }
-      terminal.restore();
-      side.report("restored");
+      present_and_report_keys(side, screen);
     });
     ASSERT_EQ(child.next_report(), std::optional<std::string>("ready")) << term;
     child.drain();
@@ -757,20 +741,11 @@ TEST(CursesTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsS
 // 80 by 24 is the usual window, and what a status line leaves of 80 by 25.
 TEST(CursesTerminal, KeysBehindTheTooSmallNoticeAreRefusedNotKept) {
   PtyChild child("xterm-256color", 24, 80, [](const ChildSide& side) {
-    CursesTerminal terminal;
     Screen screen;
     for (unsigned char c : bytes_of("WHICH DRIVE AND DIRECTORY ARE YOU USING ? ")) {
       screen.write_char(c);
     }
-    terminal.present(screen);
-    side.report("ready");
-    for (;;) {
-      const Key key = terminal.read_key();
-      if (key == Key::character(4)) break;
-      side.report(testing::key_name(key));
-    }
-    terminal.restore();
-    side.report("restored");
+    present_and_report_keys(side, screen);
   });
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   child.drain();
