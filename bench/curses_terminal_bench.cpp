@@ -173,8 +173,8 @@ void BM_present_whole_new_screen(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(to_menu.cells + to_list.cells) / 2.0);
   state.counters["colour_changes"] = benchmark::Counter(
       static_cast<double>(to_menu.colour_changes + to_list.colour_changes) / 2.0);
-  state.counters["floor_bytes"] = benchmark::Counter(
-      static_cast<double>(to_menu.floor_bytes() + to_list.floor_bytes()) / 2.0);
+  state.counters["floor_bytes"] =
+      benchmark::Counter(static_cast<double>(to_menu.floor_bytes() + to_list.floor_bytes()) / 2.0);
 }
 BENCHMARK(BM_present_whole_new_screen)
     ->Iterations(2000)

@@ -73,7 +73,10 @@ std::vector<DecoderInput> decoder_inputs() {
   std::string keys;
   for (int k = 0; k < 25; ++k) keys += "\x1b[D\x1b[1;5C\x1bOH\x1b[3~\x1b[6~";
   std::string utf8;
-  for (int k = 0; k < 50; ++k) utf8 += "\xC2\xA3\xE2\x95\x94\xE2\x80\x99" "A";
+  for (int k = 0; k < 50; ++k)
+    utf8 +=
+        "\xC2\xA3\xE2\x95\x94\xE2\x80\x99"
+        "A";
   return {{"plain_paste", paste_text()}, {"cursor_keys", keys}, {"utf8_text", utf8}};
 }
 
@@ -90,8 +93,8 @@ void BM_decode_block(benchmark::State& state) {
     }
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.bytes.size()));
-  state.counters["keys_per_block"] = benchmark::Counter(
-      static_cast<double>(keys) / static_cast<double>(state.iterations()));
+  state.counters["keys_per_block"] =
+      benchmark::Counter(static_cast<double>(keys) / static_cast<double>(state.iterations()));
   state.SetLabel(input.name);
 }
 BENCHMARK(BM_decode_block)->Arg(0)->Arg(1)->Arg(2);
@@ -165,7 +168,8 @@ void BM_burst_through_curses_terminal(benchmark::State& state) {
   LineEditor editor(screen, *terminal);
   for (auto _ : state) {
     write_all(pty.master(), paste);
-    for (std::size_t k = 0; k < paste.size(); ++k) editor.take(terminal->present_then_read_key(screen));
+    for (std::size_t k = 0; k < paste.size(); ++k)
+      editor.take(terminal->present_then_read_key(screen));
     terminal->present(screen);
     if (!read_until_byte(pty.master(), 'Z')) {
       state.SkipWithError("the paste was not echoed");
@@ -349,8 +353,9 @@ constexpr const char* nano_path = "/usr/bin/nano";
 // nano with a new file in the folder given; Ctrl+K cuts the pasted line.
 PasteTarget nano_with_new_file(const testing::TempDir& dir) {
   const std::string file = (dir.path() / "paste.txt").string();
-  auto program = std::make_unique<ProgramOnPty>(
-      [&file] { return exec_with_terminal({nano_path, "--ignorercfiles", file}); });
+  auto program = std::make_unique<ProgramOnPty>([&file] {
+    return exec_with_terminal({nano_path, "--ignorercfiles", file});
+  });
   if (!program->wait_for("New File")) return {};
   program->wait_until_quiet(50);
   return {std::move(program), "\x0b", 30};
@@ -489,11 +494,9 @@ void paste_under_strace(benchmark::State& state, PasteTarget target, const std::
     testing::TempDir dir;
     paste_under_strace(state, travo_at_prompt(dir), "travo");
   })->Iterations(1);
-  benchmark::RegisterBenchmark("BM_paste_into_raw_echo_under_strace",
-                               [](benchmark::State& state) {
-                                 paste_under_strace(state, raw_echo(), "raw_echo");
-                               })
-      ->Iterations(1);
+  benchmark::RegisterBenchmark("BM_paste_into_raw_echo_under_strace", [](benchmark::State& state) {
+    paste_under_strace(state, raw_echo(), "raw_echo");
+  })->Iterations(1);
   if (::access(nano_path, X_OK) == 0) {
     benchmark::RegisterBenchmark("BM_paste_into_nano_under_strace", [](benchmark::State& state) {
       testing::TempDir dir;

@@ -32,21 +32,19 @@ void ask(Console& console, Asked asked, const std::string& prompt) {
   switch (asked) {
     case Asked::text:
     case Asked::text_with_mark: {
-      const std::string answer = console.ask_text(
-          prompt, asked == Asked::text ? QuestionMark::no : QuestionMark::yes);
+      const std::string answer =
+          console.ask_text(prompt, asked == Asked::text ? QuestionMark::no : QuestionMark::yes);
       TRAVO_FUZZ_CHECK(answer.size() <= travo::max_answer_length);
       break;
     }
     case Asked::number:
     case Asked::number_with_mark: {
-      const travo::single answer = console.ask_number(
-          prompt, asked == Asked::number ? QuestionMark::no : QuestionMark::yes);
+      const travo::single answer =
+          console.ask_number(prompt, asked == Asked::number ? QuestionMark::no : QuestionMark::yes);
       TRAVO_FUZZ_CHECK(std::isfinite(answer));
       break;
     }
-    case Asked::key:
-      console.wait_key();
-      break;
+    case Asked::key: console.wait_key(); break;
   }
 }
 

@@ -57,7 +57,8 @@ void show_and_read_back(const std::uint8_t* data, std::size_t size) {
   const std::string text = travo::number_text(x);
   TRAVO_FUZZ_CHECK(text.front() == ' ' || text.front() == '-');
   const double back = travo::text_value(text);
-  TRAVO_FUZZ_CHECK(std::fabs(back - static_cast<double>(x)) <= 5e-7 * std::fabs(static_cast<double>(x)));
+  TRAVO_FUZZ_CHECK(std::fabs(back - static_cast<double>(x)) <=
+                   5e-7 * std::fabs(static_cast<double>(x)));
   TRAVO_FUZZ_CHECK(travo::field_form(x) == (text.front() == ' ' ? text.substr(1) : text));
   const std::string amount = travo::report_amount(x);
   TRAVO_FUZZ_CHECK(amount.size() >= 10);

@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The year, then the three portfolio names (P kept, R named, for without a name of its own
   // portfolio R has no report, RP kept) and the closing pause.
   answer_with(run.terminal, "1990\r\rSMITH\r\r\r");
-  const auto judged = travo::read_year_file_bytes(
-      std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto judged =
+      travo::read_year_file_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
   const auto* damage = std::get_if<travo::YearFileDamage>(&judged);
   try {
     travo::load_year_file(session);

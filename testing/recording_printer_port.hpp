@@ -46,8 +46,7 @@ class RecordingPrinterPort : public PrinterPort {
       : record_(std::move(record)) {}
 
   void connect() override {
-    if (record_->connect_failure)
-      throw Failure{*record_->connect_failure, FailureOrigin::printer};
+    if (record_->connect_failure) throw Failure{*record_->connect_failure, FailureOrigin::printer};
     record_->transcript += "<connect>";
   }
   void send(std::span<const unsigned char> bytes, std::size_t& sent) override {

@@ -35,7 +35,9 @@ Transaction lower_case_transaction(int j) {
   t.firm = j % 3 == 0 ? "smith, jones" : "acme " + n;
   t.trans_date = "12 may 1989";
   t.shares = "100 ord";
-  t.value = j % 7 == 0 ? "\x9C" "250.5" : "250.5";
+  t.value = j % 7 == 0 ? "\x9C"
+                         "250.5"
+                       : "250.5";
   t.orig_cost = "200";
   t.orig_date = "1 jan 1985";
   t.gain_text = j % 2 == 0 ? "-12.5" : " 50";

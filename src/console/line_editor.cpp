@@ -74,27 +74,20 @@ bool LineEditor::take(Key key) {
       insert_ = false;
       text_.erase(position_);
       break;
-    case KeyKind::insert:
-      insert_ = !insert_;
-      break;
+    case KeyKind::insert: insert_ = !insert_; break;
     case KeyKind::del:
       if (position_ < text_.size()) text_.erase(position_, 1);
       break;
-    case KeyKind::ctrl_break:
-      break_off();
-      break;
+    case KeyKind::ctrl_break: break_off(); break;
     case KeyKind::up:
     case KeyKind::down:
     case KeyKind::ctrl_home:
     case KeyKind::ctrl_page_down:
-    case KeyKind::alt_letter:
-      terminal_.bell();
-      return false;
+    case KeyKind::alt_letter: terminal_.bell(); return false;
     case KeyKind::function:
     case KeyKind::page_up:
     case KeyKind::page_down:
-    case KeyKind::other:
-      return false;
+    case KeyKind::other: return false;
   }
   redraw();
   return done;
@@ -125,9 +118,7 @@ void LineEditor::take_control_code(unsigned char c, bool& done) {
       text_.clear();
       position_ = 0;
       break;
-    case keys::ctrl_c:
-      break_off();
-      break;
+    case keys::ctrl_c: break_off(); break;
     case 2:  // Ctrl+B
       take(Key::extended(KeyKind::ctrl_left));
       break;

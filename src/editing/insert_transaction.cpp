@@ -34,8 +34,8 @@ void insert_transaction(Session& session) {
   const single predecessor = store_single(static_cast<extended>(n) - 1);
   console.put_line("");
 
-  const int j = find_slot(session.transactions, header.transaction_count, predecessor,
-                          SlotWanted::first);
+  const int j =
+      find_slot(session.transactions, header.transaction_count, predecessor, SlotWanted::first);
   if (j == 0) {
     // The key is formed only while the register is searched: an empty register shows none.
     console.put_text(header.transaction_count > 0 ? number_text(predecessor) : std::string());

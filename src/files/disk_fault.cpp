@@ -11,7 +11,9 @@ int FaultyDisk::refuse_at(DiskFault::Step step) const {
   return -1;
 }
 
-int FaultyDisk::open_existing(const std::filesystem::path& path) { return disk_->open_existing(path); }
+int FaultyDisk::open_existing(const std::filesystem::path& path) {
+  return disk_->open_existing(path);
+}
 
 int FaultyDisk::create(const std::filesystem::path& path) {
   if (refuse_at(DiskFault::Step::create) != 0) return -1;
@@ -37,7 +39,9 @@ int FaultyDisk::link(const std::filesystem::path& existing, const std::filesyste
   return disk_->link(existing, path);
 }
 
-int FaultyDisk::status(int descriptor, struct stat& status) { return disk_->status(descriptor, status); }
+int FaultyDisk::status(int descriptor, struct stat& status) {
+  return disk_->status(descriptor, status);
+}
 
 ssize_t FaultyDisk::read(int descriptor, char* buffer, std::size_t size) {
   if (refuse_at(DiskFault::Step::read) != 0) return -1;

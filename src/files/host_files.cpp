@@ -79,7 +79,8 @@ std::vector<std::string> entry_names(const fs::path& directory) {
 // preference), whatever the case of its letters on the host. Among several spellings of one
 // name the exact one wins, then the first in byte order, so the choice never changes between
 // runs.
-std::optional<HostEntry> find_entry(const fs::path& directory, const std::vector<std::string>& names,
+std::optional<HostEntry> find_entry(const fs::path& directory,
+                                    const std::vector<std::string>& names,
                                     const std::vector<std::string>& wanted, EntryKind kind) {
   for (const std::string& want : wanted) {
     std::vector<std::string> spellings;
@@ -98,8 +99,8 @@ std::optional<HostEntry> find_entry(const fs::path& directory, const std::vector
   return std::nullopt;
 }
 
-std::optional<HostEntry> find_entry(const fs::path& directory, const std::vector<std::string>& wanted,
-                                    EntryKind kind) {
+std::optional<HostEntry> find_entry(const fs::path& directory,
+                                    const std::vector<std::string>& wanted, EntryKind kind) {
   return find_entry(directory, entry_names(directory), wanted, kind);
 }
 
@@ -130,9 +131,9 @@ fs::path HostFiles::host_directory(std::string_view pc_path, std::string& name) 
   if (!S_ISDIR(status.st_mode)) throw Failure{FailureCode::device_unavailable};
   for (const std::string& component : path.directories) {
     // A directory is found by its name as written, or as the PC would have shortened it.
-    const auto entry = find_entry(
-        directory, {host_name_of(component), host_name_of(eight_three_name(component))},
-        EntryKind::directory);
+    const auto entry =
+        find_entry(directory, {host_name_of(component), host_name_of(eight_three_name(component))},
+                   EntryKind::directory);
     if (!entry) throw Failure{FailureCode::path_not_found};
     directory /= entry->name;
   }
@@ -210,7 +211,8 @@ ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {
       std::error_code error;
       place.target = fs::canonical(place.file, error);
       if (error) raise_host_error(error.value());
-      if (place.target.parent_path() != directory) entries = entry_names(place.target.parent_path());
+      if (place.target.parent_path() != directory)
+        entries = entry_names(place.target.parent_path());
     }
   }
   const fs::path folder = place.target.parent_path();

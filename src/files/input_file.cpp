@@ -31,9 +31,7 @@ FileIdentity InputFile::identity() {
   return identity_of(status);
 }
 
-std::string InputFile::read_all() {
-  return *read_at_most(std::numeric_limits<std::size_t>::max());
-}
+std::string InputFile::read_all() { return *read_at_most(std::numeric_limits<std::size_t>::max()); }
 
 std::optional<std::string> InputFile::read_at_most(std::size_t limit) {
   const std::int64_t size = identity().size;

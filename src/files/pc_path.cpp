@@ -24,10 +24,8 @@ bool forbidden_in_path(unsigned char c) {
     case ']':
     case '|':
     case '*':
-    case '?':
-      return true;
-    default:
-      return false;
+    case '?': return true;
+    default: return false;
   }
 }
 

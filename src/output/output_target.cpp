@@ -42,8 +42,6 @@ void put_spaces(OutputTarget& target, int n) {
   for (int i = 0; i < count; ++i) target.write_char(' ');
 }
 
-void put_report_amount(OutputTarget& target, single x) {
-  write_chars(target, report_amount(x));
-}
+void put_report_amount(OutputTarget& target, single x) { write_chars(target, report_amount(x)); }
 
 }  // namespace travo

@@ -28,13 +28,10 @@ constexpr auto busy_poll = std::chrono::milliseconds(10);
 // and EIO for a printer that is off line.
 FailureCode code_of_errno(int error) {
   switch (error) {
-    case ENOSPC:
-      return FailureCode::out_of_paper;
-    case EIO:
-      return FailureCode::device_fault;
+    case ENOSPC: return FailureCode::out_of_paper;
+    case EIO: return FailureCode::device_fault;
     case EBUSY:
-    case ETIMEDOUT:
-      return FailureCode::device_timeout;
+    case ETIMEDOUT: return FailureCode::device_timeout;
     case ENOENT:
     case ENODEV:
     case ENXIO:
@@ -42,10 +39,8 @@ FailureCode code_of_errno(int error) {
     case EACCES:
     case EPERM:
     case EBADF:
-    case EINVAL:
-      return FailureCode::device_unavailable;
-    default:
-      return FailureCode::device_io_error;
+    case EINVAL: return FailureCode::device_unavailable;
+    default: return FailureCode::device_io_error;
   }
 }
 

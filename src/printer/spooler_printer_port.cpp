@@ -172,12 +172,9 @@ class SpoolerPrinterPort : public PrinterPort {
     if (fd_ < 0) return;
     switch (finish_job()) {
       case JobEnd::taken:
-      case JobEnd::still_running:
-        return;
-      case JobEnd::spooler_missing:
-        printer_failure(FailureCode::device_unavailable);
-      case JobEnd::refused:
-        printer_failure(FailureCode::device_io_error);
+      case JobEnd::still_running: return;
+      case JobEnd::spooler_missing: printer_failure(FailureCode::device_unavailable);
+      case JobEnd::refused: printer_failure(FailureCode::device_io_error);
     }
   }
 

@@ -38,21 +38,11 @@ using TransactionText = std::string Transaction::*;
 // number first. Whatever goes through all the texts of a record goes through this list, so
 // that none is left out.
 inline constexpr std::array<TransactionText, 15> transaction_fields = {
-    &Transaction::event_no,
-    &Transaction::ref_no,
-    &Transaction::firm,
-    &Transaction::trans_date,
-    &Transaction::shares,
-    &Transaction::value,
-    &Transaction::orig_cost,
-    &Transaction::orig_date,
-    &Transaction::gain_text,
-    &Transaction::bought_sold,
-    &Transaction::investor,
-    &Transaction::orig_rpi,
-    &Transaction::indexed_cost_text,
-    &Transaction::trans_rpi,
-    &Transaction::index_allowance_text,
+    &Transaction::event_no,          &Transaction::ref_no,    &Transaction::firm,
+    &Transaction::trans_date,        &Transaction::shares,    &Transaction::value,
+    &Transaction::orig_cost,         &Transaction::orig_date, &Transaction::gain_text,
+    &Transaction::bought_sold,       &Transaction::investor,  &Transaction::orig_rpi,
+    &Transaction::indexed_cost_text, &Transaction::trans_rpi, &Transaction::index_allowance_text,
 };
 
 class TransactionRegister {

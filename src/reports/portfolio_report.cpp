@@ -25,12 +25,9 @@ single added(single total, single amount) {
 
 std::string portfolio_title(const YearHeader& header, Portfolio portfolio) {
   switch (portfolio) {
-    case Portfolio::p:
-      return header.portfolio_name_p + "'S INVESTMENT CHANGES";
-    case Portfolio::rp:
-      return header.portfolio_name_rp + "'S INVESTMENT CHANGES";
-    case Portfolio::r:
-      break;
+    case Portfolio::p: return header.portfolio_name_p + "'S INVESTMENT CHANGES";
+    case Portfolio::rp: return header.portfolio_name_rp + "'S INVESTMENT CHANGES";
+    case Portfolio::r: break;
   }
   return header.portfolio_name_r + "'S INVESTMENT CHANGES";
 }
@@ -185,12 +182,9 @@ void bought_section(Session& session, ReportDevice& device, Portfolio portfolio,
 bool belongs_to(const Transaction& transaction, Portfolio portfolio) {
   const std::string& investor = transaction.investor;
   switch (portfolio) {
-    case Portfolio::r:
-      return investor != "P" && investor != "RP";
-    case Portfolio::p:
-      return investor != "R" && investor != "RP";
-    case Portfolio::rp:
-      return investor != "R" && investor != "P";
+    case Portfolio::r: return investor != "P" && investor != "RP";
+    case Portfolio::p: return investor != "R" && investor != "RP";
+    case Portfolio::rp: return investor != "R" && investor != "P";
   }
   return false;
 }

@@ -30,9 +30,8 @@ constexpr std::initializer_list<FailureOrigin> any_origin = {};
 
 bool is_for(const TrapScreen& screen, const Failure& failure) {
   if (screen.code && *screen.code != failure.code) return false;
-  return screen.origins.size() == 0 ||
-         std::find(screen.origins.begin(), screen.origins.end(), failure.origin) !=
-             screen.origins.end();
+  return screen.origins.size() == 0 || std::find(screen.origins.begin(), screen.origins.end(),
+                                                 failure.origin) != screen.origins.end();
 }
 
 // The handled failures, in the order the trap looks at them: the codes it knows first, then

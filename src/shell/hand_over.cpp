@@ -34,7 +34,8 @@ void hand_over(Session& session) {
   const std::string program = session.files.find_program(session.data_dir + "\\QVBASE");
   session.printer.close_all_files();
   session.console.terminal().restore();
-  const int error = session.start_program ? session.start_program(program) : start_in_place(program);
+  const int error =
+      session.start_program ? session.start_program(program) : start_in_place(program);
   if (error == ENOMEM || error == E2BIG) throw ProgramExit{8};
   throw Failure{error == EACCES ? FailureCode::path_file_access_error
                                 : FailureCode::file_not_found};

@@ -65,7 +65,8 @@ int start_up(Session& session) {
     try {
       show_title_screen(session.console);
     } catch (const Failure& failure) {
-      if (failure_trap(session, failure) == Resume::main_menu) return run_from(session, Resume::main_menu);
+      if (failure_trap(session, failure) == Resume::main_menu)
+        return run_from(session, Resume::main_menu);
     }
     return run_from(session, Resume::ask_data_dir);
   } catch (const BreakRequested&) {

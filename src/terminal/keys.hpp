@@ -21,10 +21,10 @@ enum class KeyKind {
   ctrl_page_down,
   page_up,
   page_down,
-  function,   // F1 to F12 and their shifted forms
+  function,  // F1 to F12 and their shifted forms
   alt_letter,
   ctrl_break,
-  other,      // any other key without a character code: ignored
+  other,  // any other key without a character code: ignored
 };
 
 struct Key {

@@ -35,17 +35,16 @@ struct LineDrawingCharacter {
 };
 constexpr LineDrawingCharacter line_drawings[] = {
     {0x2500, 'q'}, {0x2502, 'x'}, {0x250C, 'l'}, {0x2510, 'k'}, {0x2514, 'm'}, {0x2518, 'j'},
-    {0x251C, 't'}, {0x2524, 'u'}, {0x252C, 'w'}, {0x2534, 'v'}, {0x253C, 'n'},
-    {0x2550, 'q'}, {0x2551, 'x'}, {0x2552, 'l'}, {0x2553, 'l'}, {0x2554, 'l'}, {0x2555, 'k'},
-    {0x2556, 'k'}, {0x2557, 'k'}, {0x2558, 'm'}, {0x2559, 'm'}, {0x255A, 'm'}, {0x255B, 'j'},
-    {0x255C, 'j'}, {0x255D, 'j'}, {0x255E, 't'}, {0x255F, 't'}, {0x2560, 't'}, {0x2561, 'u'},
-    {0x2562, 'u'}, {0x2563, 'u'}, {0x2564, 'w'}, {0x2565, 'w'}, {0x2566, 'w'}, {0x2567, 'v'},
-    {0x2568, 'v'}, {0x2569, 'v'}, {0x256A, 'n'}, {0x256B, 'n'}, {0x256C, 'n'},
-    {0x2591, 'h'}, {0x2592, 'a'}, {0x2593, 'a'}, {0x2588, '0'}, {0x2584, '0'}, {0x258C, '0'},
-    {0x2590, '0'}, {0x2580, '0'}, {0x25A0, '0'},
-    {0x2191, '-'}, {0x2193, '.'}, {0x2192, '+'}, {0x2190, ','}, {0x25B2, '-'}, {0x25BC, '.'},
-    {0x25BA, '+'}, {0x25C4, ','}, {0x2666, '`'}, {0x2265, 'z'}, {0x2264, 'y'}, {0x03C0, '{'},
-    {0x00B1, 'g'}, {0x00B0, 'f'}, {0x00B7, '~'}, {0x2219, '~'}, {0x00A3, '}'},
+    {0x251C, 't'}, {0x2524, 'u'}, {0x252C, 'w'}, {0x2534, 'v'}, {0x253C, 'n'}, {0x2550, 'q'},
+    {0x2551, 'x'}, {0x2552, 'l'}, {0x2553, 'l'}, {0x2554, 'l'}, {0x2555, 'k'}, {0x2556, 'k'},
+    {0x2557, 'k'}, {0x2558, 'm'}, {0x2559, 'm'}, {0x255A, 'm'}, {0x255B, 'j'}, {0x255C, 'j'},
+    {0x255D, 'j'}, {0x255E, 't'}, {0x255F, 't'}, {0x2560, 't'}, {0x2561, 'u'}, {0x2562, 'u'},
+    {0x2563, 'u'}, {0x2564, 'w'}, {0x2565, 'w'}, {0x2566, 'w'}, {0x2567, 'v'}, {0x2568, 'v'},
+    {0x2569, 'v'}, {0x256A, 'n'}, {0x256B, 'n'}, {0x256C, 'n'}, {0x2591, 'h'}, {0x2592, 'a'},
+    {0x2593, 'a'}, {0x2588, '0'}, {0x2584, '0'}, {0x258C, '0'}, {0x2590, '0'}, {0x2580, '0'},
+    {0x25A0, '0'}, {0x2191, '-'}, {0x2193, '.'}, {0x2192, '+'}, {0x2190, ','}, {0x25B2, '-'},
+    {0x25BC, '.'}, {0x25BA, '+'}, {0x25C4, ','}, {0x2666, '`'}, {0x2265, 'z'}, {0x2264, 'y'},
+    {0x03C0, '{'}, {0x00B1, 'g'}, {0x00B0, 'f'}, {0x00B7, '~'}, {0x2219, '~'}, {0x00A3, '}'},
 };
 
 // Where the terminal has no line-drawing character for a letter, the plain character curses
@@ -276,18 +275,15 @@ const std::string& ScreenPainter::cursor_address(int row, int column) {
 }
 
 const std::string& ScreenPainter::scroll_region(int top, int bottom) {
-  std::string& region =
-      regions_[static_cast<std::size_t>(top) * static_cast<std::size_t>(rows_) +
-               static_cast<std::size_t>(bottom)];
+  std::string& region = regions_[static_cast<std::size_t>(top) * static_cast<std::size_t>(rows_) +
+                                 static_cast<std::size_t>(bottom)];
   if (region.empty()) region = parameterised(capabilities_.scroll_region, top, bottom);
   return region;
 }
 
 // A cell erased in light grey on black shows it where the terminal erases in the background
 // colour it is given, or has no colours at all; else it shows the terminal's own colours.
-bool ScreenPainter::erases_to_grey() const {
-  return capabilities_.erases_in_colour || !colours_;
-}
+bool ScreenPainter::erases_to_grey() const { return capabilities_.erases_in_colour || !colours_; }
 
 void ScreenPainter::use_line_drawing(bool on, std::string& out) {
   const LineDrawing wanted = on ? LineDrawing::on : LineDrawing::off;
@@ -407,7 +403,8 @@ void ScreenPainter::paint(const Screen& screen, std::string& out) {
   }
   if (rows_changed >= 2) {
     scroll_if_cheaper(screen, out);
-    for (int row = 0; row < screen_rows; ++row) changed[static_cast<std::size_t>(row)] = differs(row);
+    for (int row = 0; row < screen_rows; ++row)
+      changed[static_cast<std::size_t>(row)] = differs(row);
   }
   for (int row = 0; row < screen_rows; ++row) {
     if (changed[static_cast<std::size_t>(row)]) paint_row(row, &screen.cell(row + 1, 1), out);
@@ -498,11 +495,11 @@ void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
         break;
       }
     }
-    const bool last_cell_scrolls = is_bottom_right(row, column) &&
-                                   capabilities_.auto_margins && !capabilities_.wraps_late;
+    const bool last_cell_scrolls =
+        is_bottom_right(row, column) && capabilities_.auto_margins && !capabilities_.wraps_late;
     shown_row[at] = wanted[at];
-    if (last_cell_scrolls && (capabilities_.margins_off.empty() ||
-                              capabilities_.margins_on.empty())) {
+    if (last_cell_scrolls &&
+        (capabilities_.margins_off.empty() || capabilities_.margins_on.empty())) {
       // Written, the terminal's last cell would scroll it: it is left as it is.
       continue;
     }
@@ -593,8 +590,8 @@ void ScreenPainter::paint_border(int border, std::string& out) {
 
 const std::string* ScreenPainter::show_cursor(const Screen& screen, std::string& out) {
   const CursorState state = !screen.cursor_visible() ? CursorState::hidden
-                            : screen.insert_cursor()  ? CursorState::insert
-                                                      : CursorState::normal;
+                            : screen.insert_cursor() ? CursorState::insert
+                                                     : CursorState::normal;
   const std::string* shape = nullptr;
   if (state != cursor_state_) {
     cursor_state_ = state;

@@ -52,7 +52,8 @@ void load_year_file(Session& session) {
     YearFileContents& contents = std::get<YearFileContents>(read);
     // Slots above the new count keep their old texts; they are free and nothing shows them.
     for (int i = 1; i <= contents.header.transaction_count; ++i) {
-      session.transactions.slot(i) = std::move(contents.transactions[static_cast<std::size_t>(i - 1)]);
+      session.transactions.slot(i) =
+          std::move(contents.transactions[static_cast<std::size_t>(i - 1)]);
     }
     header = std::move(contents.header);
     session.year_files_seen.remember(file.path(), seen);

@@ -21,9 +21,8 @@ struct Refusal {
 };
 
 [[noreturn]] void refuse(std::string text, int line) {
-  throw Refusal{YearFileDamage{Failure{FailureCode::input_past_end_of_file, FailureOrigin::general,
-                                       std::move(text)},
-                               line}};
+  throw Refusal{YearFileDamage{
+      Failure{FailureCode::input_past_end_of_file, FailureOrigin::general, std::move(text)}, line}};
 }
 
 // The register holds 90 transactions, so a file that counts more cannot be taken, and a count
@@ -32,7 +31,8 @@ int record_count_of(std::string_view text, int line) {
   const bool negative = !text.empty() && text.front() == '-';
   std::string_view digits = text;
   if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
-  const bool plain = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  const bool plain =
+      !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
   // Without its leading zeros: nothing at all is left of a count of 0.
   digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
   if (!plain || (negative && !digits.empty())) {
@@ -70,8 +70,7 @@ class RecordReader {
         case FieldEnd::data_end:
           if (!last) cut_short();
           break;
-        case FieldEnd::open_quote:
-          cut_short();
+        case FieldEnd::open_quote: cut_short();
         case FieldEnd::other:
           // The field runs on after its closing quote: most often a quote left open before.
           damaged();
@@ -112,8 +111,9 @@ class RecordReader {
 }  // namespace
 
 YearFileDamage year_file_too_large() {
-  return YearFileDamage{
-      Failure{FailureCode::input_past_end_of_file, FailureOrigin::general, "YEAR FILE IS TOO LARGE"}, 0};
+  return YearFileDamage{Failure{FailureCode::input_past_end_of_file, FailureOrigin::general,
+                                "YEAR FILE IS TOO LARGE"},
+                        0};
 }
 
 std::variant<YearFileContents, YearFileDamage> read_year_file_bytes(std::string_view bytes) {
@@ -125,15 +125,17 @@ std::variant<YearFileContents, YearFileDamage> read_year_file_bytes(std::string_
     std::string count_text;
     int count = 0;
     const std::array<std::string*, header_fields> header_texts = {
-        &header.portfolio_name_r, &header.portfolio_name_p, &header.portfolio_name_rp,
-        &count_text,              &header.as_at_date,       &header.financial_year};
-    records.read_record(header_texts, 3,
-                        [&](const std::string& text, int line) { count = record_count_of(text, line); });
+        &header.portfolio_name_r, &header.portfolio_name_p, &header.portfolio_name_rp, &count_text,
+        &header.as_at_date,       &header.financial_year};
+    records.read_record(header_texts, 3, [&](const std::string& text, int line) {
+      count = record_count_of(text, line);
+    });
     header.transaction_count = count;
     contents.transactions.resize(static_cast<std::size_t>(count));
     for (Transaction& t : contents.transactions) {
       std::array<std::string*, transaction_fields.size()> texts{};
-      for (std::size_t k = 0; k < transaction_fields.size(); ++k) texts[k] = &(t.*transaction_fields[k]);
+      for (std::size_t k = 0; k < transaction_fields.size(); ++k)
+        texts[k] = &(t.*transaction_fields[k]);
       const std::span<std::string* const> all(texts);
       constexpr std::size_t no_number = transaction_fields.size();
       const auto none = [](const std::string&, int) {};

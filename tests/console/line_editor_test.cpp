@@ -66,11 +66,12 @@ TEST(LineEditor, KeySequences) {
       {"word left twice", text("AB CD--EF") + ext(KeyKind::ctrl_left) + ext(KeyKind::ctrl_left),
        "AB CD--EF", 3, false, 0},
       {"word right", text("AB CD--EF") + home + ext(KeyKind::ctrl_right), "AB CD--EF", 3, false, 0},
-      {"word right to the end", text("AB--") + home + ext(KeyKind::ctrl_right), "AB--", 4, false, 0},
+      {"word right to the end", text("AB--") + home + ext(KeyKind::ctrl_right), "AB--", 4, false,
+       0},
       {"ins toggles", Keys{ins, ins}, "", 0, false, 0},
       {"insert survives backspace, del and tab",
-       text("ABC") + left + ins + backspace + del + tab + text("X"), "A" + std::string(7, ' ') + "X", 9,
-       true, 0},
+       text("ABC") + left + ins + backspace + del + tab + text("X"),
+       "A" + std::string(7, ' ') + "X", 9, true, 0},
       {"left switches insert off", text("ABC") + ins + left + text("X"), "ABX", 3, false, 0},
       {"up and down refused", text("A") + ext(KeyKind::up) + ext(KeyKind::down), "A", 1, false, 2},
       {"alt letter, ctrl+home, ctrl+pgdn refused",
@@ -78,15 +79,16 @@ TEST(LineEditor, KeySequences) {
        false, 3},
       {"ctrl+g and ctrl+l refused", Keys{ctrl('G'), ctrl('L')}, "", 0, false, 2},
       {"function keys, page keys, ctrl+j ignored",
-       text("A") + ext(KeyKind::function) + ext(KeyKind::page_up) + ext(KeyKind::page_down) + ctrl('J'),
+       text("A") + ext(KeyKind::function) + ext(KeyKind::page_up) + ext(KeyKind::page_down) +
+           ctrl('J'),
        "A", 1, false, 0},
       {"ctrl letters as their keys",
-       text("AB CD") + ctrl('K') + ctrl('F') + ctrl('N') + ctrl('B') + ctrl('R') + text("X"), "AB XCD",
-       4, true, 0},
-      {"ctrl+] and ctrl+backslash", text("AB") + ctrl(']') + ctrl(']') + ctrl('\\') + text("X"), "AX",
-       2, false, 0},
-      {"ctrl+e and ctrl+u", text("ABC") + ctrl(']') + ctrl('E') + text("D") + ctrl('U'), "", 0, false,
-       0},
+       text("AB CD") + ctrl('K') + ctrl('F') + ctrl('N') + ctrl('B') + ctrl('R') + text("X"),
+       "AB XCD", 4, true, 0},
+      {"ctrl+] and ctrl+backslash", text("AB") + ctrl(']') + ctrl(']') + ctrl('\\') + text("X"),
+       "AX", 2, false, 0},
+      {"ctrl+e and ctrl+u", text("ABC") + ctrl(']') + ctrl('E') + text("D") + ctrl('U'), "", 0,
+       false, 0},
       {"ctrl+h is backspace", text("AB") + ctrl('H'), "A", 1, false, 0},
       {"code page 437 bytes are characters", Keys{Key::character(0x9C), Key::character(0xE1)},
        "\x9C\xE1", 2, false, 0},
@@ -107,12 +109,23 @@ TEST(LineEditor, KeySequences) {
 }
 
 TEST(LineEditor, MovesAndCutsSwitchInsertModeOff) {
-  const Key switch_off[] = {ext(KeyKind::left),      ext(KeyKind::right),    ext(KeyKind::home),
-                            ext(KeyKind::end),       ext(KeyKind::ctrl_left), ext(KeyKind::ctrl_right),
-                            ext(KeyKind::ctrl_end),  Key::character(27),     ctrl('U'),
-                            ctrl('K'),               ctrl('N'),              ctrl('B'),
-                            ctrl('F'),               ctrl('E'),              ctrl(']'),
-                            ctrl('\\'),             Key::character(13)};
+  const Key switch_off[] = {ext(KeyKind::left),
+                            ext(KeyKind::right),
+                            ext(KeyKind::home),
+                            ext(KeyKind::end),
+                            ext(KeyKind::ctrl_left),
+                            ext(KeyKind::ctrl_right),
+                            ext(KeyKind::ctrl_end),
+                            Key::character(27),
+                            ctrl('U'),
+                            ctrl('K'),
+                            ctrl('N'),
+                            ctrl('B'),
+                            ctrl('F'),
+                            ctrl('E'),
+                            ctrl(']'),
+                            ctrl('\\'),
+                            Key::character(13)};
   for (const Key key : switch_off) {
     Screen screen;
     ScriptedTerminal terminal;
@@ -269,7 +282,9 @@ TEST_F(Asking, CtrlCWritesBreakAtTheEndOfTheText) {
 }
 
 TEST_F(Asking, WaitKeyIgnoresKeysWithoutACharacter) {
-  terminal.press(Key::extended(KeyKind::up)).press(Key::extended(KeyKind::ctrl_break)).type("\x03Z");
+  terminal.press(Key::extended(KeyKind::up))
+      .press(Key::extended(KeyKind::ctrl_break))
+      .type("\x03Z");
   console.wait_key();
   EXPECT_EQ(terminal.keys_left(), 1u);  // Ctrl+C counted as an ordinary key
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editing/add_transactions.hpp"
-#include "shell/start_up.hpp"
 #include "editing_support.hpp"
+#include "shell/start_up.hpp"
 #include "testing/transcript_session.hpp"
 
 namespace travo {
@@ -41,9 +41,8 @@ struct Answers {
   // The first `count` answers, each ended by Enter; the twelfth is the empty answer to the
   // closing "PRESS ENTER ".
   std::string keys(int count = 12) const {
-    const std::string in_order[] = {ref_no,    firm,     shares,   trans_date,
-                                    trans_rpi, value,    orig_cost, orig_date,
-                                    orig_rpi,  bought_sold, investor, ""};
+    const std::string in_order[] = {ref_no,    firm,      shares,   trans_date,  trans_rpi, value,
+                                    orig_cost, orig_date, orig_rpi, bought_sold, investor,  ""};
     std::string typed;
     for (int k = 0; k < count; ++k) typed += in_order[static_cast<std::size_t>(k)] + "\n";
     return typed;
@@ -71,7 +70,8 @@ TEST(AddTransactions, TwoTransactionsIntoARegisterOfFive) {
   second.orig_rpi = "";
   second.bought_sold = "b";
   second.investor = "p";
-  d.terminal.type("1989\n2\n31 march 1990\n" + Answers{}.keys() + second.keys() + "\n" + save_answers);
+  d.terminal.type("1989\n2\n31 march 1990\n" + Answers{}.keys() + second.keys() + "\n" +
+                  save_answers);
   run_add(d);
 
   EXPECT_EQ(screen_text(d.screen_at_wait(2)),
@@ -180,8 +180,10 @@ TEST(AddTransactions, TwoTransactionsIntoARegisterOfFive) {
 // Every text as it is written, with the blanks at the ends of lines that the screen cannot
 // show: the heading's, each figure's after put_number_line, the pause prompts'.
 TEST(AddTransactions, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
-  testing::TranscriptSession t("1989\n1\n31 march 1990\n" "1111\nABCDEFGHIJKLMNOPQRST\n\n\n" +
-                               Answers{}.keys() + "\n" + save_answers);
+  testing::TranscriptSession t(
+      "1989\n1\n31 march 1990\n"
+      "1111\nABCDEFGHIJKLMNOPQRST\n\n\n" +
+      Answers{}.keys() + "\n" + save_answers);
   fill_year_1989(t.session, 5);
   EXPECT_EQ(t.run(add_transactions), testing::lines({
                                          "THIS PROGRAM ACCEPTS DATA ON SHARES BOUGHT OR SOLD ",
@@ -239,8 +241,9 @@ TEST(AddTransactions, ACountBelowOneReturnsAtOnceWithNothingSaved) {
               "\n"
               "WHICH FINANCIAL YEAR ? 1990\n"
               "\n"
-              "HOW MANY TRANSACTIONS ?" + std::string(*count ? " " : "") + count + "\n");
-    EXPECT_EQ(d.screen().row(), 7);  // the closing blank line
+              "HOW MANY TRANSACTIONS ?" +
+                  std::string(*count ? " " : "") + count + "\n");
+    EXPECT_EQ(d.screen().row(), 7);          // the closing blank line
     EXPECT_EQ(d.terminal.keys_left(), 14u);  // the date is never asked
     EXPECT_EQ(d.session.header.financial_year, "1990");
     EXPECT_EQ(d.session.header.as_at_date, "30 APRIL 1990");
@@ -315,9 +318,11 @@ TEST(AddTransactions, ANameTooLongAsksTheTransactionAgain) {
   DialogueSession d;
   Answers answers;
   answers.firm = "ABCDEFGHIJKLMNOP";  // 16 characters pass
-  d.terminal.type("1989\n1\n31 march 1990\n" "1111\nABCDEFGHIJKLMNOPQRST\n\n\n"
-                  "2222\nABCDEFGHIJKLMNOPQ\n\n\n" +
-                  answers.keys() + "\n" + save_answers);
+  d.terminal.type(
+      "1989\n1\n31 march 1990\n"
+      "1111\nABCDEFGHIJKLMNOPQRST\n\n\n"
+      "2222\nABCDEFGHIJKLMNOPQ\n\n\n" +
+      answers.keys() + "\n" + save_answers);
   run_add(d);
 
   struct Refusal {
@@ -342,7 +347,8 @@ TEST(AddTransactions, ANameTooLongAsksTheTransactionAgain) {
   };
   for (const Refusal& r : refusals) {
     EXPECT_EQ(screen_text(d.screen_at_wait(r.wait)), r.screen);
-    EXPECT_EQ(up_to_cursor(d.screen_at_wait(r.wait - 1)), "PRESS ANY KEY AND RE-ENTER DETAILS OF FIRM ");
+    EXPECT_EQ(up_to_cursor(d.screen_at_wait(r.wait - 1)),
+              "PRESS ANY KEY AND RE-ENTER DETAILS OF FIRM ");
     EXPECT_EQ(up_to_cursor(d.screen_at_wait(r.wait)), "PRESS ENTER ");
     // The screen is cleared and the same slot asked again from its reference number.
     EXPECT_EQ(screen_text(d.screen_at_wait(r.wait + 1)),
@@ -357,8 +363,17 @@ TEST(AddTransactions, ANameTooLongAsksTheTransactionAgain) {
 // new directory the register, the new transaction counted, is saved whole with S.
 TEST(AddTransactions, ABatchWhoseSaveFindsNoDirectoryCanBeSavedWithS) {
   DialogueSession d;
-  d.terminal.type("\n" "C:\\NOPE\n" "A\n" "1989\n1\n31 march 1990\n" + Answers{}.keys() + "\n" +
-                  "1989\n" "k" "C:\n" "S\n" + save_answers + "L\n");
+  d.terminal.type(
+      "\n"
+      "C:\\NOPE\n"
+      "A\n"
+      "1989\n1\n31 march 1990\n" +
+      Answers{}.keys() + "\n" +
+      "1989\n"
+      "k"
+      "C:\n"
+      "S\n" +
+      save_answers + "L\n");
   EXPECT_EQ(start_up(d.session), 0);
   const int failed_save = 3 + opening_prompts + prompts_per_transaction + 2;
   EXPECT_EQ(rows_text(d.screen_at_wait(failed_save), 1, 8),

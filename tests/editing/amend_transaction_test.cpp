@@ -25,7 +25,8 @@ using testing::year_file_of;
 constexpr int fields_offered = 11;
 
 // The answers to the "AMEND TO " prompts, Enter for every one not given.
-std::string amendments(std::vector<std::pair<int, std::string>> changes, int count = fields_offered) {
+std::string amendments(std::vector<std::pair<int, std::string>> changes,
+                       int count = fields_offered) {
   std::vector<std::string> answers(static_cast<std::size_t>(count));
   for (auto& [field, answer] : changes) answers.at(static_cast<std::size_t>(field - 1)) = answer;
   std::string typed;
@@ -47,21 +48,27 @@ TEST(AmendTransaction, ANumberNotOnTheListIsToldAndNothingIsSaved) {
     const char* typed;
     const char* message;
   };
-  for (const Case& c : {Case{0, "1", " 1 IS NOT ON THE LIST"}, Case{5, "7", " 7 IS NOT ON THE LIST"},
-                        Case{5, "2.5", " 2.5 IS NOT ON THE LIST"}, Case{5, "0", " 0 IS NOT ON THE LIST"}}) {
+  for (const Case& c :
+       {Case{0, "1", " 1 IS NOT ON THE LIST"}, Case{5, "7", " 7 IS NOT ON THE LIST"},
+        Case{5, "2.5", " 2.5 IS NOT ON THE LIST"}, Case{5, "0", " 0 IS NOT ON THE LIST"}}) {
     SCOPED_TRACE(c.typed);
     DialogueSession d;
     fill_year_1989(d.session, c.held);
     d.terminal.type(std::string(c.typed) + "\n31 march 1990\n\n");
     run_amend(d);
     const Screen& told = d.screen_at_wait(-1);
-    EXPECT_EQ(screen_text(told), "THIS PROGRAM AMENDS THE RECORDS\n"
-                                 "\n"
-                                 "TRANSACTION TO BE AMENDED ? " + std::string(c.typed) + "\n"
-                                 "\n"
-                                 "AT WHAT DATE? 31 march 1990\n"
-                                 "\n" + c.message + "\n"
-                                 "PRESS ENTER\n");
+    EXPECT_EQ(screen_text(told),
+              "THIS PROGRAM AMENDS THE RECORDS\n"
+              "\n"
+              "TRANSACTION TO BE AMENDED ? " +
+                  std::string(c.typed) +
+                  "\n"
+                  "\n"
+                  "AT WHAT DATE? 31 march 1990\n"
+                  "\n" +
+                  c.message +
+                  "\n"
+                  "PRESS ENTER\n");
     EXPECT_EQ(up_to_cursor(told), "PRESS ENTER ");
     EXPECT_EQ(d.terminal.keys_left(), 0u);
     EXPECT_EQ(d.screen().row(), 10);  // the closing blank line
@@ -86,45 +93,48 @@ TEST(AmendTransaction, EnterAtEveryPromptKeepsTheFieldsAndWorksTheFiguresOutAgai
   run_amend(d);
 
   const Screen& first_field = d.screen_at_wait(2);
-  EXPECT_EQ(screen_text(first_field), "DETAILS OF TRANSACTION   2 ARE AS FOLLOWS\n"
-                                      "\n"
-                                      "REFERENCE REF2\n"
-                                      "AMEND TO ?\n");
+  EXPECT_EQ(screen_text(first_field),
+            "DETAILS OF TRANSACTION   2 ARE AS FOLLOWS\n"
+            "\n"
+            "REFERENCE REF2\n"
+            "AMEND TO ?\n");
   EXPECT_EQ(up_to_cursor(first_field), "AMEND TO ? ");
 
   const Screen& last = d.screen_at_wait(2 + fields_offered);
   // Twenty-six lines have been written: the heading and its blank line have scrolled away.
-  EXPECT_EQ(screen_text(last), "REFERENCE REF2\n"
-                               "AMEND TO ?\n"
-                               "NAME FIRM 2\n"
-                               "AMEND TO ?\n"
-                               "DATE SHARES BOUGHT/SOLD 1 MAY 1989\n"
-                               "AMEND TO ?\n"
-                               "QTY SHARES BOUGHT/SOLD 100\n"
-                               "AMEND TO ?\n"
-                               "TRANSACTION RPI\n"
-                               "AMEND TO ?\n"
-                               "VALUE OF TRANSACTION 250\n"
-                               "AMEND TO ?\n"
-                               "ORIGINAL COST 200.005\n"
-                               "AMEND TO ?\n"
-                               "DATE OF ORIGINAL COST 1 JAN 1985\n"
-                               "AMEND TO ?\n"
-                               "ORIGINAL RPI\n"
-                               "AMEND TO ?\n"
-                               "INDEX ALLOWANCE  1\n"
-                               "SHARES BOUGHT(B) OR SOLD(S) S\n"
-                               "AMEND TO ?\n"
-                               "INVESTOR R,P OR RP R\n"
-                               "AMEND TO ?\n"
-                               "PRESS ENTER\n");
+  EXPECT_EQ(screen_text(last),
+            "REFERENCE REF2\n"
+            "AMEND TO ?\n"
+            "NAME FIRM 2\n"
+            "AMEND TO ?\n"
+            "DATE SHARES BOUGHT/SOLD 1 MAY 1989\n"
+            "AMEND TO ?\n"
+            "QTY SHARES BOUGHT/SOLD 100\n"
+            "AMEND TO ?\n"
+            "TRANSACTION RPI\n"
+            "AMEND TO ?\n"
+            "VALUE OF TRANSACTION 250\n"
+            "AMEND TO ?\n"
+            "ORIGINAL COST 200.005\n"
+            "AMEND TO ?\n"
+            "DATE OF ORIGINAL COST 1 JAN 1985\n"
+            "AMEND TO ?\n"
+            "ORIGINAL RPI\n"
+            "AMEND TO ?\n"
+            "INDEX ALLOWANCE  1\n"
+            "SHARES BOUGHT(B) OR SOLD(S) S\n"
+            "AMEND TO ?\n"
+            "INVESTOR R,P OR RP R\n"
+            "AMEND TO ?\n"
+            "PRESS ENTER\n");
   EXPECT_EQ(up_to_cursor(last), "PRESS ENTER ");
-  EXPECT_EQ(screen_text(d.screen_at_wait(-1)), "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA\n"
-                                               "\n"
-                                               "WHICH FINANCIAL YEAR? 1989\n"
-                                               "\\1989BS BEING SAVED\n"
-                                               "DATA SAVED AS \\1989BS\n"
-                                               "PRESS ENTER\n");
+  EXPECT_EQ(screen_text(d.screen_at_wait(-1)),
+            "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA\n"
+            "\n"
+            "WHICH FINANCIAL YEAR? 1989\n"
+            "\\1989BS BEING SAVED\n"
+            "DATA SAVED AS \\1989BS\n"
+            "PRESS ENTER\n");
 
   Transaction expected = figured_transaction(2);
   expected.value = "250";
@@ -145,8 +155,11 @@ TEST(AmendTransaction, EnterAtEveryPromptKeepsTheFieldsAndWorksTheFiguresOutAgai
 // Every text as it is written, with the blanks at the ends of lines that the screen cannot
 // show: the labels' before an empty field, the index allowance's, the pause prompts'.
 TEST(AmendTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
-  testing::TranscriptSession t("2\n31 march 1990\n" "\nABCDEFGHIJKLMNOPQRST\n\n" "\nSHORT\n" +
-                               amendments({}, fields_offered - 2) + "\n" + save_answers);
+  testing::TranscriptSession t(
+      "2\n31 march 1990\n"
+      "\nABCDEFGHIJKLMNOPQRST\n\n"
+      "\nSHORT\n" +
+      amendments({}, fields_offered - 2) + "\n" + save_answers);
   fill_year_1989(t.session, 3);
   t.session.transactions.slot(2).trans_rpi = "";
   t.session.transactions.slot(2).orig_rpi = "";
@@ -205,7 +218,8 @@ TEST(AmendTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
 TEST(AmendTransaction, AmendingTheCostWorksOutTheIndexedCostAndTheGain) {
   DialogueSession d;
   fill_year_1989(d.session, 3);
-  d.terminal.type("1\n31 march 1990\n" + amendments({{original_cost, "200"}}) + "\n" + save_answers);
+  d.terminal.type("1\n31 march 1990\n" + amendments({{original_cost, "200"}}) + "\n" +
+                  save_answers);
   run_amend(d);
   EXPECT_EQ(d.screen_at_wait(2 + fields_offered).row_text(19), "INDEX ALLOWANCE  1.299");
   const Transaction& first = d.session.transactions.slot(1);
@@ -239,8 +253,7 @@ TEST(AmendTransaction, ANameTooLongIsOfferedAgainBelowANewHeading) {
     const char* saved_firm;
   };
   const Case cases[] = {
-      {"typed",
-       "",
+      {"typed", "",
        "\nABCDEFGHIJKLMNOPQRST\n\n"  // 20 characters
        "\n\n\n"                      // Enter keeps the refused name
        "\nABCDEFGHIJKLMNOPQ\n\n"     // 17 characters
@@ -272,8 +285,8 @@ TEST(AmendTransaction, ANameTooLongIsOfferedAgainBelowANewHeading) {
        "ABCDEFGHIJKLMNOP"},
       {"stored",
        "ABCDEFGHIJKLMNOPQR",  // 18 characters
-       "\n\n\n"  // Enter at the reference and at the name, then the pause
-       "\n\n\n"  // the same again
+       "\n\n\n"               // Enter at the reference and at the name, then the pause
+       "\n\n\n"               // the same again
        "\nSHORTER NAME\n",
        "DETAILS OF TRANSACTION   1 ARE AS FOLLOWS\n"
        "\n"
@@ -338,11 +351,23 @@ TEST(AmendTransaction, FiguresThatCannotBeWorkedOutOfferTheFieldsAgain) {
     const char* gain_text;
   };
   const Case cases[] = {
-      {"orig rpi 0", {{original_rpi, "0"}}, original_rpi, "ORIGINAL RPI 100\nAMEND TO ? 0\n",
-       "Division by zero", {{original_rpi, "100"}, {original_cost, "200"}}, " 1.299", " 259.8",
+      {"orig rpi 0",
+       {{original_rpi, "0"}},
+       original_rpi,
+       "ORIGINAL RPI 100\nAMEND TO ? 0\n",
+       "Division by zero",
+       {{original_rpi, "100"}, {original_cost, "200"}},
+       " 1.299",
+       " 259.8",
        "-59.8"},
-      {"gain too large", {{original_cost, "200"}, {value, "1E39"}}, fields_offered,
-       "INVESTOR R,P OR RP R\nAMEND TO ?\n", "Overflow", {{value, "300"}}, " 1.299", " 259.8",
+      {"gain too large",
+       {{original_cost, "200"}, {value, "1E39"}},
+       fields_offered,
+       "INVESTOR R,P OR RP R\nAMEND TO ?\n",
+       "Overflow",
+       {{value, "300"}},
+       " 1.299",
+       " 259.8",
        " 40.2"},
   };
   for (const Case& c : cases) {
@@ -372,8 +397,9 @@ TEST(AmendTransaction, FiguresThatCannotBeWorkedOutOfferTheFieldsAgain) {
     const Screen& again = d.screen_at_wait(told_at + 1);
     const int again_row = again.row();
     EXPECT_EQ(rows_text(again, again_row - 7, again_row),
-              "\n" + std::string(c.failure) + "\n\nPRESS ENTER\n"
-              "DETAILS OF TRANSACTION   1 ARE AS FOLLOWS\n\nREFERENCE REF1\nAMEND TO ?\n");
+              "\n" + std::string(c.failure) +
+                  "\n\nPRESS ENTER\n"
+                  "DETAILS OF TRANSACTION   1 ARE AS FOLLOWS\n\nREFERENCE REF1\nAMEND TO ?\n");
 
     EXPECT_EQ(d.terminal.keys_left(), 0u);
     const Transaction& first = d.session.transactions.slot(1);

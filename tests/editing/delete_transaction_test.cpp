@@ -49,23 +49,29 @@ TEST(DeleteTransaction, TheRecordsBehindMoveUpAndTakeTheirNewNumbers) {
     run_delete(d);
 
     const Screen& removed = d.screen_at_wait(2);
-    EXPECT_EQ(screen_text(removed), "THIS PROGRAM DELETES DETAILS OF A TRANSACTION\n"
-                                    "\n"
-                                    "TRANSACTION NUMBER TO BE DELETED ? " + std::to_string(c.deleted) + "\n"
-                                    "AT WHAT DATE ? 31 march 1990\n"
-                                    "\n"
-                                    "DETAILS OF TRANSACTION FIRM " + std::to_string(c.deleted) + " REMOVED\n"
-                                    "PRESS ENTER\n");
+    EXPECT_EQ(screen_text(removed),
+              "THIS PROGRAM DELETES DETAILS OF A TRANSACTION\n"
+              "\n"
+              "TRANSACTION NUMBER TO BE DELETED ? " +
+                  std::to_string(c.deleted) +
+                  "\n"
+                  "AT WHAT DATE ? 31 march 1990\n"
+                  "\n"
+                  "DETAILS OF TRANSACTION FIRM " +
+                  std::to_string(c.deleted) +
+                  " REMOVED\n"
+                  "PRESS ENTER\n");
     EXPECT_EQ(up_to_cursor(removed), "PRESS ENTER ");
     // The delete's own last prompt comes after the save's.
     const Screen& closing = d.screen_at_wait(5);
-    EXPECT_EQ(screen_text(closing), "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA\n"
-                                    "\n"
-                                    "WHICH FINANCIAL YEAR? 1989\n"
-                                    "\\1989BS BEING SAVED\n"
-                                    "DATA SAVED AS \\1989BS\n"
-                                    "PRESS ENTER\n"
-                                    "PRESS ENTER\n");
+    EXPECT_EQ(screen_text(closing),
+              "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA\n"
+              "\n"
+              "WHICH FINANCIAL YEAR? 1989\n"
+              "\\1989BS BEING SAVED\n"
+              "DATA SAVED AS \\1989BS\n"
+              "PRESS ENTER\n"
+              "PRESS ENTER\n");
     EXPECT_EQ(up_to_cursor(closing), "PRESS ENTER ");
     EXPECT_EQ(d.terminal.keys_left(), 0u);
 
@@ -118,7 +124,8 @@ TEST(DeleteTransaction, TwoEqualNumbersDeleteTheLater) {
   d.terminal.type("2\n31 march 1990\n\n" + save_answers + "\n");
   run_delete(d);
   EXPECT_EQ(d.screen_at_wait(2).row_text(6), "DETAILS OF TRANSACTION FIRM 3 REMOVED");
-  EXPECT_EQ(used_slots(d.session), (std::vector<Transaction>{figured_transaction(1), figured_transaction(2)}));
+  EXPECT_EQ(used_slots(d.session),
+            (std::vector<Transaction>{figured_transaction(1), figured_transaction(2)}));
 }
 
 TEST(DeleteTransaction, ANumberNotFoundOffersToTryAgain) {
@@ -128,24 +135,25 @@ TEST(DeleteTransaction, ANumberNotFoundOffersToTryAgain) {
   run_delete(d);
 
   const Screen& last = d.screen_at_wait(-1);
-  EXPECT_EQ(screen_text(last), "THIS PROGRAM DELETES DETAILS OF A TRANSACTION\n"
-                               "\n"
-                               "TRANSACTION NUMBER TO BE DELETED ? 7\n"
-                               "AT WHAT DATE ? 1 april 1990\n"
-                               "\n"
-                               " 7  IS NOT ON THE LIST\n"
-                               "\n"
-                               "DO YOU WISH TO TRY AGAIN? (Y/N) ? YES\n"
-                               "\n"
-                               "TRY AGAIN\n"
-                               "DO YOU WISH TO TRY AGAIN? (Y/N) ? y\n"
-                               "TRANSACTION NUMBER TO BE DELETED ? 2.5\n"
-                               "AT WHAT DATE ? 2 april 1990\n"
-                               "\n"
-                               " 2.5  IS NOT ON THE LIST\n"
-                               "\n"
-                               "DO YOU WISH TO TRY AGAIN? (Y/N) ? N\n"
-                               "PRESS ENTER\n");
+  EXPECT_EQ(screen_text(last),
+            "THIS PROGRAM DELETES DETAILS OF A TRANSACTION\n"
+            "\n"
+            "TRANSACTION NUMBER TO BE DELETED ? 7\n"
+            "AT WHAT DATE ? 1 april 1990\n"
+            "\n"
+            " 7  IS NOT ON THE LIST\n"
+            "\n"
+            "DO YOU WISH TO TRY AGAIN? (Y/N) ? YES\n"
+            "\n"
+            "TRY AGAIN\n"
+            "DO YOU WISH TO TRY AGAIN? (Y/N) ? y\n"
+            "TRANSACTION NUMBER TO BE DELETED ? 2.5\n"
+            "AT WHAT DATE ? 2 april 1990\n"
+            "\n"
+            " 2.5  IS NOT ON THE LIST\n"
+            "\n"
+            "DO YOU WISH TO TRY AGAIN? (Y/N) ? N\n"
+            "PRESS ENTER\n");
   EXPECT_EQ(up_to_cursor(last), "PRESS ENTER ");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   EXPECT_EQ(d.session.header.transaction_count, 5);
@@ -157,7 +165,8 @@ TEST(DeleteTransaction, ANumberNotFoundOffersToTryAgain) {
 // Every text as it is written, with the blanks at the ends of lines that the screen cannot
 // show: "TRY AGAIN ", the pause prompts'.
 TEST(DeleteTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
-  testing::TranscriptSession t("7\n1 april 1990\nYES\ny\n3\n2 april 1990\n\n" + save_answers + "\n");
+  testing::TranscriptSession t("7\n1 april 1990\nYES\ny\n3\n2 april 1990\n\n" + save_answers +
+                               "\n");
   fill_year_1989(t.session, 5);
   EXPECT_EQ(t.run(delete_transaction), testing::lines({
                                            "THIS PROGRAM DELETES DETAILS OF A TRANSACTION",

@@ -24,7 +24,8 @@ using testing::used_slots;
 using testing::year_file_of;
 
 const std::string heading =
-    "               " " THIS PROGRAM INSERTS HOLDING IN TRANSACTION NUMERICAL ORDER";
+    "               "
+    " THIS PROGRAM INSERTS HOLDING IN TRANSACTION NUMERICAL ORDER";
 
 void run_insert(DialogueSession& d) { d.run(insert_transaction); }
 
@@ -58,26 +59,32 @@ TEST(InsertTransaction, HeadingInYellowOnBlue) {
 TEST(InsertTransaction, AtThreeOfFiveThroughTheWholeAmendDialogue) {
   DialogueSession d;
   fill_year_1989(d.session, 5);
-  d.terminal.type("3\n9999\n" "3\n31 march 1990\n" + std::string(11, '\n') + "\n" + save_answers);
+  d.terminal.type(
+      "3\n9999\n"
+      "3\n31 march 1990\n" +
+      std::string(11, '\n') + "\n" + save_answers);
   run_insert(d);
 
   const Screen& asked = d.screen_at_wait(1);
-  EXPECT_EQ(screen_text(asked), heading + "\n"
-                                "\n"
-                                "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ? 3\n"
-                                "\n"
-                                "COMPANY REFERENCE NUMBER\n");
+  EXPECT_EQ(screen_text(asked), heading +
+                                    "\n"
+                                    "\n"
+                                    "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ? 3\n"
+                                    "\n"
+                                    "COMPANY REFERENCE NUMBER\n");
   EXPECT_EQ(up_to_cursor(asked), "COMPANY REFERENCE NUMBER ");
-  EXPECT_EQ(screen_text(d.screen_at_wait(2)), "THIS PROGRAM AMENDS THE RECORDS\n"
-                                              "\n"
-                                              "TRANSACTION TO BE AMENDED ?\n");
+  EXPECT_EQ(screen_text(d.screen_at_wait(2)),
+            "THIS PROGRAM AMENDS THE RECORDS\n"
+            "\n"
+            "TRANSACTION TO BE AMENDED ?\n");
   // The new record is offered with its empty texts.
-  EXPECT_EQ(screen_text(d.screen_at_wait(5)), "DETAILS OF TRANSACTION   3 ARE AS FOLLOWS\n"
-                                              "\n"
-                                              "REFERENCE 9999\n"
-                                              "AMEND TO ?\n"
-                                              "NAME\n"
-                                              "AMEND TO ?\n");
+  EXPECT_EQ(screen_text(d.screen_at_wait(5)),
+            "DETAILS OF TRANSACTION   3 ARE AS FOLLOWS\n"
+            "\n"
+            "REFERENCE 9999\n"
+            "AMEND TO ?\n"
+            "NAME\n"
+            "AMEND TO ?\n");
 
   Transaction third = opened(3, "9999");
   third.trans_rpi = "1";
@@ -85,8 +92,9 @@ TEST(InsertTransaction, AtThreeOfFiveThroughTheWholeAmendDialogue) {
   third.index_allowance_text = " 1";
   third.indexed_cost_text = " 0";
   third.gain_text = " 0";
-  const std::vector<Transaction> expected = {figured_transaction(1), figured_transaction(2), third,
-                                             moved_to(4, 3), moved_to(5, 4), moved_to(6, 5)};
+  const std::vector<Transaction> expected = {
+      figured_transaction(1), figured_transaction(2), third,
+      moved_to(4, 3),         moved_to(5, 4),         moved_to(6, 5)};
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   EXPECT_EQ(d.session.header.transaction_count, 6);
   EXPECT_EQ(used_slots(d.session), expected);
@@ -102,12 +110,15 @@ TEST(InsertTransaction, TheSlotIsOpenedBeforeTheAmendDialogue) {
     std::vector<Transaction> expected;
   };
   const Case cases[] = {
-      {"3", {figured_transaction(1), figured_transaction(2), opened(3, "NEW"), moved_to(4, 3),
-             moved_to(5, 4), moved_to(6, 5)}},
-      {"6", {figured_transaction(1), figured_transaction(2), figured_transaction(3),
-             figured_transaction(4), figured_transaction(5), opened(6, "NEW")}},
-      {"2", {figured_transaction(1), opened(2, "NEW"), moved_to(3, 2), moved_to(4, 3),
-             moved_to(5, 4), moved_to(6, 5)}},
+      {"3",
+       {figured_transaction(1), figured_transaction(2), opened(3, "NEW"), moved_to(4, 3),
+        moved_to(5, 4), moved_to(6, 5)}},
+      {"6",
+       {figured_transaction(1), figured_transaction(2), figured_transaction(3),
+        figured_transaction(4), figured_transaction(5), opened(6, "NEW")}},
+      {"2",
+       {figured_transaction(1), opened(2, "NEW"), moved_to(3, 2), moved_to(4, 3), moved_to(5, 4),
+        moved_to(6, 5)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -143,8 +154,11 @@ TEST(InsertTransaction, EachMovedRecordKeepsAllItsOwnTexts) {
 TEST(InsertTransaction, AnOlderNumberAtTheAmendPromptAmendsThatOneAndSavesTheNewOneBare) {
   DialogueSession d;
   fill_year_1989(d.session, 5);
-  d.terminal.type("6\nNEW\n" "2\n31 march 1990\n" "CHANGED\n" + std::string(10, '\n') + "\n" +
-                  save_answers);
+  d.terminal.type(
+      "6\nNEW\n"
+      "2\n31 march 1990\n"
+      "CHANGED\n" +
+      std::string(10, '\n') + "\n" + save_answers);
   run_insert(d);
   Transaction second = figured_transaction(2);
   second.ref_no = "CHANGED";
@@ -161,7 +175,9 @@ TEST(InsertTransaction, AnOlderNumberAtTheAmendPromptAmendsThatOneAndSavesTheNew
 TEST(InsertTransaction, AnotherNumberAtTheAmendPromptLeavesTheNewRecordBare) {
   DialogueSession d;
   fill_year_1989(d.session, 5);
-  d.terminal.type("6\nNEW\n" "9\n31 march 1990\n\n");
+  d.terminal.type(
+      "6\nNEW\n"
+      "9\n31 march 1990\n\n");
   run_insert(d);
   EXPECT_EQ(d.screen_at_wait(-1).row_text(7), " 9 IS NOT ON THE LIST");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
@@ -179,30 +195,16 @@ TEST(InsertTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
   };
   const Case cases[] = {
       {"6\nNEW\n9\n31 march 1990\n\n",
-       testing::lines({"                THIS PROGRAM INSERTS HOLDING IN TRANSACTION NUMERICAL ORDER ",
-                       "",
-                       "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ? 6",
-                       "",
-                       "COMPANY REFERENCE NUMBER NEW",
-                       "THIS PROGRAM AMENDS THE RECORDS",
-                       "",
-                       "TRANSACTION TO BE AMENDED ? 9",
-                       "",
-                       "AT WHAT DATE? 31 march 1990",
-                       "",
-                       " 9 IS NOT ON THE LIST",
-                       "PRESS ENTER ",
-                       "",
-                       ""})},
-      {"8\n\n",
-       testing::lines({"                THIS PROGRAM INSERTS HOLDING IN TRANSACTION NUMERICAL ORDER ",
-                       "",
-                       "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ? 8",
-                       "",
-                       " 7 IS ALREADY ON THE LIST OR IS OUTSIDE THE RANGE OF MEMBERSHIP NUMBERS",
-                       "",
-                       "PRESS ENTER",
-                       ""})},
+       testing::lines(
+           {"                THIS PROGRAM INSERTS HOLDING IN TRANSACTION NUMERICAL ORDER ", "",
+            "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ? 6", "", "COMPANY REFERENCE NUMBER NEW",
+            "THIS PROGRAM AMENDS THE RECORDS", "", "TRANSACTION TO BE AMENDED ? 9", "",
+            "AT WHAT DATE? 31 march 1990", "", " 9 IS NOT ON THE LIST", "PRESS ENTER ", "", ""})},
+      {"8\n\n", testing::lines(
+                    {"                THIS PROGRAM INSERTS HOLDING IN TRANSACTION NUMERICAL ORDER ",
+                     "", "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ? 8", "",
+                     " 7 IS ALREADY ON THE LIST OR IS OUTSIDE THE RANGE OF MEMBERSHIP NUMBERS", "",
+                     "PRESS ENTER", ""})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -228,8 +230,8 @@ TEST(InsertTransaction, ANumberWhosePredecessorIsNotOnTheListChangesNothing) {
     const char* typed;
     const char* shown;  // the number sought, one less than typed
   };
-  for (const Case& c : {Case{5, "1", " 0"}, Case{5, "8", " 7"}, Case{5, "3.5", " 2.5"},
-                        Case{0, "1", ""}}) {
+  for (const Case& c :
+       {Case{5, "1", " 0"}, Case{5, "8", " 7"}, Case{5, "3.5", " 2.5"}, Case{0, "1", ""}}) {
     SCOPED_TRACE(c.typed);
     DialogueSession d;
     fill_year_1989(d.session, c.held);
@@ -238,13 +240,15 @@ TEST(InsertTransaction, ANumberWhosePredecessorIsNotOnTheListChangesNothing) {
     const Screen& told = d.screen_at_wait(-1);
     EXPECT_EQ(rows_text(told, 3, 7),
               "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ? " + std::string(c.typed) + "\n\n" +
-                  c.shown + " IS ALREADY ON THE LIST OR IS OUTSIDE THE RANGE OF MEMBERSHIP NUMBERS\n"
+                  c.shown +
+                  " IS ALREADY ON THE LIST OR IS OUTSIDE THE RANGE OF MEMBERSHIP NUMBERS\n"
                   "\n"
                   "PRESS ENTER\n");
     EXPECT_EQ(up_to_cursor(told), "PRESS ENTER");
     EXPECT_EQ(d.terminal.keys_left(), 0u);
     EXPECT_EQ(d.session.header.transaction_count, c.held);
-    for (int j = 1; j <= c.held; ++j) EXPECT_EQ(d.session.transactions.slot(j), figured_transaction(j));
+    for (int j = 1; j <= c.held; ++j)
+      EXPECT_EQ(d.session.transactions.slot(j), figured_transaction(j));
     EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));
   }
 }
@@ -255,11 +259,13 @@ TEST(InsertTransaction, AFullRegisterIsRefusedBeforeAnythingIsAsked) {
   d.terminal.type("\n");
   run_insert(d);
   const Screen& refusal = d.screen_at_wait(0);
-  EXPECT_EQ(screen_text(refusal), heading + "\n"
-                                  "\n"
-                                  "\n"
-                                  "THE REGISTER HOLDS 90 TRANSACTIONS: NO MORE CAN BE INSERTED\n"
-                                  "PRESS ENTER\n");
+  EXPECT_EQ(screen_text(refusal),
+            heading +
+                "\n"
+                "\n"
+                "\n"
+                "THE REGISTER HOLDS 90 TRANSACTIONS: NO MORE CAN BE INSERTED\n"
+                "PRESS ENTER\n");
   EXPECT_EQ(up_to_cursor(refusal), "PRESS ENTER ");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   EXPECT_EQ(d.session.header.transaction_count, 90);

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "base/failure.hpp"
-#include "files/host_errors.hpp"
 #include "files/file_identity.hpp"
+#include "files/host_errors.hpp"
 #include "files/host_files.hpp"
 #include "files/pc_path.hpp"
 #include "testing/failures.hpp"
@@ -48,7 +48,9 @@ class HostFilesTest : public ::testing::Test {
     file.write(bytes);
     file.commit();
   }
-  std::string load(const std::string& pc_path) { return files.open_for_reading(pc_path).read_all(); }
+  std::string load(const std::string& pc_path) {
+    return files.open_for_reading(pc_path).read_all();
+  }
 
   Sandbox dir{"CD"};
   HostFiles files;
@@ -69,7 +71,10 @@ TEST_F(HostFilesTest, ANewFileTakesThePreparedNameInTheFolderFoundWhateverItsCas
       {"C:\\SHARES\\..\\1986BS", "C/1986BS"},
       {"D:\\1989BS", "D/1989BS"},
       {"C:\\SHARES\\LONGNAMEXYZ.TEXT", "C/Shares/LONGNAME.TEX"},
-      {"C:\\SHARES\\\x9C" "1989BS", "C/Shares/\xC2\xA3" "1989BS"},
+      {"C:\\SHARES\\\x9C"
+       "1989BS",
+       "C/Shares/\xC2\xA3"
+       "1989BS"},
   };
   for (const Case& c : cases) {
     const std::string bytes = std::string("saved as ") + c.pc_path;
@@ -145,17 +150,26 @@ TEST(FailureCodeOfErrno, MapsHostErrorsByMeaning) {
   };
   using enum FailureCode;
   const Case cases[] = {
-      {ENOENT, path_not_found},         {ENOTDIR, path_not_found},
-      {ENAMETOOLONG, bad_file_name},    {EACCES, path_file_access_error},
-      {EPERM, path_file_access_error},  {EISDIR, path_file_access_error},
-      {EROFS, permission_denied},       {ETXTBSY, permission_denied},
-      {ENOSPC, disk_full},              {EDQUOT, disk_full},
-      {EFBIG, disk_full},               {EMFILE, too_many_files},
-      {ENFILE, too_many_files},         {EIO, device_io_error},
-      {ENXIO, device_unavailable},      {ENOMEDIUM, disk_not_ready},
+      {ENOENT, path_not_found},
+      {ENOTDIR, path_not_found},
+      {ENAMETOOLONG, bad_file_name},
+      {EACCES, path_file_access_error},
+      {EPERM, path_file_access_error},
+      {EISDIR, path_file_access_error},
+      {EROFS, permission_denied},
+      {ETXTBSY, permission_denied},
+      {ENOSPC, disk_full},
+      {EDQUOT, disk_full},
+      {EFBIG, disk_full},
+      {EMFILE, too_many_files},
+      {ENFILE, too_many_files},
+      {EIO, device_io_error},
+      {ENXIO, device_unavailable},
+      {ENOMEDIUM, disk_not_ready},
       {EOVERFLOW, device_io_error},
   };
-  for (const Case& c : cases) EXPECT_EQ(failure_code_of_errno(c.error_number), c.code) << c.error_number;
+  for (const Case& c : cases)
+    EXPECT_EQ(failure_code_of_errno(c.error_number), c.code) << c.error_number;
 }
 
 TEST_F(HostFilesTest, AFailedReplacementLeavesTheOldFileWholeAndNoTemporaryFile) {
@@ -203,7 +217,8 @@ TEST_F(HostFilesTest, AFailedFirstSaveLeavesNoFileAtAll) {
 
 TEST_F(HostFilesTest, AReplacedFileKeepsItsPermissions) {
   write_bytes(drive_c() / "1989BS", "old");
-  fs::permissions(drive_c() / "1989BS", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::permissions(drive_c() / "1989BS",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   save("C:\\1989BS", "new");
   EXPECT_EQ(fs::status(drive_c() / "1989BS").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -227,10 +242,12 @@ TEST_F(HostFilesTest, AFailedReplacementLeavesTheOldBackupWholeToo) {
     write_bytes(drive_c() / "Shares" / "1989BS", "this year");
     write_bytes(drive_c() / "Shares" / "1989BS.BAK", "the year before");
     files.simulate_fault(fault);
-    EXPECT_TRUE(failure_raised([&] { save("C:\\SHARES\\1989BS", "a new year"); })) << static_cast<int>(fault.step);
+    EXPECT_TRUE(failure_raised([&] { save("C:\\SHARES\\1989BS", "a new year"); }))
+        << static_cast<int>(fault.step);
     EXPECT_EQ(read_bytes(drive_c() / "Shares" / "1989BS"), "this year");
     EXPECT_EQ(read_bytes(drive_c() / "Shares" / "1989BS.BAK"), "the year before");
-    EXPECT_EQ(entries_under(drive_c() / "Shares"), (std::set<std::string>{"1989BS", "1989BS.BAK", "Old"}));
+    EXPECT_EQ(entries_under(drive_c() / "Shares"),
+              (std::set<std::string>{"1989BS", "1989BS.BAK", "Old"}));
   }
 }
 
@@ -241,11 +258,8 @@ TEST(BackupName, IsTheNamePartWithTheExtensionBak) {
     const char* backup;
   };
   const Case cases[] = {
-      {"1989BS", "1989BS.BAK"},
-      {"1990-91B.S", "1990-91B.BAK"},
-      {"1990-91A.BS", "1990-91A.BAK"},
-      {"BS", "BS.BAK"},
-      {"LONGNAME.TEX", "LONGNAME.BAK"},
+      {"1989BS", "1989BS.BAK"}, {"1990-91B.S", "1990-91B.BAK"},   {"1990-91A.BS", "1990-91A.BAK"},
+      {"BS", "BS.BAK"},         {"LONGNAME.TEX", "LONGNAME.BAK"},
   };
   for (const Case& c : cases) EXPECT_EQ(backup_name(c.name), c.backup) << c.name;
 }
@@ -316,8 +330,8 @@ TEST_F(HostFilesTest, ASaveRemovesTheTemporaryFilesOfItsYearThatKilledSavesLeft)
                                       "1989BS+x" + dead + "-0", "1989BS+" + dead,
                                       "1989BSX+" + dead + "-0", "notes"};
   for (const std::string& name : kept) write_bytes(shares / name, "someone else's");
-  for (const std::string& name : {"1989BS+" + dead + "-0", "1989BS+" + dead + "-12",
-                                  "1989BS.BAK+" + dead + "-3"}) {
+  for (const std::string& name :
+       {"1989BS+" + dead + "-0", "1989BS+" + dead + "-12", "1989BS.BAK+" + dead + "-3"}) {
     write_bytes(shares / name, "half a year");
   }
   save("C:\\SHARES\\1989BS", "the year");
@@ -375,7 +389,8 @@ TEST_F(HostFilesTest, WithoutUnnamedFilesTheNewFileHasATemporaryName) {
   }
   // A disk that refuses a file of either kind refuses the save.
   files.simulate_fault(DiskFault{DiskFault::Step::create, ENOSPC, 0});
-  EXPECT_EQ(failure_raised([&] { files.open_for_replacing("C:\\SHARES\\1989BS"); }), FailureCode::disk_full);
+  EXPECT_EQ(failure_raised([&] { files.open_for_replacing("C:\\SHARES\\1989BS"); }),
+            FailureCode::disk_full);
   EXPECT_EQ(entries_under(shares), (std::set<std::string>{"1989BS", "1989BS.BAK", "Old"}));
 }
 

@@ -61,11 +61,26 @@ TEST(ParsePcPath, SplitsDriveDirectoriesAndName) {
 
 TEST(ParsePcPath, RefusesAMalformedPathWith64) {
   const std::string cases[] = {
-      "C:\\DATA;1\\1989BS", "C:\\DATA+\\1989BS", "C:\\A,B\\1989BS", "C:\\<\\1989BS",
-      "C:\\=\\1989BS",      "C:\\>\\1989BS",     "C:\\[A]\\1989BS", "C:\\A|B\\1989BS",
-      "C:\\*\\1989BS",      "C:\\?\\1989BS",     "C:\\\"\\1989BS",  "C:\\A\x01\\1989BS",
-      "C:\\A\tB\\1989BS",   "C:\\DATA:\\1989BS", "1:\\1989BS",      "CC:\\1989BS",
-      ":\\1989BS",          "C:\\DATA\\",        "C:",              "",
+      "C:\\DATA;1\\1989BS",
+      "C:\\DATA+\\1989BS",
+      "C:\\A,B\\1989BS",
+      "C:\\<\\1989BS",
+      "C:\\=\\1989BS",
+      "C:\\>\\1989BS",
+      "C:\\[A]\\1989BS",
+      "C:\\A|B\\1989BS",
+      "C:\\*\\1989BS",
+      "C:\\?\\1989BS",
+      "C:\\\"\\1989BS",
+      "C:\\A\x01\\1989BS",
+      "C:\\A\tB\\1989BS",
+      "C:\\DATA:\\1989BS",
+      "1:\\1989BS",
+      "CC:\\1989BS",
+      ":\\1989BS",
+      "C:\\DATA\\",
+      "C:",
+      "",
       "C:\\DATA\\..",
   };
   for (const std::string& path : cases) {

@@ -61,10 +61,10 @@ struct WholeCase {
 
 TEST(WholeNumber, RoundsHalvesToTheEvenNeighbour) {
   const WholeCase cases[] = {
-      {2.5L, 2},       {3.5L, 4},       {-2.5L, -2},     {-3.5L, -4},    {0.5L, 0},
-      {-0.5L, 0},      {1.5L, 2},       {2.4L, 2},       {2.6L, 3},      {-2.6L, -3},
-      {7.0L, 7},       {0.49999999999999999L, 0},        {32767.0L, 32767},
-      {32767.49L, 32767},               {-32768.0L, -32768},             {-32768.5L, -32768},
+      {2.5L, 2},         {3.5L, 4},          {-2.5L, -2},         {-3.5L, -4},
+      {0.5L, 0},         {-0.5L, 0},         {1.5L, 2},           {2.4L, 2},
+      {2.6L, 3},         {-2.6L, -3},        {7.0L, 7},           {0.49999999999999999L, 0},
+      {32767.0L, 32767}, {32767.49L, 32767}, {-32768.0L, -32768}, {-32768.5L, -32768},
   };
   for (const WholeCase& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.value));
@@ -90,11 +90,8 @@ struct DivideCase {
 
 TEST(Divide, WorksAtTheIntermediatePrecision) {
   const DivideCase cases[] = {
-      {6.0L, 2.0L, 3.0L},
-      {1.0L, 3.0L, 1.0L / 3.0L},
-      {0.0L, 5.0L, 0.0L},
-      {-7.0L, 2.0L, -3.5L},
-      {1.0L, 8.0L, 0.125L},
+      {6.0L, 2.0L, 3.0L},   {1.0L, 3.0L, 1.0L / 3.0L}, {0.0L, 5.0L, 0.0L},
+      {-7.0L, 2.0L, -3.5L}, {1.0L, 8.0L, 0.125L},
   };
   for (const DivideCase& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.quotient));
@@ -110,12 +107,9 @@ struct DivideFailureCase {
 
 TEST(Divide, FailsOnZeroDivisorsAndInvalidOperations) {
   const DivideFailureCase cases[] = {
-      {1.0L, 0.0L, FailureCode::division_by_zero},
-      {-1.0L, 0.0L, FailureCode::division_by_zero},
-      {1.0L, -0.0L, FailureCode::division_by_zero},
-      {0.0L, 0.0L, FailureCode::overflow},
-      {0.0L, -0.0L, FailureCode::overflow},
-      {infinity, infinity, FailureCode::overflow},
+      {1.0L, 0.0L, FailureCode::division_by_zero},  {-1.0L, 0.0L, FailureCode::division_by_zero},
+      {1.0L, -0.0L, FailureCode::division_by_zero}, {0.0L, 0.0L, FailureCode::overflow},
+      {0.0L, -0.0L, FailureCode::overflow},         {infinity, infinity, FailureCode::overflow},
       {not_a_number, 1.0L, FailureCode::overflow},
   };
   for (const DivideFailureCase& c : cases) {
@@ -131,8 +125,12 @@ struct FloorCase {
 
 TEST(FloorOf, GivesTheGreatestWholeNumberNotAbove) {
   const FloorCase cases[] = {
-      {-2.5L, -3.0L},   {2.5L, 2.0L},     {2.0L, 2.0L},
-      {-0.001L, -1.0L}, {2.9999L, 2.0L},  {-0.0L, 0.0L},
+      {-2.5L, -3.0L},
+      {2.5L, 2.0L},
+      {2.0L, 2.0L},
+      {-0.001L, -1.0L},
+      {2.9999L, 2.0L},
+      {-0.0L, 0.0L},
       // Digits that a double would lose still count.
       {1e18L + 0.875L, 1e18L},
       {-(1e18L + 0.5L), -1e18L - 1.0L},

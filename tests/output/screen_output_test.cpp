@@ -70,8 +70,8 @@ TEST_F(ScreenOutput, PutSpacesCountsModuloTheWidth) {
     int column_after;
     int row_after;
   };
-  for (const Case& c : {Case{-3, 1, 1}, Case{0, 1, 1}, Case{80, 1, 1}, Case{81, 2, 1}, Case{85, 6, 1},
-                        Case{79, 80, 1}}) {
+  for (const Case& c : {Case{-3, 1, 1}, Case{0, 1, 1}, Case{80, 1, 1}, Case{81, 2, 1},
+                        Case{85, 6, 1}, Case{79, 80, 1}}) {
     console.clear_screen();
     console.put_spaces(c.n);
     EXPECT_EQ(screen.column(), c.column_after) << c.n;

@@ -24,8 +24,8 @@
 
 #include "base/failure.hpp"
 #include "printer/printer_port.hpp"
-#include "testing/recording_printer_port.hpp"
 #include "testing/failures.hpp"
+#include "testing/recording_printer_port.hpp"
 #include "testing/sandbox.hpp"
 
 namespace travo {
@@ -321,7 +321,7 @@ TEST_F(PrinterPorts, FailuresOfTheHostBecomePrinterCodes) {
       {(dir.path() / "NO-SUCH-DIR" / "LPT1.PRN").string(), FailureCode::device_unavailable},
       {"/dev/travo-no-such-printer", FailureCode::device_unavailable},  // a device not plugged in
       {"/dev/full", FailureCode::out_of_paper},  // the lp driver's ENOSPC: out of paper
-      {"/dev/null", std::nullopt},  // a device without status that takes everything
+      {"/dev/null", std::nullopt},               // a device without status that takes everything
   };
   for (const Case& c : cases) {
     Printer printer = printer_for(c.setting);
@@ -638,8 +638,8 @@ TEST_F(SlowSpooler, StartsWithNoSignalIgnoredOrBlocked) {
   sigset_t kept_mask;
   ::pthread_sigmask(SIG_BLOCK, &usr1, &kept_mask);
   const auto masks = dir.path() / "MASKS";
-  Printer printer(make_spooler_port("cat > /dev/null; grep -E '^Sig(Ign|Blk)' /proc/self/status > '" +
-                                    masks.string() + "'"));
+  Printer printer(make_spooler_port(
+      "cat > /dev/null; grep -E '^Sig(Ign|Blk)' /proc/self/status > '" + masks.string() + "'"));
   print(printer, "X");
   printer.end_of_report();
   ::pthread_sigmask(SIG_SETMASK, &kept_mask, nullptr);

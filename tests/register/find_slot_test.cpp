@@ -67,7 +67,8 @@ TEST(FindSlot, TwoEqualNumbersGiveTheLaterToAmendAndDeleteAndTheEarlierToInsert)
 
 TEST(FindSlot, AFullRegisterNumbersItsLastSlotNinety) {
   std::vector<std::string> numbers;
-  for (int j = 1; j <= max_transactions; ++j) numbers.push_back(number_text(static_cast<single>(j)));
+  for (int j = 1; j <= max_transactions; ++j)
+    numbers.push_back(number_text(static_cast<single>(j)));
   const TransactionRegister transactions = register_numbered(numbers);
   EXPECT_EQ(find_slot(transactions, 90, 90.0f, SlotWanted::last), 90);
   EXPECT_EQ(find_slot(transactions, 90, 91.0f, SlotWanted::last), 0);

@@ -26,9 +26,14 @@ Transaction numbered_texts(const std::string& word) {
 TEST(TransactionFields, ListEveryTextOnceTheEventNumberFirst) {
   const Transaction t = numbered_texts("TEXT");
   const std::set<std::string> texts = {
-      t.ref_no, t.firm, t.trans_date, t.shares, t.value, t.orig_cost, t.orig_date, t.gain_text,
-      t.bought_sold, t.investor, t.orig_rpi, t.indexed_cost_text, t.trans_rpi,
-      t.index_allowance_text, t.event_no,
+      t.ref_no,      t.firm,
+      t.trans_date,  t.shares,
+      t.value,       t.orig_cost,
+      t.orig_date,   t.gain_text,
+      t.bought_sold, t.investor,
+      t.orig_rpi,    t.indexed_cost_text,
+      t.trans_rpi,   t.index_allowance_text,
+      t.event_no,
   };
   EXPECT_EQ(texts.size(), 15u);
   EXPECT_EQ(texts.count(""), 0u);

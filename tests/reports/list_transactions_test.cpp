@@ -115,25 +115,24 @@ TEST_F(ListTransactions, EveryTransactionOfEveryPortfolioBoughtAndSoldInSlotOrde
 }
 
 TEST_F(ListTransactions, EveryTextInItsPlaceAndLongLinesRunOn) {
-  hold(dialogue.session,
-       {
-           transaction({}),
-           transaction({{field::ref_no, "123456"},
-                        {field::firm, "INTERNATIONAL CO"},
-                        {field::trans_date, "12 MARCH 1990"},
-                        {field::shares, "1000"},
-                        {field::value, "12345.67"},
-                        {field::orig_cost, "9876.54"},
-                        {field::orig_date, "1 JAN 1982"},
-                        {field::gain_text, "-2627.17"},
-                        {field::bought_sold, "S"},
-                        {field::investor, "RP"},
-                        {field::orig_rpi, "79.44"},
-                        {field::indexed_cost_text, " 14972.84"},
-                        {field::trans_rpi, "120.5"},
-                        {field::index_allowance_text, "1.516"},
-                        {field::event_no, "12345"}}),
-       });
+  hold(dialogue.session, {
+                             transaction({}),
+                             transaction({{field::ref_no, "123456"},
+                                          {field::firm, "INTERNATIONAL CO"},
+                                          {field::trans_date, "12 MARCH 1990"},
+                                          {field::shares, "1000"},
+                                          {field::value, "12345.67"},
+                                          {field::orig_cost, "9876.54"},
+                                          {field::orig_date, "1 JAN 1982"},
+                                          {field::gain_text, "-2627.17"},
+                                          {field::bought_sold, "S"},
+                                          {field::investor, "RP"},
+                                          {field::orig_rpi, "79.44"},
+                                          {field::indexed_cost_text, " 14972.84"},
+                                          {field::trans_rpi, "120.5"},
+                                          {field::index_allowance_text, "1.516"},
+                                          {field::event_no, "12345"}}),
+                         });
   // Empty texts leave only their blanks: 5 + 5 + 2 + 2 + 10 single blanks.
   dialogue.session.transactions.slot(1) = transaction({{field::investor, "R"}});
   dialogue.session.header.as_at_date = "5 APRIL 1990";

@@ -11,8 +11,8 @@
 #include <optional>
 #include <set>
 
-#include "reports/report_support.hpp"
 #include "reports/printer_step.hpp"
+#include "reports/report_support.hpp"
 #include "shell/failure_trap.hpp"
 #include "testing/recording_printer_port.hpp"
 
@@ -142,14 +142,26 @@ TEST_F(PrintPortfolioReport, MembershipAndSectionsByExactTexts) {
 // firms and dates.
 TEST_F(PrintPortfolioReport, LinesComeInSlotOrderUnsorted) {
   hold(session, {
-                    transaction({{field::event_no, "9"}, {field::firm, "ZETA"}, {field::trans_date, "31/12/89"},
-                                 {field::bought_sold, "S"}, {field::investor, "P"}}),
-                    transaction({{field::event_no, "7"}, {field::firm, "YORK"}, {field::trans_date, "30/11/89"},
-                                 {field::bought_sold, "B"}, {field::investor, "P"}}),
-                    transaction({{field::event_no, "8"}, {field::firm, "XRAY"}, {field::trans_date, "01/05/89"},
-                                 {field::bought_sold, "S"}, {field::investor, "P"}}),
-                    transaction({{field::event_no, "6"}, {field::firm, "WEST"}, {field::trans_date, "02/05/89"},
-                                 {field::bought_sold, "B"}, {field::investor, "P"}}),
+                    transaction({{field::event_no, "9"},
+                                 {field::firm, "ZETA"},
+                                 {field::trans_date, "31/12/89"},
+                                 {field::bought_sold, "S"},
+                                 {field::investor, "P"}}),
+                    transaction({{field::event_no, "7"},
+                                 {field::firm, "YORK"},
+                                 {field::trans_date, "30/11/89"},
+                                 {field::bought_sold, "B"},
+                                 {field::investor, "P"}}),
+                    transaction({{field::event_no, "8"},
+                                 {field::firm, "XRAY"},
+                                 {field::trans_date, "01/05/89"},
+                                 {field::bought_sold, "S"},
+                                 {field::investor, "P"}}),
+                    transaction({{field::event_no, "6"},
+                                 {field::firm, "WEST"},
+                                 {field::trans_date, "02/05/89"},
+                                 {field::bought_sold, "B"},
+                                 {field::investor, "P"}}),
                 });
   print("P\n");
   EXPECT_EQ(listed_in(printed()), (Listed{{"    9", "    8"}, {"    7", "    6"}}));
@@ -221,11 +233,12 @@ TEST_F(PrintPortfolioReport, TitleOfTheFirstReportOfTheRunIsPrintedAtEightyColum
 // Each number of a line is a single before it is shown or summed, and each total is held as a
 // single: 16777217 is shown as 16777216, and 16777216 + 1 stays 16777216.
 TEST_F(PrintPortfolioReport, NumbersAndTotalsInSinglePrecision) {
-  hold(session, {transaction({{field::shares, "16777217"},
-                              {field::value, "16777217"},
-                              {field::bought_sold, "B"},
-                              {field::investor, "P"}}),
-                 transaction({{field::value, "1"}, {field::bought_sold, "B"}, {field::investor, "P"}})});
+  hold(session,
+       {transaction({{field::shares, "16777217"},
+                     {field::value, "16777217"},
+                     {field::bought_sold, "B"},
+                     {field::investor, "P"}}),
+        transaction({{field::value, "1"}, {field::bought_sold, "B"}, {field::investor, "P"}})});
   print("P\n");
   const std::vector<std::string> lines = printed_lines(printed());
   ASSERT_EQ(lines.size(), 18u);
@@ -242,11 +255,17 @@ TEST_F(PrintPortfolioReport, NetGainAndEmptySectionsOfEachPortfolio) {
     std::vector<std::string> tail;  // after the bought TOTALS line
   };
   const Case cases[] = {
-      {"R", std::string(28, ' ') + "NET GAIN/LOSS=  20 ", std::string(51, ' ') + "NO TRANSACTIONS",
+      {"R",
+       std::string(28, ' ') + "NET GAIN/LOSS=  20 ",
+       std::string(51, ' ') + "NO TRANSACTIONS",
        {"", ""}},
-      {"P", std::string(24, ' ') + "NET GAIN/LOSS=  20 ", std::string(51, ' ') + "NO TRANSACTIONS",
+      {"P",
+       std::string(24, ' ') + "NET GAIN/LOSS=  20 ",
+       std::string(51, ' ') + "NO TRANSACTIONS",
        {""}},
-      {"RP", std::string(24, ' ') + "NET GAIN/LOSS=  20 ", std::string(24, ' ') + "NO TRANSACTIONS",
+      {"RP",
+       std::string(24, ' ') + "NET GAIN/LOSS=  20 ",
+       std::string(24, ' ') + "NO TRANSACTIONS",
        {""}},
   };
   for (const Case& c : cases) {
@@ -271,13 +290,14 @@ TEST_F(PrintPortfolioReport, NetGainAndEmptySectionsOfEachPortfolio) {
     DialogueSession bought;
     name_portfolios(bought.session, "SMITH", "JONES", "BOTH");
     hold(bought.session,
-         {transaction({{field::value, "100"}, {field::bought_sold, "B"}, {field::investor, "ALL"}})});
+         {transaction(
+             {{field::value, "100"}, {field::bought_sold, "B"}, {field::investor, "ALL"}})});
     bought.terminal.type(c.answer + "\n");
     bought.run(print_portfolio_report);
-    const std::vector<std::string> bought_lines =
-        printed_lines(read_bytes(bought.printer_file()));
-    const auto totals = std::find(bought_lines.begin(), bought_lines.end(),
-                                  std::string(42, ' ') + "TOTALS" + std::string(6, ' ') + "    100.00");
+    const std::vector<std::string> bought_lines = printed_lines(read_bytes(bought.printer_file()));
+    const auto totals =
+        std::find(bought_lines.begin(), bought_lines.end(),
+                  std::string(42, ' ') + "TOTALS" + std::string(6, ' ') + "    100.00");
     ASSERT_NE(totals, bought_lines.end()) << c.answer;
     EXPECT_EQ(std::vector<std::string>(totals + 1, bought_lines.end()), c.tail) << c.answer;
   }

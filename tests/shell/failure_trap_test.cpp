@@ -58,12 +58,13 @@ TEST(FailureTrap, HandledCodesShowTheirScreenAndResume) {
       // A missing file is the year's missing data only on a load; a save that meets one is a
       // refused save.
       {Failure{FailureCode::file_not_found, FailureOrigin::year_file_save},
-       {"", "File not found", "",
-        "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY", ""},
+       {"", "File not found", "", "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY",
+        ""},
        Resume::ask_data_dir},
       // A year file that cannot be read whole changes nothing and goes back to the menu.
       {Failure{FailureCode::input_past_end_of_file, FailureOrigin::year_file_load},
-       {"", "Input past end of file", "", "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU", ""},
+       {"", "Input past end of file", "",
+        "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU", ""},
        Resume::main_menu},
       // A failure's own text is shown in place of the standard one.
       {Failure{FailureCode::input_past_end_of_file, FailureOrigin::year_file_load,
@@ -88,7 +89,8 @@ TEST(FailureTrap, HandledCodesShowTheirScreenAndResume) {
     const Screen& s = d.screen_at_wait(0);
     EXPECT_EQ(s.row_text(1), "BEFORE");
     for (std::size_t i = 0; i < c.rows.size(); ++i)
-      EXPECT_EQ(s.row_text(static_cast<int>(i + 2)), c.rows[i]) << c.failure.code << " row " << i + 2;
+      EXPECT_EQ(s.row_text(static_cast<int>(i + 2)), c.rows[i])
+          << c.failure.code << " row " << i + 2;
     EXPECT_EQ(d.terminal.keys_left(), 0u);
     EXPECT_EQ(d.session.trap, TrapState::armed);
   }
@@ -134,7 +136,11 @@ TEST(FailureTrap, RunningOutOfMemoryEndsWithTheStandardReport) {
   DialogueSession d;
   testing::write_bytes(d.drive_c() / "QVBASE.EXE", "");
   d.session.start_program = [](const std::string&) -> int { throw std::bad_alloc(); };
-  d.terminal.type("\n" "C:\n" "B\n" "X");
+  d.terminal.type(
+      "\n"
+      "C:\n"
+      "B\n"
+      "X");
   EXPECT_EQ(start_up(d.session), 0);
   // The menu's answer on row 22, then the report, scrolled up by two rows while it waits.
   const Screen& s = d.screen_at_wait(-1);
@@ -197,10 +203,16 @@ TEST(PrinterStep, UnreachablePrinterPassesToTheTrap) {
 TEST(HandOver, MissingBaseProgramShowsTheNotHeldScreenThenTheMenu) {
   DialogueSession d;
   // Banner, title, data directory, B, a key at the message, then L at the menu drawn again.
-  d.terminal.type("\n" "C:\\\n" "B\n" "X" "L\n");
+  d.terminal.type(
+      "\n"
+      "C:\\\n"
+      "B\n"
+      "X"
+      "L\n");
   EXPECT_EQ(start_up(d.session), 0);
   const Screen& message = d.screen_at_wait(3);
-  EXPECT_EQ(message.row_text(21), "               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED");
+  EXPECT_EQ(message.row_text(21),
+            "               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED");
   EXPECT_EQ(d.screen_at_wait(4).row_text(5), std::string(36, ' ') + "MENU");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
 }
@@ -227,10 +239,9 @@ TEST(HandOver, AStartThatFailsRaisesItsCode) {
     std::optional<FailureCode> code;  // none: the run ends instead, with this status
     int status;
   };
-  for (const Case& c : {Case{ENOENT, FailureCode::file_not_found, 0},
-                        Case{ENOEXEC, FailureCode::file_not_found, 0},
-                        Case{EACCES, FailureCode::path_file_access_error, 0},
-                        Case{ENOMEM, std::nullopt, 8}}) {
+  for (const Case& c :
+       {Case{ENOENT, FailureCode::file_not_found, 0}, Case{ENOEXEC, FailureCode::file_not_found, 0},
+        Case{EACCES, FailureCode::path_file_access_error, 0}, Case{ENOMEM, std::nullopt, 8}}) {
     SCOPED_TRACE(c.error);
     DialogueSession d;
     testing::write_bytes(d.drive_c() / "QVBASE.EXE", "");

@@ -57,33 +57,57 @@ struct OpenFilesCase {
   std::optional<FailureCode> failure;  // the failure the operation ends with, if any
 };
 
-void write_year_1990(DialogueSession& d) { testing::write_bytes(d.drive_c() / "1990BS",
-    "\"R\",\"P\",\"RP\",1,\"31 MARCH 1991\",\"1990\"\r\n"
-    "\" 1\",\"101\",\"FIRM\",\"1 MAY 1990\",\"100\",\"250\",\"200\",\"1 JAN 1985\",\" 50\"\r\n"
-    "\"S\",\"R\",\"90\",\" 200\",\"90\",\" 1\"\r\n"); }
+void write_year_1990(DialogueSession& d) {
+  testing::write_bytes(
+      d.drive_c() / "1990BS",
+      "\"R\",\"P\",\"RP\",1,\"31 MARCH 1991\",\"1990\"\r\n"
+      "\" 1\",\"101\",\"FIRM\",\"1 MAY 1990\",\"100\",\"250\",\"200\",\"1 JAN 1985\",\" 50\"\r\n"
+      "\"S\",\"R\",\"90\",\" 200\",\"90\",\" 1\"\r\n");
+}
 
 void nothing(DialogueSession&) {}
 
 const OpenFilesCase open_files_cases[] = {
     {"a save", {}, nothing, "1990\r\r", save_year_file, std::nullopt},
-    {"a save into a directory that does not exist", {},
-     [](DialogueSession& d) { d.session.data_dir = "C:\\MISSING"; }, "1990\r\r",
-     save_year_file, FailureCode::path_not_found},
+    {"a save into a directory that does not exist",
+     {},
+     [](DialogueSession& d) { d.session.data_dir = "C:\\MISSING"; },
+     "1990\r\r",
+     save_year_file,
+     FailureCode::path_not_found},
     {"a load", {}, write_year_1990, "1990\r\r\r\r\r", load_year_file, std::nullopt},
-    {"a load of a year that has no file", {}, nothing, "1989\r", load_year_file,
+    {"a load of a year that has no file",
+     {},
+     nothing,
+     "1989\r",
+     load_year_file,
      FailureCode::file_not_found},
-    {"a load of a file that ends too soon", {},
+    {"a load of a file that ends too soon",
+     {},
      [](DialogueSession& d) {
        testing::write_bytes(d.drive_c() / "1990BS", "\"R\",\"P\",\"RP\",2,\"D\",\"1990\"\r\n");
      },
-     "1990\r", load_year_file, FailureCode::input_past_end_of_file},
+     "1990\r",
+     load_year_file,
+     FailureCode::input_past_end_of_file},
     {"a printed report", {}, nothing, "R\r", print_portfolio_report, std::nullopt},
-    {"a printed report through a spooler", {{"TRAVO_PRINTER", "|cat > /dev/null"}}, nothing,
-     "R\r", print_portfolio_report, std::nullopt},
+    {"a printed report through a spooler",
+     {{"TRAVO_PRINTER", "|cat > /dev/null"}},
+     nothing,
+     "R\r",
+     print_portfolio_report,
+     std::nullopt},
     {"a printed report on a printer that is not there",
-     {{"TRAVO_PRINTER", "/dev/travo-no-such-printer"}}, nothing, "R\r", print_portfolio_report,
+     {{"TRAVO_PRINTER", "/dev/travo-no-such-printer"}},
+     nothing,
+     "R\r",
+     print_portfolio_report,
      FailureCode::device_unavailable},
-    {"a hand-over without the base program", {}, nothing, "", hand_over,
+    {"a hand-over without the base program",
+     {},
+     nothing,
+     "",
+     hand_over,
      FailureCode::file_not_found},
 };
 

@@ -1,6 +1,7 @@
 // A whole run of the program on the scripted terminal, from the banner to L: two transactions
 // added and saved, the year loaded again with portfolio R renamed (the report needs a name for
-// it), the list, the report on the screen and on the printer. The memory check (tests/e2e/valgrind_test.sh) runs this test under valgrind.
+// it), the list, the report on the screen and on the printer. The memory check
+// (tests/e2e/valgrind_test.sh) runs this test under valgrind.
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,17 @@ std::string transaction(const std::string& ref, const std::string& firm, const s
 }
 
 const std::string journey =
-    "\r"                                  // the banner
-    "C:\r"                                // the data directory
-    "A\r1990\r2\r31 MARCH 1991\r" +       // add a batch of two
-    transaction("1234", "ACME", "S") + transaction("5678", "WIDGETS LTD", "B") +
-    "\r"                                  // that was the last one
-    "1990\r\r"                            // the save that ends the batch
-    "N\r1990\r\rsmith\r\r\r"              // load it again, naming portfolio R
-    "R\r\r"                               // the list
-    "V\rR\r\r\r\r\r"                      // the report on the screen, four pauses
-    "P\rR\r"                              // the report on the printer
+    "\r"                             // the banner
+    "C:\r"                           // the data directory
+    "A\r1990\r2\r31 MARCH 1991\r" +  // add a batch of two
+    transaction("1234", "ACME", "S") +
+    transaction("5678", "WIDGETS LTD", "B") +
+    "\r"                      // that was the last one
+    "1990\r\r"                // the save that ends the batch
+    "N\r1990\r\rsmith\r\r\r"  // load it again, naming portfolio R
+    "R\r\r"                   // the list
+    "V\rR\r\r\r\r\r"          // the report on the screen, four pauses
+    "P\rR\r"                  // the report on the printer
     "L\r";
 
 TEST(ScriptedJourney, AddSaveListReportPrintLoadAndLeave) {

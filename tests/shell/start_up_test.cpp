@@ -155,7 +155,9 @@ TEST(StartUp, ExistingNamesKeepTheirValues) {
 
 TEST(StartUp, CtrlCEndsTheRunWithBreak) {
   DialogueSession d;
-  d.terminal.type("\nAB\x03" "Z");
+  d.terminal.type(
+      "\nAB\x03"
+      "Z");
   EXPECT_EQ(run_start_up(d), 0);
   const Screen& s = d.screen();
   EXPECT_EQ(s.row_text(15), "           WHICH DRIVE AND DIRECTORY ARE YOU USING ? AB*Break*");
@@ -166,10 +168,13 @@ TEST(StartUp, CtrlCEndsTheRunWithBreak) {
 TEST(StartUp, BreakWithRedirectedInputEndsWithoutWaiting) {
   DialogueSession d;
   d.terminal.set_console(false);
-  d.terminal.type("\nAB\x03" "Z");
+  d.terminal.type(
+      "\nAB\x03"
+      "Z");
   EXPECT_EQ(run_start_up(d), 0);
   EXPECT_EQ(d.terminal.keys_left(), 1u);
-  EXPECT_EQ(d.screen().row_text(15), "           WHICH DRIVE AND DIRECTORY ARE YOU USING ? AB*Break*");
+  EXPECT_EQ(d.screen().row_text(15),
+            "           WHICH DRIVE AND DIRECTORY ARE YOU USING ? AB*Break*");
   EXPECT_EQ(d.screen().row_text(16), "");
 }
 

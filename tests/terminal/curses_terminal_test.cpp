@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <utmp.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -490,7 +490,8 @@ TEST(CursesTerminal, ShowsTheCursorAsTheModelSays) {
   const std::pair<const char*, const char*> steps[] = {
       {"normal", "\x1b[3 q"},  // a blinking underline
       {"insert", "\x1b[1 q"},  // a blinking block
-      {"hidden", "\x1b[?25l"},  {"normal again", "\x1b[3 q"},
+      {"hidden", "\x1b[?25l"},
+      {"normal again", "\x1b[3 q"},
       // DECSCUSR 0: the shape the user chose, not the description's steady block.
       {"restored", "\x1b[0 q"},
   };
@@ -640,8 +641,8 @@ class Latin1Locale : public ::testing::Test {
     char pattern[] = "/tmp/travo-locale.XXXXXX";
     if (::mkdtemp(pattern) == nullptr) GTEST_SKIP() << "no temporary directory";
     directory_ = pattern;
-    const std::string command = "localedef -i en_GB -f ISO-8859-1 " + directory_ +
-                                "/en_GB.ISO-8859-1 >/dev/null 2>&1";
+    const std::string command =
+        "localedef -i en_GB -f ISO-8859-1 " + directory_ + "/en_GB.ISO-8859-1 >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
       GTEST_SKIP() << "localedef cannot make en_GB.ISO-8859-1 (the locales package is missing)";
     }
@@ -752,8 +753,7 @@ TEST(CursesTerminal, KeysBehindTheTooSmallNoticeAreRefusedNotKept) {
   const std::string notice = child.take_output();
   EXPECT_NE(notice.find("TRAVO needs a terminal of at least 80 columns and 25 rows"),
             std::string::npos);
-  EXPECT_NE(notice.find("This terminal has 80 columns and 24 rows."),
-            std::string::npos)
+  EXPECT_NE(notice.find("This terminal has 80 columns and 24 rows."), std::string::npos)
       << ::testing::PrintToString(notice);
 
   child.send("c:\rL\r\x1b[D");
@@ -816,8 +816,8 @@ TEST(CursesTerminal, KeysThatHaveArrivedAreTakenBeforeTheScreenIsDrawn) {
   const std::string drawn = child.take_output();
   for (int keys = 1; keys < 6; ++keys) {
     EXPECT_EQ(drawn.find(shown_count(keys)), std::string::npos)
-        << "the screen after key " << keys << " of the burst was drawn: "
-        << ::testing::PrintToString(drawn);
+        << "the screen after key " << keys
+        << " of the burst was drawn: " << ::testing::PrintToString(drawn);
   }
 
   // Typed one at a time, each key's screen is drawn before the next key is awaited.

@@ -36,8 +36,11 @@ class EmulatedTerminal {
   };
 
   EmulatedTerminal(int rows, int columns, Kind kind)
-      : rows_(rows), columns_(columns), kind_(kind),
-        cells_(static_cast<std::size_t>(rows * columns)), bottom_(rows - 1) {}
+      : rows_(rows),
+        columns_(columns),
+        kind_(kind),
+        cells_(static_cast<std::size_t>(rows * columns)),
+        bottom_(rows - 1) {}
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }
@@ -61,9 +64,15 @@ class EmulatedTerminal {
     const unsigned char byte = static_cast<unsigned char>(bytes[at]);
     switch (byte) {
       case 0x1B: return escape(bytes, at);
-      case '\r': column_ = 0; pending_ = false; return at + 1;
+      case '\r':
+        column_ = 0;
+        pending_ = false;
+        return at + 1;
       case '\n': line_feed(); return at + 1;
-      case '\b': if (column_ > 0) --column_; pending_ = false; return at + 1;
+      case '\b':
+        if (column_ > 0) --column_;
+        pending_ = false;
+        return at + 1;
       case '\a': return at + 1;
       case 0x0E: shifted_ = true; return at + 1;
       case 0x0F: shifted_ = false; return at + 1;
@@ -105,12 +114,13 @@ class EmulatedTerminal {
       }
       case 'D': line_feed(); return at + 2;
       case 'M': reverse_line_feed(); return at + 2;
-      case 'E': column_ = 0; line_feed(); return at + 2;
+      case 'E':
+        column_ = 0;
+        line_feed();
+        return at + 2;
       case '=':
       case '>': return at + 2;
-      default:
-        not_understood_.push_back(std::string("ESC ") + next);
-        return at + 2;
+      default: not_understood_.push_back(std::string("ESC ") + next); return at + 2;
     }
   }
 
@@ -231,7 +241,9 @@ class EmulatedTerminal {
     }
   }
 
-  static int clamp(int value, int limit) { return value < 0 ? 0 : value >= limit ? limit - 1 : value; }
+  static int clamp(int value, int limit) {
+    return value < 0 ? 0 : value >= limit ? limit - 1 : value;
+  }
 
   EmulatedCell erased() const {
     EmulatedCell cell;

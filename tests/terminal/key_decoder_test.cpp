@@ -161,7 +161,8 @@ TEST(KeyDecoder, TheLocalesCharacterSetIsRead) {
           {"the currency sign the PC lacks", {"\xA4", "b"}, "bell b"},
           {"a non-breaking space is a blank", {"\xA0"}, " "},
           {"what a UTF-8 terminal sends is two characters here", {"\xC2\xA3"}, "bell byte 156"},
-          {"the keys' sequences are read as ever", {esc + "[D" + esc + "OP\x7f"},
+          {"the keys' sequences are read as ever",
+           {esc + "[D" + esc + "OP\x7f"},
            "left F1 Backspace"},
       },
       common_key_table(), *latin_1);
@@ -205,15 +206,15 @@ TEST(KeyDecoder, TypographicPunctuationIsTypedAsItsPlainForm) {
 
 TEST(KeyDecoder, MouseAndOtherReportsTypeNothing) {
   expect_decoded({
-      {"an SGR click, pressed and released", {"A" + esc + "[<0;10;5M" + esc + "[<0;10;5mB"},
-       "A B"},
+      {"an SGR click, pressed and released", {"A" + esc + "[<0;10;5M" + esc + "[<0;10;5mB"}, "A B"},
       {"an X10 click", {"A" + esc + "[M !!B"}, "A B"},
       {"an X10 report's bytes may be any", {esc + "[M\377\300\200x"}, "x"},
       {"an X10 report cut short", {esc + "[M !", "x"}, "x"},
       {"an urxvt click", {esc + "[32;10;5Mx"}, "x"},
       {"focus in and out", {esc + "[I" + esc + "[Ox"}, "x"},
       {"a bracketed paste: its text is typed, its marks are not",
-       {esc + "[200~AB" + esc + "[201~"}, "A B"},
+       {esc + "[200~AB" + esc + "[201~"},
+       "A B"},
       {"a wheel turned", {esc + "[<64;3;4M" + esc + "[<65;3;4Mx"}, "x"},
   });
 }
@@ -231,20 +232,25 @@ TEST(KeyDecoder, WhatFollowsEscAtOnceDecidesWhatEscWas) {
       {"the second Esc of two starts a key's sequence", {esc + esc + "[D"}, "Esc left"},
       {"Esc with NUL at once", {esc + std::string(1, '\0')}, "Esc other"},
       {"Esc with a character the PC lacks is Esc alone, without the bell", {esc + "€"}, "Esc"},
-      {"Esc with bytes that are no character: Esc, and those refused", {esc + "\xA3x"},
+      {"Esc with bytes that are no character: Esc, and those refused",
+       {esc + "\xA3x"},
        "Esc bell x"},
       {"Esc with a key's sequence at once", {esc + esc + "OD"}, "Esc left"},
       {"Esc with a function key at once", {esc + esc + "[15~"}, "Esc F5"},
       {"a CSI sequence of no known key is one ignored key", {esc + "[99;9~"}, "other"},
       {"it ends at its final byte, @ to ~",
-       {esc + "[99;9~A", esc + "[1;3Pq", esc + "[@x"}, "other A other q other x"},
+       {esc + "[99;9~A", esc + "[1;3Pq", esc + "[@x"},
+       "other A other q other x"},
       {"cut short, it ends with what has come", {esc + "[12", "3"}, "other 3"},
       {"Esc [ alone", {esc + "["}, "other"},
       {"a key's sequence inside it ends it, and is a key of its own",
-       {esc + "[" + esc + "[D", "x"}, "other left x"},
-      {"a control character inside it ends it, and is a key of its own", {esc + "[1\r"},
+       {esc + "[" + esc + "[D", "x"},
+       "other left x"},
+      {"a control character inside it ends it, and is a key of its own",
+       {esc + "[1\r"},
        "other Enter"},
-      {"without a final byte it ends after 32 characters", {endless_sequence},
+      {"without a final byte it ends after 32 characters",
+       {endless_sequence},
        "other 1 1 1 1 1 1 1 1"},
       // SS3 takes the byte behind it whole: Esc O with more at once is a sequence, so Alt+O
       // is told from it only when nothing follows within the escape delay.
@@ -259,9 +265,8 @@ TEST(KeyDecoder, WhatFollowsEscAtOnceDecidesWhatEscWas) {
 TEST(KeyDecoder, TheTerminalsDescriptionGivesItsOwnSequences) {
   // rxvt's Shift and Ctrl forms, which the common forms lack.
   const Description rxvt = {
-      {"kLFT", esc + "[d"},  {"kRIT", esc + "[c"},  {"kHOM", esc + "[7$"},
-      {"kEND", esc + "[8$"}, {"kIC", esc + "[2$"},  {"kDC", esc + "[3$"},
-      {"kf13", esc + "[25~"}, {"kbs", "\x7f"},
+      {"kLFT", esc + "[d"}, {"kRIT", esc + "[c"}, {"kHOM", esc + "[7$"},  {"kEND", esc + "[8$"},
+      {"kIC", esc + "[2$"}, {"kDC", esc + "[3$"}, {"kf13", esc + "[25~"}, {"kbs", "\x7f"},
   };
   expect_decoded(
       {
@@ -283,18 +288,18 @@ TEST(KeyDecoder, TheTerminalsDescriptionGivesItsOwnSequences) {
 TEST(KeyDecoder, EveryNamedKeyOfTheDescriptionIsItsKey) {
   Description every;
   const std::pair<const char*, const char*> named[] = {
-      {"kcub1", "left"},          {"kLFT", "left"},         {"kcuf1", "right"},
-      {"kRIT", "right"},          {"kcuu1", "up"},          {"kri", "up"},
-      {"kcud1", "down"},          {"kind", "down"},         {"khome", "home"},
-      {"ka1", "home"},            {"kHOM", "home"},         {"kfnd", "home"},
-      {"kend", "end"},            {"kc1", "end"},           {"kEND", "end"},
-      {"kslt", "end"},            {"kich1", "insert"},      {"kIC", "insert"},
-      {"kdch1", "del"},           {"kDC", "del"},           {"kpp", "page_up"},
-      {"ka3", "page_up"},         {"knp", "page_down"},     {"kc3", "page_down"},
-      {"kent", "Enter"},          {"kLFT5", "ctrl_left"},   {"kRIT5", "ctrl_right"},
-      {"kEND5", "ctrl_end"},      {"kHOM5", "ctrl_home"},   {"kNXT5", "ctrl_page_down"},
-      {"kf0", "F0"},              {"kf1", "F1"},            {"kf12", "F12"},
-      {"kf24", "F24"},            {"kf63", "F63"},
+      {"kcub1", "left"},     {"kLFT", "left"},       {"kcuf1", "right"},
+      {"kRIT", "right"},     {"kcuu1", "up"},        {"kri", "up"},
+      {"kcud1", "down"},     {"kind", "down"},       {"khome", "home"},
+      {"ka1", "home"},       {"kHOM", "home"},       {"kfnd", "home"},
+      {"kend", "end"},       {"kc1", "end"},         {"kEND", "end"},
+      {"kslt", "end"},       {"kich1", "insert"},    {"kIC", "insert"},
+      {"kdch1", "del"},      {"kDC", "del"},         {"kpp", "page_up"},
+      {"ka3", "page_up"},    {"knp", "page_down"},   {"kc3", "page_down"},
+      {"kent", "Enter"},     {"kLFT5", "ctrl_left"}, {"kRIT5", "ctrl_right"},
+      {"kEND5", "ctrl_end"}, {"kHOM5", "ctrl_home"}, {"kNXT5", "ctrl_page_down"},
+      {"kf0", "F0"},         {"kf1", "F1"},          {"kf12", "F12"},
+      {"kf24", "F24"},       {"kf63", "F63"},
   };
   int number = 0;
   for (const auto& [name, key] : named) {
@@ -328,26 +333,16 @@ struct TerminalCase {
 // What every terminal sends alike: characters and control codes, Esc, Alt with a letter.
 std::vector<Typed> keys_every_terminal_sends() {
   return {
-      {"Enter", "\r", "Enter"},
-      {"Backspace", "\x7f", "Backspace"},
-      {"Ctrl+H", "\b", "Backspace"},
-      {"Ctrl+]", "\x1d", "^]"},
-      {"Ctrl+\\", "\x1c", "^\\"},
-      {"Ctrl+K", "\x0b", "^K"},
-      {"Ctrl+N", "\x0e", "^N"},
-      {"Ctrl+B", "\x02", "^B"},
-      {"Ctrl+F", "\x06", "^F"},
-      {"Ctrl+E", "\x05", "^E"},
-      {"Esc", esc, "Esc"},
-      {"Ctrl+U", "\x15", "^U"},
-      {"Ctrl+R", "\x12", "^R"},
-      {"Tab", "\t", "Tab"},
-      {"Ctrl+C", "\x03", "^C"},
-      {"Ctrl+G", "\x07", "^G"},
-      {"Ctrl+L", "\x0c", "^L"},
-      {"Ctrl+J", "\n", "^J"},
-      {"Ctrl+T", "\x14", "^T"},
-      {"Alt+X", esc + "x", "alt-x"},
+      {"Enter", "\r", "Enter"},      {"Backspace", "\x7f", "Backspace"},
+      {"Ctrl+H", "\b", "Backspace"}, {"Ctrl+]", "\x1d", "^]"},
+      {"Ctrl+\\", "\x1c", "^\\"},    {"Ctrl+K", "\x0b", "^K"},
+      {"Ctrl+N", "\x0e", "^N"},      {"Ctrl+B", "\x02", "^B"},
+      {"Ctrl+F", "\x06", "^F"},      {"Ctrl+E", "\x05", "^E"},
+      {"Esc", esc, "Esc"},           {"Ctrl+U", "\x15", "^U"},
+      {"Ctrl+R", "\x12", "^R"},      {"Tab", "\t", "Tab"},
+      {"Ctrl+C", "\x03", "^C"},      {"Ctrl+G", "\x07", "^G"},
+      {"Ctrl+L", "\x0c", "^L"},      {"Ctrl+J", "\n", "^J"},
+      {"Ctrl+T", "\x14", "^T"},      {"Alt+X", esc + "x", "alt-x"},
       {"a letter", "a", "a"},
   };
 }
@@ -356,21 +351,31 @@ std::vector<Typed> keys_every_terminal_sends() {
 // normal mode a terminal may be left in.
 std::vector<Typed> xterm_keys() {
   return {
-      {"Left", esc + "OD", "left"},        {"Left", esc + "[D", "left"},
-      {"Right", esc + "OC", "right"},      {"Right", esc + "[C", "right"},
-      {"Up", esc + "OA", "up"},            {"Up", esc + "[A", "up"},
-      {"Down", esc + "OB", "down"},        {"Down", esc + "[B", "down"},
-      {"Home", esc + "OH", "home"},        {"Home", esc + "[H", "home"},
-      {"End", esc + "OF", "end"},          {"End", esc + "[F", "end"},
-      {"Ins", esc + "[2~", "insert"},      {"Del", esc + "[3~", "del"},
-      {"PgUp", esc + "[5~", "page_up"},    {"PgDn", esc + "[6~", "page_down"},
+      {"Left", esc + "OD", "left"},
+      {"Left", esc + "[D", "left"},
+      {"Right", esc + "OC", "right"},
+      {"Right", esc + "[C", "right"},
+      {"Up", esc + "OA", "up"},
+      {"Up", esc + "[A", "up"},
+      {"Down", esc + "OB", "down"},
+      {"Down", esc + "[B", "down"},
+      {"Home", esc + "OH", "home"},
+      {"Home", esc + "[H", "home"},
+      {"End", esc + "OF", "end"},
+      {"End", esc + "[F", "end"},
+      {"Ins", esc + "[2~", "insert"},
+      {"Del", esc + "[3~", "del"},
+      {"PgUp", esc + "[5~", "page_up"},
+      {"PgDn", esc + "[6~", "page_down"},
       {"Ctrl+Left", esc + "[1;5D", "ctrl_left"},
       {"Ctrl+Right", esc + "[1;5C", "ctrl_right"},
       {"Ctrl+End", esc + "[1;5F", "ctrl_end"},
       {"Ctrl+Home", esc + "[1;5H", "ctrl_home"},
       {"Ctrl+PgDn", esc + "[6;5~", "ctrl_page_down"},
-      {"F1", esc + "OP", "F1"},            {"F4", esc + "OS", "F4"},
-      {"F5", esc + "[15~", "F5"},          {"F12", esc + "[24~", "F12"},
+      {"F1", esc + "OP", "F1"},
+      {"F4", esc + "OS", "F4"},
+      {"F5", esc + "[15~", "F5"},
+      {"F12", esc + "[24~", "F12"},
       {"keypad Enter", esc + "OM", "Enter"},
       {"Ctrl+Up", esc + "[1;5A", "other"},
   };
@@ -380,10 +385,8 @@ std::vector<Typed> xterm_keys() {
 // keys of no known sequence, ignored).
 std::vector<Typed> xterm_shift_keys() {
   return {
-      {"Shift+Left", esc + "[1;2D", "left"},
-      {"Shift+Up", esc + "[1;2A", "up"},
-      {"Shift+Home", esc + "[1;2H", "home"},
-      {"Shift+Del", esc + "[3;2~", "del"},
+      {"Shift+Left", esc + "[1;2D", "left"}, {"Shift+Up", esc + "[1;2A", "up"},
+      {"Shift+Home", esc + "[1;2H", "home"}, {"Shift+Del", esc + "[3;2~", "del"},
       {"Shift+F1", esc + "[1;2P", "F13"},
   };
 }
@@ -424,11 +427,10 @@ TEST(KeyDecoder, EveryKeyOfTheReadmeUnderEachTerminal) {
       {"kf6", esc + "[17~"},  {"kf12", esc + "[24~"}, {"kf13", esc + "[25~"},
   };
   const Description vt220 = {
-      {"kcub1", esc + "[D"},  {"kcuf1", esc + "[C"},  {"kcuu1", esc + "[A"},
-      {"kcud1", esc + "[B"},  {"kfnd", esc + "[1~"},  {"kslt", esc + "[4~"},
-      {"kich1", esc + "[2~"}, {"kdch1", esc + "[3~"}, {"kpp", esc + "[5~"},
-      {"knp", esc + "[6~"},   {"kf1", esc + "OP"},    {"kf4", esc + "OS"},
-      {"kf6", esc + "[17~"},  {"kf12", esc + "[24~"}, {"kf13", esc + "[25~"},
+      {"kcub1", esc + "[D"}, {"kcuf1", esc + "[C"},  {"kcuu1", esc + "[A"},  {"kcud1", esc + "[B"},
+      {"kfnd", esc + "[1~"}, {"kslt", esc + "[4~"},  {"kich1", esc + "[2~"}, {"kdch1", esc + "[3~"},
+      {"kpp", esc + "[5~"},  {"knp", esc + "[6~"},   {"kf1", esc + "OP"},    {"kf4", esc + "OS"},
+      {"kf6", esc + "[17~"}, {"kf12", esc + "[24~"}, {"kf13", esc + "[25~"},
   };
 
   std::vector<Typed> xterm_and_shift_keys = xterm_keys();
@@ -442,32 +444,44 @@ TEST(KeyDecoder, EveryKeyOfTheReadmeUnderEachTerminal) {
   // The Linux console and the VT220 send Ctrl with a cursor key as the key alone: their Ctrl
   // keys of the README are the ones in its Also column, which every terminal sends.
   const std::vector<Typed> linux_keys = {
-      {"Left", esc + "[D", "left"},        {"Right", esc + "[C", "right"},
-      {"Up", esc + "[A", "up"},            {"Down", esc + "[B", "down"},
+      {"Left", esc + "[D", "left"},
+      {"Right", esc + "[C", "right"},
+      {"Up", esc + "[A", "up"},
+      {"Down", esc + "[B", "down"},
       {"Left in keypad mode", esc + "OD", "left"},
-      {"Home", esc + "[1~", "home"},       {"End", esc + "[4~", "end"},
-      {"Ins", esc + "[2~", "insert"},      {"Del", esc + "[3~", "del"},
-      {"PgUp", esc + "[5~", "page_up"},    {"PgDn", esc + "[6~", "page_down"},
-      {"F1", esc + "[[A", "F1"},           {"F5", esc + "[[E", "F5"},
-      {"F6", esc + "[17~", "F6"},          {"F12", esc + "[24~", "F12"},
+      {"Home", esc + "[1~", "home"},
+      {"End", esc + "[4~", "end"},
+      {"Ins", esc + "[2~", "insert"},
+      {"Del", esc + "[3~", "del"},
+      {"PgUp", esc + "[5~", "page_up"},
+      {"PgDn", esc + "[6~", "page_down"},
+      {"F1", esc + "[[A", "F1"},
+      {"F5", esc + "[[E", "F5"},
+      {"F6", esc + "[17~", "F6"},
+      {"F12", esc + "[24~", "F12"},
       {"Shift+F1", esc + "[25~", "F13"},
   };
   const std::vector<Typed> vt220_keys = {
-      {"Left", esc + "[D", "left"},        {"Right", esc + "[C", "right"},
-      {"Up", esc + "[A", "up"},            {"Down", esc + "[B", "down"},
+      {"Left", esc + "[D", "left"},
+      {"Right", esc + "[C", "right"},
+      {"Up", esc + "[A", "up"},
+      {"Down", esc + "[B", "down"},
       {"Left in keypad mode", esc + "OD", "left"},
-      {"Find (Home)", esc + "[1~", "home"}, {"Select (End)", esc + "[4~", "end"},
-      {"Insert Here", esc + "[2~", "insert"}, {"Remove", esc + "[3~", "del"},
-      {"Prev Screen", esc + "[5~", "page_up"}, {"Next Screen", esc + "[6~", "page_down"},
-      {"PF1", esc + "OP", "F1"},            {"PF4", esc + "OS", "F4"},
-      {"F6", esc + "[17~", "F6"},           {"F12", esc + "[24~", "F12"},
+      {"Find (Home)", esc + "[1~", "home"},
+      {"Select (End)", esc + "[4~", "end"},
+      {"Insert Here", esc + "[2~", "insert"},
+      {"Remove", esc + "[3~", "del"},
+      {"Prev Screen", esc + "[5~", "page_up"},
+      {"Next Screen", esc + "[6~", "page_down"},
+      {"PF1", esc + "OP", "F1"},
+      {"PF4", esc + "OS", "F4"},
+      {"F6", esc + "[17~", "F6"},
+      {"F12", esc + "[24~", "F12"},
       {"keypad Enter", esc + "OM", "Enter"},
   };
   const TerminalCase terminals[] = {
-      {"xterm", xterm, xterm_and_shift_keys},
-      {"tmux", tmux, tmux_keys},
-      {"screen", screen, screen_keys},
-      {"linux", linux_console, linux_keys},
+      {"xterm", xterm, xterm_and_shift_keys}, {"tmux", tmux, tmux_keys},
+      {"screen", screen, screen_keys},        {"linux", linux_console, linux_keys},
       {"vt220", vt220, vt220_keys},
   };
   for (const TerminalCase& terminal : terminals) {
@@ -489,7 +503,7 @@ TEST(KeyDecoder, NoPrefixSwallowsTheKeyAfterIt) {
   std::vector<std::string> prefixes;
   for (const KeySequence& sequence : common_key_table()) prefixes.push_back(sequence.bytes);
   for (const std::string& report : {esc + "[<0;10;5M", esc + "[M !!", esc + "[200~", esc + "O5D",
-                                     std::string("\xF0\x9F\x98\x80")}) {
+                                    std::string("\xF0\x9F\x98\x80")}) {
     prefixes.push_back(report);
   }
   for (const std::string& whole : prefixes) {
@@ -526,9 +540,9 @@ TEST(KeyDecoder, TheKeysDecodedAreGivenOnceAndCanBeThrownAway) {
 }
 
 TEST(KeyDecoder, WaitsForMoreOnlyWhenWhatCameMayGoOn) {
-  for (const std::string& complete : {std::string("a"), std::string("\r"), std::string("£"),
-                                      std::string("€"), std::string("\xA3"), esc + "[D",
-                                      esc + "x"}) {
+  for (const std::string& complete :
+       {std::string("a"), std::string("\r"), std::string("£"), std::string("€"),
+        std::string("\xA3"), esc + "[D", esc + "x"}) {
     KeyDecoder decoder;
     decoder.feed(complete);
     EXPECT_FALSE(decoder.waits_for_more()) << ::testing::PrintToString(complete);
@@ -547,8 +561,8 @@ TEST(KeyDecoder, WaitsForMoreOnlyWhenWhatCameMayGoOn) {
 
 TEST(KeyDecoder, EscapeDelayFromTheSetting) {
   const std::pair<const char*, int> cases[] = {
-      {nullptr, 25}, {"", 25},    {"80", 80},   {"0", 0},          {"1000", 1000},
-      {"abc", 25},   {"-5", 25},  {"12ms", 25}, {" 12", 25},       {"99999999999", 25},
+      {nullptr, 25}, {"", 25},   {"80", 80},   {"0", 0},    {"1000", 1000},
+      {"abc", 25},   {"-5", 25}, {"12ms", 25}, {" 12", 25}, {"99999999999", 25},
   };
   for (const auto& [setting, delay] : cases) {
     EXPECT_EQ(escape_delay_ms(setting), delay) << (setting ? setting : "(not set)");

@@ -55,7 +55,8 @@ Screen screen_of_rows(const std::string& stem, int rows) {
   screen.set_colours(7, 0);
   for (int row = 2; row <= rows; ++row) {
     screen.set_cursor(row, 1 + row % 5);
-    write_text(screen, stem + " ROW " + std::to_string(row) + std::string(static_cast<std::size_t>(row * 2), '.'));
+    write_text(screen, stem + " ROW " + std::to_string(row) +
+                           std::string(static_cast<std::size_t>(row * 2), '.'));
   }
   return screen;
 }
@@ -75,7 +76,8 @@ EmulatedCell look_of(unsigned char attribute, Palette palette) {
     look.reverse = background_of(attribute) != 0;
     return look;
   }
-  look.foreground = terminal_colour[colour & 7] + (colour >= 8 && palette == Palette::sixteen ? 8 : 0);
+  look.foreground =
+      terminal_colour[colour & 7] + (colour >= 8 && palette == Palette::sixteen ? 8 : 0);
   look.bold = colour >= 8 && palette == Palette::eight;
   look.background = terminal_colour[background_of(attribute)];
   return look;
@@ -142,8 +144,12 @@ std::optional<Painted> painted_on(const Described& described, int rows, int colu
   kind.wraps_late = capabilities->wraps_late;
   kind.erases_in_colour = capabilities->erases_in_colour;
   kind.utf8 = utf8;
-  Painted painted{ScreenPainter(*capabilities, characters), EmulatedTerminal(rows, columns, kind),
-                  *capabilities, described.palette, utf8, {}};
+  Painted painted{ScreenPainter(*capabilities, characters),
+                  EmulatedTerminal(rows, columns, kind),
+                  *capabilities,
+                  described.palette,
+                  utf8,
+                  {}};
   painted.painter.set_size(rows, columns);
   return painted;
 }
@@ -156,8 +162,8 @@ void expect_shows(const Painted& painted, const Screen& screen, const std::strin
   EXPECT_EQ(terminal.whole_screen_scrolls(), 0) << what << ": the auto margin scrolled";
   // Where writing the terminal's last cell would scroll it and it cannot turn the margin off,
   // that cell is left.
-  const bool last_cell_left = capabilities.auto_margins && !capabilities.wraps_late &&
-                              capabilities.margins_off.empty();
+  const bool last_cell_left =
+      capabilities.auto_margins && !capabilities.wraps_late && capabilities.margins_off.empty();
   int wrong = 0;
   for (int row = 0; row < terminal.rows(); ++row) {
     for (int column = 0; column < terminal.columns(); ++column) {
@@ -174,8 +180,9 @@ void expect_shows(const Painted& painted, const Screen& screen, const std::strin
         const int border = screen.border();
         wanted = look_of(0x07, painted.palette);
         if (painted.palette != Palette::none) {
-          wanted.background = look_of(static_cast<unsigned char>((border & 7) << 4), painted.palette).background +
-                              (border >= 8 && painted.palette == Palette::sixteen ? 8 : 0);
+          wanted.background =
+              look_of(static_cast<unsigned char>((border & 7) << 4), painted.palette).background +
+              (border >= 8 && painted.palette == Palette::sixteen ? 8 : 0);
         }
       }
       const bool same =
@@ -220,7 +227,10 @@ void draw_boxes(Screen& screen) {
   write_text(screen, "\xBA\xB1\xB1\xBA");
   screen.set_colours(7, 0);
   screen.set_cursor(10, 10);
-  write_text(screen, "\xC8\xCD" "A" "\xCD\xBC");
+  write_text(screen,
+             "\xC8\xCD"
+             "A"
+             "\xCD\xBC");
 }
 
 // One change of the model: the screen before, the screen after, on a terminal of a size.
@@ -250,15 +260,13 @@ const std::vector<Change>& changes() {
          screen.clear();
          screen = screen_of_rows("LIST OF THE TRANSACTIONS", 24);
        }},
-      {"the text window scrolled up",
-       [] { return screen_of_rows("FULL", 24); },
+      {"the text window scrolled up", [] { return screen_of_rows("FULL", 24); },
        [](Screen& screen) {
          screen.set_cursor(24, 1);
          screen.line_end();
          write_text(screen, "NEW LINE AT THE FOOT");
        }},
-      {"rows moved down",
-       [] { return screen_of_rows("BLOCK", 24); },
+      {"rows moved down", [] { return screen_of_rows("BLOCK", 24); },
        [](Screen& screen) {
          for (int row = 23; row >= 5; --row) {
            for (int column = 1; column <= screen_columns; ++column)
@@ -268,8 +276,7 @@ const std::vector<Change>& changes() {
          screen.set_cursor(5, 3);
          write_text(screen, "INSERTED");
        }},
-      {"a colour change",
-       [] { return screen_of_rows("PLAIN", 10); },
+      {"a colour change", [] { return screen_of_rows("PLAIN", 10); },
        [](Screen& screen) {
          screen.set_cursor(4, 1);
          screen.set_colours(30, 1);  // blinking yellow on blue
@@ -299,15 +306,10 @@ const std::vector<Change>& changes() {
          screen.put_cell(6, 2, 'B');
          screen.put_cell(6, 4, 'E');
        }},
-      {"line-drawing characters in UTF-8",
-       [] { return screen_of_rows("BOX", 6); },
-       draw_boxes},
-      {"line-drawing characters in Latin-1",
-       [] { return screen_of_rows("BOX", 6); },
-       draw_boxes,
+      {"line-drawing characters in UTF-8", [] { return screen_of_rows("BOX", 6); }, draw_boxes},
+      {"line-drawing characters in Latin-1", [] { return screen_of_rows("BOX", 6); }, draw_boxes,
        screen_rows, screen_columns, false},
-      {"the bottom-right cell",
-       [] { return screen_of_rows("CORNER", 20); },
+      {"the bottom-right cell", [] { return screen_of_rows("CORNER", 20); },
        [](Screen& screen) {
          screen.set_colours(14, 1);
          screen.put_cell(25, 79, 'Y');
@@ -327,16 +329,14 @@ const std::vector<Change>& changes() {
          write_text(screen, "SCROLLED WITH ITS BORDER");
        },
        30, 100},
-      {"a first paint after a take-over",
-       [] { return screen_of_rows("BEFORE", 24); },
+      {"a first paint after a take-over", [] { return screen_of_rows("BEFORE", 24); },
        [](Screen& screen) {
          screen.set_cursor(3, 3);
          write_text(screen, "AFTER");
          screen.set_insert_cursor(true);
        },
        screen_rows, screen_columns, true, true},
-      {"the cursor hidden",
-       [] { return screen_of_rows("CURSOR", 3); },
+      {"the cursor hidden", [] { return screen_of_rows("CURSOR", 3); },
        [](Screen& screen) {
          screen.set_cursor_visible(false);
          screen.set_cursor(10, 10);
@@ -411,10 +411,10 @@ TEST_P(ScreenPainterOn, ShowsTheNoticeOfATooSmallTerminalAndThenTheScreen) {
 
   // Made larger, the terminal shows the screen, the cursor too.
   painted->painter.set_size(25, 80);
-  EmulatedTerminal larger(25, 80, EmulatedTerminal::Kind{painted->capabilities.auto_margins,
-                                                          painted->capabilities.wraps_late,
-                                                          painted->capabilities.erases_in_colour,
-                                                          true});
+  EmulatedTerminal larger(
+      25, 80,
+      EmulatedTerminal::Kind{painted->capabilities.auto_margins, painted->capabilities.wraps_late,
+                             painted->capabilities.erases_in_colour, true});
   show_rubbish(larger, painted->capabilities, true);
   painted->terminal = larger;
   const Screen screen = screen_of_rows("RESIZED", 24);

@@ -67,7 +67,11 @@ TEST(StreamTerminal, KeysAreTheBytesOfTheInput) {
        "A",
        "A"},
       {"typographic quotes and dashes: their plain forms",
-       "\xE2\x80\x9C" "A\xE2\x80\x99" "B\xE2\x80\x93" "\xC2\xA0" "\xE2\x80\x9D",
+       "\xE2\x80\x9C"
+       "A\xE2\x80\x99"
+       "B\xE2\x80\x93"
+       "\xC2\xA0"
+       "\xE2\x80\x9D",
        "\" A ' B -   \""},
       {"nothing", "", ""},
   };
@@ -91,7 +95,7 @@ TEST(StreamTerminal, TranscriptIsUtf8TextWithANewlineAtEveryLineEnd) {
   StreamTerminal terminal(in, out);
   terminal.cleared();
   for (unsigned char c : bytes_of("COST \x9C"
-                                     "5"))
+                                  "5"))
     terminal.wrote(c);
   terminal.wrote_line_end();
   terminal.wrote_line_end();

@@ -14,10 +14,10 @@
 
 #include "reports/list_transactions.hpp"
 #include "testing/transcript_session.hpp"
+#include "year_file_dialogue.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/read_year_file.hpp"
 #include "yearfile/save_year_file.hpp"
-#include "year_file_dialogue.hpp"
 
 namespace travo {
 namespace {
@@ -117,14 +117,14 @@ TEST_F(LoadYearFile, AnEmptyYearIsAskedAgainOnTheNextLine) {
   fs::copy_file(fixture, shares() / "1989BS");
   load("\n\n1989\n");
   EXPECT_EQ(first_rows(d.screen(), 7), (Rows{
-                                          "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA",
-                                          "",
-                                          "WHICH FINANCIAL YEAR ?",
-                                          "WHICH FINANCIAL YEAR ?",
-                                          "WHICH FINANCIAL YEAR ? 1989",
-                                          "",
-                                          "\\1989BS BEING RECOVERED",
-                                      }));
+                                           "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA",
+                                           "",
+                                           "WHICH FINANCIAL YEAR ?",
+                                           "WHICH FINANCIAL YEAR ?",
+                                           "WHICH FINANCIAL YEAR ? 1989",
+                                           "",
+                                           "\\1989BS BEING RECOVERED",
+                                       }));
 }
 
 TEST_F(LoadYearFile, ReadsTheExampleFileIntoTheRegisterAndClearsTheScreenAtTheEnd) {
@@ -167,12 +167,15 @@ TEST_F(LoadYearFile, TheYearOfTheHeaderReplacesTheTypedOne) {
 TEST_F(LoadYearFile, AFileOfThreeOverARegisterOfTenLeavesThreeAndTheFreeSlotsAsTheyWere) {
   testing::fill_register(d.session, 10, testing::lower_case_transaction);
   std::string bytes = "\"R\",\"P\",\"RP\",3,\"\",\"1989\"\r\n";
-  for (int j = 1; j <= 3; ++j) bytes += testing::transaction_lines(testing::lower_case_transaction(j + 20));
+  for (int j = 1; j <= 3; ++j)
+    bytes += testing::transaction_lines(testing::lower_case_transaction(j + 20));
   write_bytes(shares() / "1989BS", bytes);
   load("1989\n\n\n\n\n");
   EXPECT_EQ(d.session.header.transaction_count, 3);
-  for (int j = 1; j <= 3; ++j) EXPECT_EQ(d.session.transactions.slot(j), testing::lower_case_transaction(j + 20));
-  for (int j = 4; j <= 10; ++j) EXPECT_EQ(d.session.transactions.slot(j), testing::lower_case_transaction(j));
+  for (int j = 1; j <= 3; ++j)
+    EXPECT_EQ(d.session.transactions.slot(j), testing::lower_case_transaction(j + 20));
+  for (int j = 4; j <= 10; ++j)
+    EXPECT_EQ(d.session.transactions.slot(j), testing::lower_case_transaction(j));
 }
 
 TEST_F(LoadYearFile, AfterAFileOfThreeOverARegisterOfTenTheListShowsThree) {
@@ -222,7 +225,9 @@ TEST_F(LoadYearFile, AFileFromAnotherSourceReadsByTheSameRules) {
   write_bytes(shares() / "1990-91B.S",
               "R , P,RP ,1,31 MARCH 1991,1990-91\r\n"
               " 1,X1,\"SMITH, JONES\",1 MAY 1990,\"5\",6,7,\"8\",\" 9\"\r\n"
-              "B,RP,,\" 1\",,\"\x9C" "2\"\x1A" "garbage after the end mark");
+              "B,RP,,\" 1\",,\"\x9C"
+              "2\"\x1A"
+              "garbage after the end mark");
   load("1990-91\n\n\n\n\n");
   const Transaction& t = d.session.transactions.slot(1);
   EXPECT_EQ(d.session.header.portfolio_name_r, "R");
@@ -235,7 +240,9 @@ TEST_F(LoadYearFile, AFileFromAnotherSourceReadsByTheSameRules) {
   EXPECT_EQ(t.investor, "RP");
   EXPECT_EQ(t.orig_rpi, "");
   EXPECT_EQ(t.trans_rpi, "");
-  EXPECT_EQ(t.index_allowance_text, "\x9C" "2");
+  EXPECT_EQ(t.index_allowance_text,
+            "\x9C"
+            "2");
 }
 
 // How far the peak memory of a process grows while the action runs, in kilobytes: measured in
@@ -248,13 +255,14 @@ long peak_growth_kb(const std::function<void()>& action) {
     close(report[0]);
     // A huge page would count two mebibytes for the first few bytes of a new heap region.
     prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
-    rusage before {};
+    rusage before{};
     getrusage(RUSAGE_SELF, &before);
     action();
-    rusage after {};
+    rusage after{};
     getrusage(RUSAGE_SELF, &after);
     const long growth = after.ru_maxrss - before.ru_maxrss;
-    const bool written = write(report[1], &growth, sizeof growth) == static_cast<ssize_t>(sizeof growth);
+    const bool written =
+        write(report[1], &growth, sizeof growth) == static_cast<ssize_t>(sizeof growth);
     _exit(written ? 0 : 1);
   }
   close(report[1]);
@@ -284,7 +292,8 @@ TEST_F(LoadYearFile, AHugeFileOrAHugeFieldIsRefusedInBoundedMemory) {
        "YEAR FILE IS TOO LARGE"},
       {"a 10 MB field",
        [&](const fs::path& file) {
-         std::ofstream(file, std::ios::binary) << header << std::string(10'000'000, 'X') << "\"\r\n";
+         std::ofstream(file, std::ios::binary)
+             << header << std::string(10'000'000, 'X') << "\"\r\n";
        },
        "YEAR FILE IS TOO LARGE"},
       {"a field of all but a mebibyte",
@@ -349,7 +358,8 @@ TEST_F(LoadYearFile, NinetyTransactionsRoundTripByteForByte) {
   EXPECT_EQ(d.session.header.portfolio_name_rp, "R, P");
   EXPECT_EQ(d.session.header.as_at_date, " 5 APRIL 1991 ");
   for (int j = 1; j <= 90; ++j) {
-    EXPECT_EQ(d.session.transactions.slot(j), testing::saved_form(testing::lower_case_transaction(j)))
+    EXPECT_EQ(d.session.transactions.slot(j),
+              testing::saved_form(testing::lower_case_transaction(j)))
         << j;
   }
   fs::rename(shares() / "1990-91B.S", shares() / "first save");

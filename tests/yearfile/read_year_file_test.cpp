@@ -81,21 +81,23 @@ TEST(ReadYearFileBytes, ALineWithoutExactlyTheFieldsOfItsRecordIsRefusedByItsLin
       {header_start + "1,\"D\",\"1989\",\"X\"\r\n" + t1, damaged_in + "1", 1},
       {header_of("1") + a_record.substr(0, a_record.size() - 2) + ",\"X\"\r\n" + b_record,
        damaged_in + "2", 2},
-      {header_of("2") + t1 + a_record + "\"S\",\"R\",\"1\",\" 2\",\"1\",\" 1\",\r\n", damaged_in + "5", 5},
+      {header_of("2") + t1 + a_record + "\"S\",\"R\",\"1\",\" 2\",\"1\",\" 1\",\r\n",
+       damaged_in + "5", 5},
       // A field missing, where the line ends.
       {header_start + "1,\"D\"\r\n" + t1, damaged_in + "1", 1},
       {header_of("1") + "\" 1\",\"1\"\r\n" + b_record, damaged_in + "2", 2},
       {header_of("1") + a_record + "\"S\"\r\n", damaged_in + "3", 3},
       // All fifteen texts of a transaction on one line.
-      {header_of("1") + a_record.substr(0, a_record.size() - 2) + "," + b_record, damaged_in + "2", 2},
+      {header_of("1") + a_record.substr(0, a_record.size() - 2) + "," + b_record, damaged_in + "2",
+       2},
       // A quote left open: the field runs on to the next quote, and what follows that is no
       // separator.
       {"\"R\",\"P,\"RP\",1,\"D\",\"1989\"\r\n" + t1, damaged_in + "1", 1},
       {header_of("1") + "\" 1\",\"1,\"F\",\"D\",\"1\",\"2\",\"3\",\"D\",\" 4\"\r\n" + b_record,
        damaged_in + "2", 2},
       // A text longer than the PC holds.
-      {header_of("1") + "\" 1\",\"1\",\"" + std::string(256, 'F') + "\",\"D\",\"1\",\"2\",\"3\",\"D\",\" 4\"\r\n" +
-           b_record,
+      {header_of("1") + "\" 1\",\"1\",\"" + std::string(256, 'F') +
+           "\",\"D\",\"1\",\"2\",\"3\",\"D\",\" 4\"\r\n" + b_record,
        damaged_in + "2", 2},
       {header_of("0").replace(1, 1, std::string(300, 'R')), damaged_in + "1", 1},
       {"R,P,RP,0,D," + std::string(300, 'Y') + "\r\n", damaged_in + "1", 1},
@@ -128,7 +130,8 @@ TEST(ReadYearFileBytes, AFileLargerThanAnyYearFileIsRefusedWithoutALine) {
   expect_refused({std::string(max_year_file_bytes + 1, ' '), "YEAR FILE IS TOO LARGE", 0});
   // Ninety transactions of fifteen full texts are far below the limit, and are taken.
   Transaction full;
-  for (const TransactionText text : transaction_fields) full.*text = std::string(max_text_length, 'X');
+  for (const TransactionText text : transaction_fields)
+    full.*text = std::string(max_text_length, 'X');
   const std::string ninety = testing::year_file_of(std::vector<Transaction>(90, full), "D", "1989");
   ASSERT_LT(ninety.size(), max_year_file_bytes / 2);
   const auto read = read_year_file_bytes(ninety);
@@ -144,26 +147,47 @@ TEST(ReadYearFileBytes, TheFilesThatLoadedBeforeLoadTheSame) {
     YearHeader header;
     std::vector<std::vector<std::string>> transactions;  // the fifteen texts in file order
   };
-  const std::vector<std::string> acme = {" 1", "1234", "ACME", "12 MAY 1989", "100", "250", "200",
-                                         "1 JAN 1985", " 50", "S", "R", "100", " 200", "100", " 1"};
-  const std::vector<std::string> other = {"1", "X1", "SMITH, JONES", "1 MAY 1990", "5", "6", "7",
-                                          "8", " 9", "B", "RP", "", " 1", "", "\x9C" "2"};
+  const std::vector<std::string> acme = {" 1",  "1234", "ACME",       "12 MAY 1989", "100",
+                                         "250", "200",  "1 JAN 1985", " 50",         "S",
+                                         "R",   "100",  " 200",       "100",         " 1"};
+  const std::vector<std::string> other = {"1",
+                                          "X1",
+                                          "SMITH, JONES",
+                                          "1 MAY 1990",
+                                          "5",
+                                          "6",
+                                          "7",
+                                          "8",
+                                          " 9",
+                                          "B",
+                                          "RP",
+                                          "",
+                                          " 1",
+                                          "",
+                                          "\x9C"
+                                          "2"};
   const Taken cases[] = {
       {testing::read_bytes(std::string(TRAVO_FIXTURES) + "/yearfiles/1989BS"),
        {"R", "P", "RP", 1, "31 MARCH 1990", "1989"},
        {acme}},
       // The last line without its CR LF, an end mark, and anything at all after it.
       {"\"R\",\"P\",\"RP\",0,\"D\",\"1989\"", {"R", "P", "RP", 0, "D", "1989"}, {}},
-      {"\"R\",\"P\",\"RP\",0,\"D\",\"1989\"\r\n\x1A" "garbage", {"R", "P", "RP", 0, "D", "1989"}, {}},
+      {"\"R\",\"P\",\"RP\",0,\"D\",\"1989\"\r\n\x1A"
+       "garbage",
+       {"R", "P", "RP", 0, "D", "1989"},
+       {}},
       // Blank lines, blanks and NUL bytes after the last record.
-      {"\"R\",\"P\",\"RP\",0,\"D\",\"1989\"\r\n\r\n  \0\n\r"s, {"R", "P", "RP", 0, "D", "1989"}, {}},
+      {"\"R\",\"P\",\"RP\",0,\"D\",\"1989\"\r\n\r\n  \0\n\r"s,
+       {"R", "P", "RP", 0, "D", "1989"},
+       {}},
       // A count with blanks around it, a sign or leading zeros.
       {"\"R\",\"P\",\"RP\",  +00 ,\"D\",\"1989\"\r\n", {"R", "P", "RP", 0, "D", "1989"}, {}},
       {"\"R\",\"P\",\"RP\",-0,\"D\",\"1989\"\r\n", {"R", "P", "RP", 0, "D", "1989"}, {}},
       // Unquoted fields, one record to a line, blanks around them, quoted fields among them.
       {"R , P,RP ,1,31 MARCH 1991,1990-91\r\n"
        " 1,X1,\"SMITH, JONES\",1 MAY 1990,\"5\",6,7,\"8\",\" 9\"\r\n"
-       "B,RP,,\" 1\",,\"\x9C" "2\"\x1A",
+       "B,RP,,\" 1\",,\"\x9C"
+       "2\"\x1A",
        {"R", "P", "RP", 1, "31 MARCH 1991", "1990-91"},
        {other}},
       // A text of the most the PC holds, and one holding a line end inside its quotes.
@@ -171,7 +195,8 @@ TEST(ReadYearFileBytes, TheFilesThatLoadedBeforeLoadTheSame) {
        {std::string(255, 'N'), "A\r\nB", "RP", 0, "D", "1989"},
        {}},
       // Line ends of LF alone after quoted fields: each line is its record.
-      {"\"R\",\"P\",\"RP\",1,\"D\",\"1989\"\n\" 1\",\"1234\",\"ACME\",\"12 MAY 1989\",\"100\",\"250\","
+      {"\"R\",\"P\",\"RP\",1,\"D\",\"1989\"\n\" 1\",\"1234\",\"ACME\",\"12 MAY "
+       "1989\",\"100\",\"250\","
        "\"200\",\"1 JAN 1985\",\" 50\"\n\"S\",\"R\",\"100\",\" 200\",\"100\",\" 1\"\n",
        {"R", "P", "RP", 1, "D", "1989"},
        {acme}},
@@ -191,7 +216,8 @@ TEST(ReadYearFileBytes, TheFilesThatLoadedBeforeLoadTheSame) {
     ASSERT_EQ(contents.transactions.size(), c.transactions.size()) << c.bytes;
     for (std::size_t j = 0; j < c.transactions.size(); ++j) {
       for (std::size_t k = 0; k < transaction_fields.size(); ++k) {
-        EXPECT_EQ(contents.transactions[j].*transaction_fields[k], c.transactions[j][k]) << c.bytes << " " << k;
+        EXPECT_EQ(contents.transactions[j].*transaction_fields[k], c.transactions[j][k])
+            << c.bytes << " " << k;
       }
     }
   }
@@ -200,12 +226,12 @@ TEST(ReadYearFileBytes, TheFilesThatLoadedBeforeLoadTheSame) {
 // The seeds of the year-file fuzzer that a PC or this program could have written, and the
 // journey's year file, are taken; those that are damaged are refused, each by its own rule.
 TEST(ReadYearFileBytes, TheFuzzSeedsAndTheJourneyFileAreJudgedByTheirDamage) {
-  const std::filesystem::path seeds = std::filesystem::path(TRAVO_FIXTURES) / ".." / ".." / "fuzz" /
-                                      "corpus" / "year_file_fuzzer";
+  const std::filesystem::path seeds =
+      std::filesystem::path(TRAVO_FIXTURES) / ".." / ".." / "fuzz" / "corpus" / "year_file_fuzzer";
   struct Seed {
     const char* name;
-    int count;          // -1: refused
-    const char* text;   // the refusal's message
+    int count;         // -1: refused
+    const char* text;  // the refusal's message
   };
   const Seed cases[] = {
       {"big_figures", 2, ""},
@@ -237,7 +263,8 @@ TEST(ReadYearFileBytes, TheFuzzSeedsAndTheJourneyFileAreJudgedByTheirDamage) {
       EXPECT_EQ(std::get<YearFileDamage>(read).failure.text, c.text) << c.name;
     }
   }
-  const auto journey = read_year_file_bytes(testing::read_bytes(std::string(TRAVO_FIXTURES) + "/journey/1989BS"));
+  const auto journey =
+      read_year_file_bytes(testing::read_bytes(std::string(TRAVO_FIXTURES) + "/journey/1989BS"));
   ASSERT_TRUE(std::holds_alternative<YearFileContents>(journey));
   EXPECT_EQ(std::get<YearFileContents>(journey).header.transaction_count, 4);
 }

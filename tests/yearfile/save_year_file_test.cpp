@@ -8,8 +8,8 @@
 
 #include "reports/show_portfolio_report.hpp"
 #include "testing/transcript_session.hpp"
-#include "yearfile/save_year_file.hpp"
 #include "year_file_dialogue.hpp"
+#include "yearfile/save_year_file.hpp"
 
 namespace travo {
 namespace {
@@ -21,7 +21,6 @@ using testing::read_bytes;
 using testing::write_bytes;
 
 using Rows = std::vector<std::string>;
-
 
 class SaveYearFile : public ::testing::Test {
  protected:
@@ -142,9 +141,9 @@ TEST_F(SaveYearFile, OnlyFiveFieldsChangeCase) {
   EXPECT_EQ(t.ref_no, "ref1");
   EXPECT_EQ(t.shares, "100 ord");
   EXPECT_EQ(d.session.header.portfolio_name_r, "robert");
-  EXPECT_EQ(read_bytes(shares() / "1989BS"),
-            "\"robert\",\"P\",\"RP\",1,\"31 march 1990\",\"1989\"\r\n" +
-                testing::transaction_lines(t));
+  EXPECT_EQ(
+      read_bytes(shares() / "1989BS"),
+      "\"robert\",\"P\",\"RP\",1,\"31 march 1990\",\"1989\"\r\n" + testing::transaction_lines(t));
 }
 
 TEST_F(SaveYearFile, TheTenOtherTextsKeepTheirLowerCaseInTheRegisterAndTheFile) {
@@ -169,8 +168,8 @@ TEST_F(SaveYearFile, TheTenOtherTextsKeepTheirLowerCaseInTheRegisterAndTheFile) 
   expected.bought_sold = "S";
   expected.investor = "R";
   EXPECT_EQ(d.session.transactions.slot(1), expected);
-  EXPECT_EQ(read_bytes(shares() / "1989BS"),
-            "\"R\",\"P\",\"RP\",1,\"31 MARCH 1990\",\"1989\"\r\n" + testing::transaction_lines(expected));
+  EXPECT_EQ(read_bytes(shares() / "1989BS"), "\"R\",\"P\",\"RP\",1,\"31 MARCH 1990\",\"1989\"\r\n" +
+                                                 testing::transaction_lines(expected));
 }
 
 TEST_F(SaveYearFile, SavingTwiceLeavesOnlyTheSecondRegister) {
@@ -209,7 +208,8 @@ TEST_F(SaveYearFile, TheYearReplacedIsKeptAsItsBackup) {
       if (count == 1) {
         EXPECT_FALSE(fs::exists(shares() / c.backup));
       } else {
-        EXPECT_EQ(read_bytes(shares() / c.backup), saved[static_cast<std::size_t>(count - 2)]) << count;
+        EXPECT_EQ(read_bytes(shares() / c.backup), saved[static_cast<std::size_t>(count - 2)])
+            << count;
       }
       EXPECT_EQ(d.row(5), "DATA SAVED AS \\" + std::string(c.year) + "BS");
     }
@@ -238,11 +238,11 @@ TEST_F(SaveYearFile, TheReportHeadingShowsTheYearTypedAtTheSave) {
   d.run(show_portfolio_report);
   const Screen& question = d.screen_at_wait(2);
   EXPECT_EQ(first_rows(question, 4), (Rows{
-                                          std::string(32, ' ') + "FINANCIAL YEAR 1989-90",
-                                          std::string(36, ' ') + "TO 31 MARCH 1990",
-                                          "",
-                                          "WHICH PORTFOLIO R,P OR RP ?",
-                                      }));
+                                         std::string(32, ' ') + "FINANCIAL YEAR 1989-90",
+                                         std::string(36, ' ') + "TO 31 MARCH 1990",
+                                         "",
+                                         "WHICH PORTFOLIO R,P OR RP ?",
+                                     }));
 }
 
 TEST_F(SaveYearFile, ADoubleQuoteBecomesAnApostropheInTheRegisterAndTheFile) {

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
+#include "year_file_dialogue.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/save_year_file.hpp"
-#include "year_file_dialogue.hpp"
 
 namespace travo {
 namespace {
@@ -17,12 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing::asked;
 using testing::data_dir_prompt;
-using testing::menu_title;
-using testing::reinsert_drive;
-using testing::save_title;
 using testing::DialogueSession;
 using testing::first_rows;
+using testing::menu_title;
 using testing::read_bytes;
+using testing::reinsert_drive;
+using testing::save_title;
 using testing::shows_row;
 using testing::write_bytes;
 
@@ -34,7 +34,6 @@ const std::string changed = "YEAR FILE HAS BEEN CHANGED SINCE IT WAS LOADED";
 std::string replace_it(const std::string& answer) {
   return answer.empty() ? "REPLACE IT ? (Y/N)" : "REPLACE IT ? (Y/N) " + answer;
 }
-
 
 // Session A loads the year of five transactions; session B, on the same drives, loads it
 // too, drops the last transaction and saves: the file A loaded is gone from under it.
@@ -61,7 +60,8 @@ class YearChangedBehindTheSession : public ::testing::Test {
   std::string a_register_bytes() const {
     // No portfolio has a name: the session never asked the directory, which gives them.
     std::string bytes = "\"\",\"\",\"\",5,\"\",\"1989\"\r\n";
-    for (int j = 1; j <= 5; ++j) bytes += testing::transaction_lines(a.session.transactions.slot(j));
+    for (int j = 1; j <= 5; ++j)
+      bytes += testing::transaction_lines(a.session.transactions.slot(j));
     return bytes;
   }
 
@@ -78,13 +78,12 @@ TEST_F(YearChangedBehindTheSession, AnyAnswerButYRefusesTheSaveAndAsksTheDirecto
     a.terminal.type(std::string("S\n1989\n") + answer + "\nk");
     testing::run_menu(a);
     const Screen& question = a.screen_at_wait(-3);
-    EXPECT_EQ(first_rows(question, 5), (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed,
-                                              "REPLACE IT ? (Y/N)"}));
+    EXPECT_EQ(first_rows(question, 5),
+              (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed, "REPLACE IT ? (Y/N)"}));
     // Refused before anything was written: never being saved.
     const Screen& refused = a.screen_at_wait(-2);
-    EXPECT_EQ(first_rows(refused, 7),
-              (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed,
-                    replace_it(answer), "", reinsert_drive}));
+    EXPECT_EQ(first_rows(refused, 7), (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed,
+                                            replace_it(answer), "", reinsert_drive}));
     EXPECT_EQ(asked(a.screen()), data_dir_prompt);
     EXPECT_EQ(read_bytes(shares() / "1989BS"), saved_by_b);
     EXPECT_EQ(testing::entry_names(shares()), before);
@@ -107,10 +106,9 @@ TEST_F(YearChangedBehindTheSession, YReplacesItAndItsBackupKeepsTheOtherSessions
     a.terminal.type(std::string("S\n1989\n") + answer + "\n\n");
     testing::run_menu(a);
     const Screen& saved = a.screen_at_wait(-2);
-    EXPECT_EQ(first_rows(saved, 8), (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed,
-                                           replace_it(answer),
-                                           "\\1989BS BEING SAVED", "DATA SAVED AS \\1989BS",
-                                           "PRESS ENTER"}));
+    EXPECT_EQ(first_rows(saved, 8),
+              (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed, replace_it(answer),
+                    "\\1989BS BEING SAVED", "DATA SAVED AS \\1989BS", "PRESS ENTER"}));
     EXPECT_EQ(a.screen().row_text(3), menu_title);
     EXPECT_EQ(read_bytes(shares() / "1989BS"), a_register_bytes());
     EXPECT_EQ(read_bytes(shares() / "1989BS.BAK"), saved_by_b);

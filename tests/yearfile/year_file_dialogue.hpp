@@ -42,8 +42,7 @@ inline void run_menu(DialogueSession& d) {
 
 // Rows the year-file dialogues show, as the screen holds them (right-trimmed).
 inline const std::string save_title = "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA";
-inline const std::string data_dir_prompt =
-    "           WHICH DRIVE AND DIRECTORY ARE YOU USING ?";
+inline const std::string data_dir_prompt = "           WHICH DRIVE AND DIRECTORY ARE YOU USING ?";
 // After a missing directory or a refused save.
 inline const std::string reinsert_drive =
     "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY";

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "yearfile/save_year_file.hpp"
 #include "year_file_dialogue.hpp"
+#include "yearfile/save_year_file.hpp"
 
 namespace travo {
 namespace {
@@ -16,12 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing::asked;
 using testing::data_dir_prompt;
-using testing::menu_title;
-using testing::reinsert_drive;
-using testing::save_title;
 using testing::DialogueSession;
 using testing::first_rows;
+using testing::menu_title;
 using testing::read_bytes;
+using testing::reinsert_drive;
+using testing::save_title;
 using testing::shows_row;
 using testing::write_bytes;
 
@@ -150,15 +150,18 @@ TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDire
     // A file that opened shows it was being saved; one refused at the opening does not.
     Rows expected = {save_title, "", "WHICH FINANCIAL YEAR? 1989"};
     if (c.fault.step != DiskFault::Step::create) expected.push_back("\\1989BS BEING SAVED");
-    for (const std::string& row : {std::string(), std::string(c.text), std::string(), reinsert_drive,
-                                   data_dir_prompt}) {
+    for (const std::string& row :
+         {std::string(), std::string(c.text), std::string(), reinsert_drive, data_dir_prompt}) {
       expected.push_back(row);
     }
     EXPECT_EQ(first_rows(d2.screen(), static_cast<int>(expected.size())), expected) << c.text;
     EXPECT_EQ(read_bytes(d2.drive_c() / "Shares" / "1989BS"), old_year) << c.text;
-    EXPECT_EQ(std::distance(fs::directory_iterator(d2.drive_c() / "Shares"), fs::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(d2.drive_c() / "Shares"), fs::directory_iterator()),
+        1);
     EXPECT_EQ(d2.session.header.transaction_count, 5);
-    EXPECT_EQ(d2.session.transactions.slot(5), testing::saved_form(testing::lower_case_transaction(5)));
+    EXPECT_EQ(d2.session.transactions.slot(5),
+              testing::saved_form(testing::lower_case_transaction(5)));
   }
 }
 
@@ -193,7 +196,8 @@ TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
       {header, "Input past end of file"},
       {header + "91,\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS"},
       {header + "-1,\"\",\"1989\"\r\n" + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
-      {header + "2.5,\"\",\"1989\"\r\n" + one + one, "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
+      {header + "2.5,\"\",\"1989\"\r\n" + one + one,
+       "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
       // A count with an exponent, a letter, a NUL, quotes or nothing at all is no plain whole
       // number, whatever its digits begin with; once it loaded those digits, or none.
       {header + "1E40,\"\",\"1989\"\r\n", "YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"},
@@ -216,9 +220,11 @@ TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
       {header + "1,\"\",\"1989\"\r\n" + one.substr(0, one.find("\r\n")) + ",\"X\"" +
            one.substr(one.find("\r\n")),
        "YEAR FILE IS DAMAGED IN LINE 2"},
-      {header + "1,\"\",\"1989\"\r\n" + one.substr(0, one.find("\r\n")) + one.substr(one.find("\r\n") + 2),
+      {header + "1,\"\",\"1989\"\r\n" + one.substr(0, one.find("\r\n")) +
+           one.substr(one.find("\r\n") + 2),
        "YEAR FILE IS DAMAGED IN LINE 2"},
-      {header + "1,\"\",\"" + std::string(256, '9') + "\"\r\n" + one, "YEAR FILE IS DAMAGED IN LINE 1"},
+      {header + "1,\"\",\"" + std::string(256, '9') + "\"\r\n" + one,
+       "YEAR FILE IS DAMAGED IN LINE 1"},
       {header + "1,\"\",\"1989\"\r\n" + one + "\r\n" + one, "YEAR FILE IS DAMAGED IN LINE 5"},
       // Random bytes many times the size of any year file are not read at all.
       {std::string(10'000'000, '\x9C'), "YEAR FILE IS TOO LARGE"},
@@ -230,8 +236,8 @@ TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
     d.terminal.type("N\n1989\nk");
     testing::run_menu(d);
     EXPECT_EQ(first_rows(d.terminal.screens().at(d.terminal.screens().size() - 2), 10),
-              (Rows{load_title, "", "WHICH FINANCIAL YEAR ? 1989", "", "\\1989BS BEING RECOVERED", "",
-                    c.text, "", reselect_n, ""}))
+              (Rows{load_title, "", "WHICH FINANCIAL YEAR ? 1989", "", "\\1989BS BEING RECOVERED",
+                    "", c.text, "", reselect_n, ""}))
         << c.text;
     EXPECT_EQ(d.row(3), menu_title) << c.text;
     header_before.financial_year = "1989";
@@ -240,7 +246,8 @@ TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
     EXPECT_EQ(d.session.header.as_at_date, header_before.as_at_date) << c.text;
     EXPECT_EQ(d.session.header.financial_year, "1989") << c.text;
     for (int j = 1; j <= 90; ++j) {
-      EXPECT_EQ(d.session.transactions.slot(j), transactions_before.slot(j)) << c.text << " slot " << j;
+      EXPECT_EQ(d.session.transactions.slot(j), transactions_before.slot(j))
+          << c.text << " slot " << j;
     }
     d.session.header.financial_year = "1988";
   }
@@ -256,8 +263,14 @@ TEST_F(YearFileFailures, ADiskThatFailsUnderTheLoadChangesNothing) {
     Rows rows_before;
   };
   const Case cases[] = {
-      {"1989", DiskFault{DiskFault::Step::read, EIO, 0}, "Device I/O error", {"\\1989BS BEING RECOVERED"}},
-      {"1989", DiskFault{DiskFault::Step::read, ENOMEDIUM, 0}, "Disk not ready", {"\\1989BS BEING RECOVERED"}},
+      {"1989",
+       DiskFault{DiskFault::Step::read, EIO, 0},
+       "Device I/O error",
+       {"\\1989BS BEING RECOVERED"}},
+      {"1989",
+       DiskFault{DiskFault::Step::read, ENOMEDIUM, 0},
+       "Disk not ready",
+       {"\\1989BS BEING RECOVERED"}},
       // A folder that bears the year file's name is no file to read.
       {"1987", std::nullopt, "Path/File access error", {}},
   };
@@ -279,7 +292,8 @@ TEST_F(YearFileFailures, ADiskThatFailsUnderTheLoadChangesNothing) {
     EXPECT_EQ(first_rows(told, static_cast<int>(expected.size())), expected);
     EXPECT_EQ(d2.row(3), menu_title);
     EXPECT_EQ(d2.session.header.transaction_count, 5);
-    for (int j = 1; j <= 90; ++j) EXPECT_EQ(d2.session.transactions.slot(j), transactions_before.slot(j)) << j;
+    for (int j = 1; j <= 90; ++j)
+      EXPECT_EQ(d2.session.transactions.slot(j), transactions_before.slot(j)) << j;
   }
 }
 

@@ -41,8 +41,11 @@ TEST(WriteRecord, QuotesTextsAndWritesTheCountBareWithCrLf) {
   EXPECT_EQ(record_bytes({"", "", "", single{0}, "", ""}), "\"\",\"\",\"\",0,\"\",\"\"\r\n");
   EXPECT_EQ(record_bytes({single{90}}), "90\r\n");
   // Leading and trailing blanks, commas and code page 437 bytes are written as held.
-  EXPECT_EQ(record_bytes({" 7", "SMITH, JONES ", "\x9C" "12"}),
-            "\" 7\",\"SMITH, JONES \",\"\x9C" "12\"\r\n");
+  EXPECT_EQ(record_bytes({" 7", "SMITH, JONES ",
+                          "\x9C"
+                          "12"}),
+            "\" 7\",\"SMITH, JONES \",\"\x9C"
+            "12\"\r\n");
 }
 
 TEST(WriteRecord, NeverWrapsALongRecord) {
@@ -78,7 +81,9 @@ TEST(ReadField, ReadsQuotedTextsBackUnchanged) {
       {"\"A\",\"B", {"A", "B"}},
       // The data ends at the first 0x1A byte.
       {"\"A\",\"B\"\r\n\x1A\"C\"", {"A", "B"}},
-      {"\"A\x1A" "B\"", {"A"}},
+      {"\"A\x1A"
+       "B\"",
+       {"A"}},
       {std::string("\"\x80\xFF\"", 4), {"\x80\xFF"}},
   };
   for (const Case& c : cases) {
@@ -131,7 +136,8 @@ TEST(ReadField, ReadsTheRecordCountAsANumberField) {
 // line of its short record.
 TEST(ReadField, AShortRecordShiftsEveryLaterField) {
   YearFileReader reader("\"A\",\"B\"\r\n\"C\",\"D\",\"E\"\r\n");
-  const Fields first_record = {reader.read_field(FieldKind::text), reader.read_field(FieldKind::text),
+  const Fields first_record = {reader.read_field(FieldKind::text),
+                               reader.read_field(FieldKind::text),
                                reader.read_field(FieldKind::text)};
   EXPECT_EQ(first_record, (Fields{"A", "B", "C"}));
   EXPECT_EQ(reader.read_field(FieldKind::text), "D");
@@ -238,7 +244,8 @@ TEST(YearFileFormat, TextsReadBackAsWritten) {
   for (const std::string& bytes : files) {
     YearFileReader reader(bytes);
     Fields fields;
-    for (std::size_t i = 0; i < texts.size(); ++i) fields.push_back(reader.read_field(FieldKind::text));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      fields.push_back(reader.read_field(FieldKind::text));
     EXPECT_EQ(fields, texts) << bytes;
     try {
       reader.read_field(FieldKind::text);
