@@ -31,7 +31,7 @@
 #include "support/temporary_session.hpp"
 #include "terminal/curses_terminal.hpp"
 #include "terminal/keys.hpp"
-#include "testing/sample_register.hpp"
+#include "testkit/sample_register.hpp"
 
 namespace travo {
 namespace {
@@ -46,7 +46,7 @@ constexpr int shortest_colour_sequence = 8;
 // program draws them.
 std::vector<Screen> menu_and_list() {
   TemporarySession run;
-  testing::fill_register(run.session, max_transactions, testing::portfolio_transaction);
+  testkit::fill_register(run.session, max_transactions, testkit::portfolio_transaction);
   run.terminal.keep_screens(true);
   run.terminal.type("R\r");
   try {

@@ -40,7 +40,7 @@
 #include "terminal/curses_terminal.hpp"
 #include "terminal/key_decoder.hpp"
 #include "terminal/keys.hpp"
-#include "testing/sandbox.hpp"
+#include "testkit/sandbox.hpp"
 
 namespace travo {
 namespace {
@@ -314,7 +314,7 @@ int exec_with_terminal(const std::vector<std::string>& words) {
 }
 
 // The built program at its first prompt, the data directory's; Esc clears the answer.
-PasteTarget travo_at_prompt(const testing::TempDir& dir) {
+PasteTarget travo_at_prompt(const testkit::TempDir& dir) {
   const std::string drive_c = dir.path().string();
   auto program = std::make_unique<ProgramOnPty>([&drive_c] {
     ::setenv("TRAVO_DRIVE_C", drive_c.c_str(), 1);
@@ -351,7 +351,7 @@ PasteTarget raw_echo() {
 constexpr const char* nano_path = "/usr/bin/nano";
 
 // nano with a new file in the folder given; Ctrl+K cuts the pasted line.
-PasteTarget nano_with_new_file(const testing::TempDir& dir) {
+PasteTarget nano_with_new_file(const testkit::TempDir& dir) {
   const std::string file = (dir.path() / "paste.txt").string();
   auto program = std::make_unique<ProgramOnPty>([&file] {
     return exec_with_terminal({nano_path, "--ignorercfiles", file});
@@ -395,7 +395,7 @@ void time_pastes(benchmark::State& state, PasteTarget target) {
 }
 
 void BM_paste_into_travo(benchmark::State& state) {
-  testing::TempDir dir;
+  testkit::TempDir dir;
   time_pastes(state, travo_at_prompt(dir));
 }
 BENCHMARK(BM_paste_into_travo)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
@@ -408,7 +408,7 @@ void BM_paste_into_nano(benchmark::State& state) {
     state.SkipWithError("nano is not installed");
     return;
   }
-  testing::TempDir dir;
+  testkit::TempDir dir;
   time_pastes(state, nano_with_new_file(dir));
 }
 BENCHMARK(BM_paste_into_nano)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
@@ -491,7 +491,7 @@ void paste_under_strace(benchmark::State& state, PasteTarget target, const std::
   const char* prefix = std::getenv("TRAVO_STRACE_TO");
   if (prefix == nullptr || *prefix == '\0') return false;
   benchmark::RegisterBenchmark("BM_paste_into_travo_under_strace", [](benchmark::State& state) {
-    testing::TempDir dir;
+    testkit::TempDir dir;
     paste_under_strace(state, travo_at_prompt(dir), "travo");
   })->Iterations(1);
   benchmark::RegisterBenchmark("BM_paste_into_raw_echo_under_strace", [](benchmark::State& state) {
@@ -499,7 +499,7 @@ void paste_under_strace(benchmark::State& state, PasteTarget target, const std::
   })->Iterations(1);
   if (::access(nano_path, X_OK) == 0) {
     benchmark::RegisterBenchmark("BM_paste_into_nano_under_strace", [](benchmark::State& state) {
-      testing::TempDir dir;
+      testkit::TempDir dir;
       paste_under_strace(state, nano_with_new_file(dir), "nano");
     })->Iterations(1);
   }

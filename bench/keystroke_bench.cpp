@@ -9,7 +9,7 @@
 #include "console/line_editor.hpp"
 #include "support/spread.hpp"
 #include "terminal/keys.hpp"
-#include "testing/scripted_terminal.hpp"
+#include "testkit/scripted_terminal.hpp"
 
 namespace travo {
 namespace {

@@ -1,6 +1,6 @@
 // The three printed reports of a year of 90 transactions (the portfolio changes report of R, of
 // P and of RP) printed to a printer file on the disk folder (support/disk_folder.hpp). The
-// argument is how many of the 90 are sold: 45 is testing::portfolio_transaction's year, 15 sold
+// argument is how many of the 90 are sold: 45 is testkit::portfolio_transaction's year, 15 sold
 // and 15 bought lines in each portfolio; 20 gives the 9,266 bytes of the year the figures of
 // the issue on printing were taken from. A port in front of the file port counts the writes
 // and bytes that reach it; each is one write(2) on a file, which the strace command in
@@ -36,9 +36,9 @@
 #include "support/in_turn.hpp"
 #include "support/spread.hpp"
 #include "support/temporary_session.hpp"
-#include "testing/sample_register.hpp"
-#include "testing/sandbox.hpp"
-#include "testing/scripted_terminal.hpp"
+#include "testkit/sample_register.hpp"
+#include "testkit/sandbox.hpp"
+#include "testkit/scripted_terminal.hpp"
 #include "yearfile/save_year_file.hpp"
 
 namespace travo {
@@ -87,7 +87,7 @@ class CountingPort : public PrinterPort {
 // The three portfolios in turn; the first 2 * sold transactions alternately sold and bought, the
 // rest bought.
 void hold_the_year(Session& session, int sold) {
-  testing::fill_register(session, max_transactions, testing::portfolio_transaction);
+  testkit::fill_register(session, max_transactions, testkit::portfolio_transaction);
   for (int j = 1; j <= max_transactions; ++j) {
     session.transactions.slot(j).bought_sold = j % 2 == 1 && j <= 2 * sold ? "S" : "B";
   }
@@ -214,14 +214,14 @@ double run_the_program(const std::string& program, const std::string& keys_path,
 
 // The program printing the three reports, and the same run without them (the floor).
 void BM_program(benchmark::State& state) {
-  const testing::TempDir dir;
+  const testkit::TempDir dir;
   const std::string drive_c = (dir.path() / "C").string();
   std::filesystem::create_directory(drive_c);
   write_year_file_in(drive_c, static_cast<int>(state.range(0)));
   const std::string printing_keys = (dir.path() / "PRINTING").string();
   const std::string without_keys = (dir.path() / "WITHOUT").string();
-  testing::write_bytes(printing_keys, std::string(load_the_year) + the_three_reports + "L\n");
-  testing::write_bytes(without_keys, std::string(load_the_year) + "L\n");
+  testkit::write_bytes(printing_keys, std::string(load_the_year) + the_three_reports + "L\n");
+  testkit::write_bytes(without_keys, std::string(load_the_year) + "L\n");
   const std::string printer = (dir.path() / "LPT1.PRN").string();
   const char* other_program = std::getenv("TRAVO_BENCH_PROGRAM");
   const std::string program = other_program != nullptr ? other_program : TRAVO_BINARY;

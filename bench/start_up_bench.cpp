@@ -22,12 +22,12 @@
 
 #include "support/in_turn.hpp"
 #include "support/spread.hpp"
-#include "testing/sandbox.hpp"
+#include "testkit/sandbox.hpp"
 
 namespace travo {
 namespace {
 
-using testing::TempDir;
+using testkit::TempDir;
 
 // The quiet that ends the measuring of the first screen, and the longest a timed run may wait.
 constexpr int quiet_ms = 500;

@@ -19,8 +19,8 @@
 #include "support/in_turn.hpp"
 #include "support/spread.hpp"
 #include "support/temporary_session.hpp"
-#include "testing/sample_register.hpp"
-#include "testing/sandbox.hpp"
+#include "testkit/sample_register.hpp"
+#include "testkit/sandbox.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/save_year_file.hpp"
 
@@ -31,7 +31,7 @@ using benchmarks::TemporarySession;
 
 // A full register, its year file on drive C.
 void hold_full_register(Session& session) {
-  testing::fill_register(session, max_transactions, testing::figured_transaction);
+  testkit::fill_register(session, max_transactions, testkit::figured_transaction);
   session.data_dir = "C:";
 }
 
@@ -44,7 +44,7 @@ void BM_save_ninety_transactions(benchmark::State& state) {
   run.terminal.type("1990\r\r");
   save_year_file(run.session);
   const std::filesystem::path folder = run.sandbox.drive('C');
-  const std::string bytes = testing::read_bytes(folder / "1990BS");
+  const std::string bytes = testkit::read_bytes(folder / "1990BS");
   const std::string target = (folder / "FLOOR").string();
   const std::string temporary = target + ".NEW";
   const std::vector<benchmarks::Way> ways{

@@ -14,7 +14,7 @@
 #include "shell/failure_trap.hpp"
 #include "support/fuzz_check.hpp"
 #include "support/fuzz_keys.hpp"
-#include "testing/scripted_terminal.hpp"
+#include "testkit/scripted_terminal.hpp"
 
 namespace {
 

@@ -3,15 +3,15 @@
 // the end.
 
 #include "session/session.hpp"
-#include "testing/sandbox.hpp"
-#include "testing/scripted_terminal.hpp"
+#include "testkit/sandbox.hpp"
+#include "testkit/scripted_terminal.hpp"
 
 namespace travo::benchmarks {
 
 struct TemporarySession {
   TemporarySession() : session(terminal, sandbox.settings()) {}
 
-  testing::Sandbox sandbox;
+  testkit::Sandbox sandbox;
   ScriptedTerminal terminal;
   Session session;
 };

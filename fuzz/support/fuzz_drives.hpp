@@ -7,8 +7,8 @@
 #include <string>
 
 #include "session/session.hpp"
-#include "testing/sandbox.hpp"
-#include "testing/scripted_terminal.hpp"
+#include "testkit/sandbox.hpp"
+#include "testkit/scripted_terminal.hpp"
 
 namespace travo::fuzzing {
 
@@ -19,7 +19,7 @@ struct FuzzSession {
     session.start_program = [](const std::string&) { return ENOENT; };
   }
 
-  testing::Sandbox drives{"CD"};
+  testkit::Sandbox drives{"CD"};
   ScriptedTerminal terminal;
   Session session;
 };

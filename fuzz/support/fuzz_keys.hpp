@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "terminal/keys.hpp"
-#include "testing/scripted_terminal.hpp"
+#include "testkit/scripted_terminal.hpp"
 
 namespace travo::fuzzing {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "testing/dialogue.hpp"
+#include "testkit/dialogue.hpp"
 
 namespace travo {
 namespace {
 
-using testing::read_bytes;
-using testing::TempDir;
-using testing::write_bytes;
+using testkit::read_bytes;
+using testkit::TempDir;
+using testkit::write_bytes;
 
 // Transaction 1 of the journey's year: 115.4 over 94.6 is 1.219, 1500 of it 1828.49, and 2500
 // less that a gain of 671.51.
@@ -96,7 +96,7 @@ TEST(FigureWarnings, EveryStoredFigureThatTheTextsDoNotGive) {
   }
 }
 
-class CheckCommand : public ::testing::Test {
+class CheckCommand : public testing::Test {
  protected:
   int check(const std::vector<std::string>& paths, bool strict = false) {
     out.str("");

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "printer/printed_paper.hpp"
-#include "testing/dialogue.hpp"
+#include "testkit/dialogue.hpp"
 #include "yearfile/read_year_file.hpp"
 
 namespace travo {
 namespace {
 
-using testing::read_bytes;
+using testkit::read_bytes;
 
 // The year that tests/fixtures/reports/print_portfolio_p_two_sold.prn is the report P of.
 const std::string two_sold_of_p = read_bytes(TRAVO_FIXTURES "/yearfiles/two_sold_of_p");

@@ -8,7 +8,7 @@
 #include "base/failure.hpp"
 #include "console/console.hpp"
 #include "console/line_editor.hpp"
-#include "testing/scripted_terminal.hpp"
+#include "testkit/scripted_terminal.hpp"
 
 namespace travo {
 namespace {
@@ -161,7 +161,7 @@ TEST(LineEditor, InsertModeShowsTheBlockCursor) {
   EXPECT_FALSE(screen.insert_cursor());
 }
 
-class Asking : public ::testing::Test {
+class Asking : public testing::Test {
  protected:
   ScriptedTerminal terminal;
   Console console{terminal};

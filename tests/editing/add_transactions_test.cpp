@@ -9,20 +9,20 @@
 #include "editing/add_transactions.hpp"
 #include "editing_support.hpp"
 #include "shell/start_up.hpp"
-#include "testing/transcript_session.hpp"
+#include "testkit/transcript_session.hpp"
 
 namespace travo {
 namespace {
 
-using testing::DialogueSession;
-using testing::figured_transaction;
-using testing::fill_year_1989;
-using testing::rows_text;
-using testing::save_answers;
-using testing::screen_text;
-using testing::up_to_cursor;
-using testing::used_slots;
-using testing::year_file_of;
+using testkit::DialogueSession;
+using testkit::figured_transaction;
+using testkit::fill_year_1989;
+using testkit::rows_text;
+using testkit::save_answers;
+using testkit::screen_text;
+using testkit::up_to_cursor;
+using testkit::used_slots;
+using testkit::year_file_of;
 
 // The eleven answers of one transaction screen, in the order they are asked.
 struct Answers {
@@ -173,19 +173,19 @@ TEST(AddTransactions, TwoTransactionsIntoARegisterOfFive) {
   expected.push_back(sixth);
   expected.push_back(seventh);
   EXPECT_EQ(used_slots(d.session), expected);
-  EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+  EXPECT_EQ(testkit::read_bytes(d.drive_c() / "1989BS"),
             year_file_of(expected, "31 MARCH 1990", "1989"));
 }
 
 // Every text as it is written, with the blanks at the ends of lines that the screen cannot
 // show: the heading's, each figure's after put_number_line, the pause prompts'.
 TEST(AddTransactions, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
-  testing::TranscriptSession t(
+  testkit::TranscriptSession t(
       "1989\n1\n31 march 1990\n"
       "1111\nABCDEFGHIJKLMNOPQRST\n\n\n" +
       Answers{}.keys() + "\n" + save_answers);
   fill_year_1989(t.session, 5);
-  EXPECT_EQ(t.run(add_transactions), testing::lines({
+  EXPECT_EQ(t.run(add_transactions), testkit::lines({
                                          "THIS PROGRAM ACCEPTS DATA ON SHARES BOUGHT OR SOLD ",
                                          "",
                                          "WHICH FINANCIAL YEAR ? 1989",
@@ -393,7 +393,7 @@ TEST(AddTransactions, ABatchWhoseSaveFindsNoDirectoryCanBeSavedWithS) {
   ASSERT_EQ(d.session.header.transaction_count, 1);
   EXPECT_EQ(d.session.transactions.slot(1).ref_no, "1234");
   EXPECT_EQ(d.session.transactions.slot(1).event_no, " 1");
-  EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+  EXPECT_EQ(testkit::read_bytes(d.drive_c() / "1989BS"),
             year_file_of(used_slots(d.session), "31 MARCH 1990", "1989"));
 }
 
@@ -453,7 +453,7 @@ TEST(AddTransactions, FiguresThatCannotBeWorkedOutOfferTheTransactionAgain) {
     EXPECT_EQ(sixth.index_allowance_text, " 1.299");
     EXPECT_EQ(sixth.indexed_cost_text, " 129.9");
     EXPECT_EQ(sixth.gain_text, " 70.1");
-    EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+    EXPECT_EQ(testkit::read_bytes(d.drive_c() / "1989BS"),
               year_file_of(used_slots(d.session), "31 MARCH 1990", "1989"));
   }
 }

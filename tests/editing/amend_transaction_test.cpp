@@ -7,20 +7,20 @@
 
 #include "editing/amend_transaction.hpp"
 #include "editing_support.hpp"
-#include "testing/transcript_session.hpp"
+#include "testkit/transcript_session.hpp"
 
 namespace travo {
 namespace {
 
-using testing::DialogueSession;
-using testing::figured_transaction;
-using testing::fill_year_1989;
-using testing::rows_text;
-using testing::save_answers;
-using testing::screen_text;
-using testing::up_to_cursor;
-using testing::used_slots;
-using testing::year_file_of;
+using testkit::DialogueSession;
+using testkit::figured_transaction;
+using testkit::fill_year_1989;
+using testkit::rows_text;
+using testkit::save_answers;
+using testkit::screen_text;
+using testkit::up_to_cursor;
+using testkit::used_slots;
+using testkit::year_file_of;
 
 constexpr int fields_offered = 11;
 
@@ -148,14 +148,14 @@ TEST(AmendTransaction, EnterAtEveryPromptKeepsTheFieldsAndWorksTheFiguresOutAgai
   EXPECT_EQ(d.session.transactions.slot(1), figured_transaction(1));
   EXPECT_EQ(d.session.transactions.slot(3), figured_transaction(3));
   EXPECT_EQ(d.session.header.as_at_date, "31 MARCH 1990");
-  EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+  EXPECT_EQ(testkit::read_bytes(d.drive_c() / "1989BS"),
             year_file_of(used_slots(d.session), "31 MARCH 1990", "1989"));
 }
 
 // Every text as it is written, with the blanks at the ends of lines that the screen cannot
 // show: the labels' before an empty field, the index allowance's, the pause prompts'.
 TEST(AmendTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
-  testing::TranscriptSession t(
+  testkit::TranscriptSession t(
       "2\n31 march 1990\n"
       "\nABCDEFGHIJKLMNOPQRST\n\n"
       "\nSHORT\n" +
@@ -163,7 +163,7 @@ TEST(AmendTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
   fill_year_1989(t.session, 3);
   t.session.transactions.slot(2).trans_rpi = "";
   t.session.transactions.slot(2).orig_rpi = "";
-  EXPECT_EQ(t.run(amend_transaction), testing::lines({
+  EXPECT_EQ(t.run(amend_transaction), testkit::lines({
                                           "THIS PROGRAM AMENDS THE RECORDS",
                                           "",
                                           "TRANSACTION TO BE AMENDED ? 2",
@@ -331,7 +331,7 @@ TEST(AmendTransaction, ANameTooLongIsOfferedAgainBelowANewHeading) {
 
     EXPECT_EQ(d.terminal.keys_left(), 0u);
     EXPECT_EQ(d.session.transactions.slot(1).firm, c.saved_firm);
-    EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+    EXPECT_EQ(testkit::read_bytes(d.drive_c() / "1989BS"),
               year_file_of(used_slots(d.session), "31 MARCH 1990", "1989"));
   }
 }
@@ -407,7 +407,7 @@ TEST(AmendTransaction, FiguresThatCannotBeWorkedOutOfferTheFieldsAgain) {
     EXPECT_EQ(first.index_allowance_text, c.index_allowance_text);
     EXPECT_EQ(first.indexed_cost_text, c.indexed_cost_text);
     EXPECT_EQ(first.gain_text, c.gain_text);
-    EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+    EXPECT_EQ(testkit::read_bytes(d.drive_c() / "1989BS"),
               year_file_of(used_slots(d.session), "31 MARCH 1990", "1989"));
   }
 }

@@ -7,19 +7,19 @@
 
 #include "editing/delete_transaction.hpp"
 #include "editing_support.hpp"
-#include "testing/transcript_session.hpp"
+#include "testkit/transcript_session.hpp"
 
 namespace travo {
 namespace {
 
-using testing::DialogueSession;
-using testing::figured_transaction;
-using testing::fill_year_1989;
-using testing::save_answers;
-using testing::screen_text;
-using testing::up_to_cursor;
-using testing::used_slots;
-using testing::year_file_of;
+using testkit::DialogueSession;
+using testkit::figured_transaction;
+using testkit::fill_year_1989;
+using testkit::save_answers;
+using testkit::screen_text;
+using testkit::up_to_cursor;
+using testkit::used_slots;
+using testkit::year_file_of;
 
 void run_delete(DialogueSession& d) { d.run(delete_transaction); }
 
@@ -82,7 +82,7 @@ TEST(DeleteTransaction, TheRecordsBehindMoveUpAndTakeTheirNewNumbers) {
     EXPECT_EQ(used_slots(d.session), expected);
     EXPECT_EQ(d.session.transactions.slot(c.held), Transaction{});  // the old last slot
     EXPECT_EQ(d.session.header.as_at_date, "31 MARCH 1990");
-    EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+    EXPECT_EQ(testkit::read_bytes(d.drive_c() / "1989BS"),
               year_file_of(expected, "31 MARCH 1990", "1989"));
   }
 }
@@ -91,19 +91,19 @@ TEST(DeleteTransaction, TheRecordsBehindMoveUpAndTakeTheirNewNumbers) {
 TEST(DeleteTransaction, EachMovedRecordKeepsAllItsOwnTexts) {
   DialogueSession d;
   fill_year_1989(d.session, 5);
-  for (int j = 1; j <= 5; ++j) d.session.transactions.slot(j) = testing::distinct_transaction(j);
+  for (int j = 1; j <= 5; ++j) d.session.transactions.slot(j) = testkit::distinct_transaction(j);
   d.terminal.type("3\n31 march 1990\n\n" + save_answers + "\n");
   run_delete(d);
-  Transaction fourth = testing::distinct_transaction(4);
+  Transaction fourth = testkit::distinct_transaction(4);
   fourth.event_no = " 3";
-  Transaction fifth = testing::distinct_transaction(5);
+  Transaction fifth = testkit::distinct_transaction(5);
   fifth.event_no = " 4";
-  const std::vector<Transaction> expected = {testing::distinct_transaction(1),
-                                             testing::distinct_transaction(2), fourth, fifth};
+  const std::vector<Transaction> expected = {testkit::distinct_transaction(1),
+                                             testkit::distinct_transaction(2), fourth, fifth};
   EXPECT_EQ(d.session.header.transaction_count, 4);
   EXPECT_EQ(used_slots(d.session), expected);
   EXPECT_EQ(d.session.transactions.slot(5), Transaction{});
-  EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+  EXPECT_EQ(testkit::read_bytes(d.drive_c() / "1989BS"),
             year_file_of(expected, "31 MARCH 1990", "1989"));
 }
 
@@ -113,7 +113,7 @@ TEST(DeleteTransaction, TheOnlyTransactionLeavesAFileWithoutRecords) {
   d.terminal.type("1\n31 march 1990\n\n" + save_answers + "\n");
   run_delete(d);
   EXPECT_EQ(d.session.header.transaction_count, 0);
-  EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+  EXPECT_EQ(testkit::read_bytes(d.drive_c() / "1989BS"),
             "\"R\",\"P\",\"RP\",0,\"31 MARCH 1990\",\"1989\"\r\n");
 }
 
@@ -165,10 +165,10 @@ TEST(DeleteTransaction, ANumberNotFoundOffersToTryAgain) {
 // Every text as it is written, with the blanks at the ends of lines that the screen cannot
 // show: "TRY AGAIN ", the pause prompts'.
 TEST(DeleteTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
-  testing::TranscriptSession t("7\n1 april 1990\nYES\ny\n3\n2 april 1990\n\n" + save_answers +
+  testkit::TranscriptSession t("7\n1 april 1990\nYES\ny\n3\n2 april 1990\n\n" + save_answers +
                                "\n");
   fill_year_1989(t.session, 5);
-  EXPECT_EQ(t.run(delete_transaction), testing::lines({
+  EXPECT_EQ(t.run(delete_transaction), testkit::lines({
                                            "THIS PROGRAM DELETES DETAILS OF A TRANSACTION",
                                            "",
                                            "TRANSACTION NUMBER TO BE DELETED ? 7",

@@ -7,11 +7,11 @@
 
 #include "numbers/numbers.hpp"
 #include "register/transaction_register.hpp"
-#include "testing/dialogue.hpp"
-#include "testing/sample_register.hpp"
-#include "testing/year_file_bytes.hpp"
+#include "testkit/dialogue.hpp"
+#include "testkit/sample_register.hpp"
+#include "testkit/year_file_bytes.hpp"
 
-namespace travo::testing {
+namespace travo::testkit {
 
 // The save dialogue at the end of every edit: the financial year, then its "PRESS ENTER ".
 inline const std::string save_answers = "1989\n\n";
@@ -70,4 +70,4 @@ inline std::string rows_text(const Screen& screen, int from, int to) {
   return text;
 }
 
-}  // namespace travo::testing
+}  // namespace travo::testkit

@@ -8,20 +8,20 @@
 
 #include "editing/insert_transaction.hpp"
 #include "editing_support.hpp"
-#include "testing/transcript_session.hpp"
+#include "testkit/transcript_session.hpp"
 
 namespace travo {
 namespace {
 
-using testing::DialogueSession;
-using testing::figured_transaction;
-using testing::fill_year_1989;
-using testing::rows_text;
-using testing::save_answers;
-using testing::screen_text;
-using testing::up_to_cursor;
-using testing::used_slots;
-using testing::year_file_of;
+using testkit::DialogueSession;
+using testkit::figured_transaction;
+using testkit::fill_year_1989;
+using testkit::rows_text;
+using testkit::save_answers;
+using testkit::screen_text;
+using testkit::up_to_cursor;
+using testkit::used_slots;
+using testkit::year_file_of;
 
 const std::string heading =
     "               "
@@ -99,7 +99,7 @@ TEST(InsertTransaction, AtThreeOfFiveThroughTheWholeAmendDialogue) {
   EXPECT_EQ(d.session.header.transaction_count, 6);
   EXPECT_EQ(used_slots(d.session), expected);
   EXPECT_EQ(d.session.header.as_at_date, "31 MARCH 1990");
-  EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+  EXPECT_EQ(testkit::read_bytes(d.drive_c() / "1989BS"),
             year_file_of(expected, "31 MARCH 1990", "1989"));
 }
 
@@ -136,13 +136,13 @@ TEST(InsertTransaction, TheSlotIsOpenedBeforeTheAmendDialogue) {
 TEST(InsertTransaction, EachMovedRecordKeepsAllItsOwnTexts) {
   DialogueSession d;
   fill_year_1989(d.session, 5);
-  for (int j = 1; j <= 5; ++j) d.session.transactions.slot(j) = testing::distinct_transaction(j);
+  for (int j = 1; j <= 5; ++j) d.session.transactions.slot(j) = testkit::distinct_transaction(j);
   d.terminal.type("3\nNEW\n");
   run_insert(d);
-  std::vector<Transaction> expected = {testing::distinct_transaction(1),
-                                       testing::distinct_transaction(2), opened(3, "NEW")};
+  std::vector<Transaction> expected = {testkit::distinct_transaction(1),
+                                       testkit::distinct_transaction(2), opened(3, "NEW")};
   for (int from = 3; from <= 5; ++from) {
-    expected.push_back(testing::distinct_transaction(from));
+    expected.push_back(testkit::distinct_transaction(from));
     expected.back().event_no = number_text(static_cast<single>(from + 1));
   }
   EXPECT_EQ(up_to_cursor(d.screen_at_wait(-1)), "TRANSACTION TO BE AMENDED ? ");
@@ -168,7 +168,7 @@ TEST(InsertTransaction, AnOlderNumberAtTheAmendPromptAmendsThatOneAndSavesTheNew
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   EXPECT_EQ(d.session.header.transaction_count, 6);
   EXPECT_EQ(used_slots(d.session), expected);
-  EXPECT_EQ(testing::read_bytes(d.drive_c() / "1989BS"),
+  EXPECT_EQ(testkit::read_bytes(d.drive_c() / "1989BS"),
             year_file_of(expected, "31 MARCH 1990", "1989"));
 }
 
@@ -195,12 +195,12 @@ TEST(InsertTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
   };
   const Case cases[] = {
       {"6\nNEW\n9\n31 march 1990\n\n",
-       testing::lines(
+       testkit::lines(
            {"                THIS PROGRAM INSERTS HOLDING IN TRANSACTION NUMERICAL ORDER ", "",
             "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ? 6", "", "COMPANY REFERENCE NUMBER NEW",
             "THIS PROGRAM AMENDS THE RECORDS", "", "TRANSACTION TO BE AMENDED ? 9", "",
             "AT WHAT DATE? 31 march 1990", "", " 9 IS NOT ON THE LIST", "PRESS ENTER ", "", ""})},
-      {"8\n\n", testing::lines(
+      {"8\n\n", testkit::lines(
                     {"                THIS PROGRAM INSERTS HOLDING IN TRANSACTION NUMERICAL ORDER ",
                      "", "TRANSACTION NUMBER OF DETAILS TO BE INSERTED ? 8", "",
                      " 7 IS ALREADY ON THE LIST OR IS OUTSIDE THE RANGE OF MEMBERSHIP NUMBERS", "",
@@ -208,7 +208,7 @@ TEST(InsertTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    testing::TranscriptSession t(c.keys);
+    testkit::TranscriptSession t(c.keys);
     fill_year_1989(t.session, 5);
     EXPECT_EQ(t.run(insert_transaction), c.transcript);
   }

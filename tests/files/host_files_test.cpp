@@ -15,16 +15,16 @@
 #include "files/host_errors.hpp"
 #include "files/host_files.hpp"
 #include "files/pc_path.hpp"
-#include "testing/failures.hpp"
-#include "testing/sandbox.hpp"
+#include "testkit/failures.hpp"
+#include "testkit/sandbox.hpp"
 
 namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::read_bytes;
-using testing::Sandbox;
-using testing::write_bytes;
+using testkit::read_bytes;
+using testkit::Sandbox;
+using testkit::write_bytes;
 
 // Every entry under a directory, as paths relative to it.
 std::set<std::string> entries_under(const fs::path& root) {
@@ -37,7 +37,7 @@ std::set<std::string> entries_under(const fs::path& root) {
 
 // Drives C and D in a sandbox, C holding a folder Shares with a folder Old; drive Q, as every
 // other, without a disk.
-class HostFilesTest : public ::testing::Test {
+class HostFilesTest : public testing::Test {
  protected:
   HostFilesTest() : files(dir.settings()) { fs::create_directories(drive_c() / "Shares" / "Old"); }
 
@@ -278,7 +278,7 @@ TEST_F(HostFilesTest, ASaveThroughASymbolicLinkReplacesTheFileItPointsTo) {
   EXPECT_EQ(load("C:\\SHARES\\1989BS"), "the new year");
   EXPECT_EQ(read_bytes(elsewhere / "1989BS.BAK"), "the old year");
   EXPECT_EQ(entries_under(elsewhere), (std::set<std::string>{"1989BS.BAK", "shares-1989.txt"}));
-  EXPECT_EQ(testing::entry_names(drive_c() / "Shares"), (std::set<std::string>{"1989BS", "Old"}));
+  EXPECT_EQ(testkit::entry_names(drive_c() / "Shares"), (std::set<std::string>{"1989BS", "Old"}));
   // A link to a link is followed to its end.
   fs::create_symlink(drive_c() / "Shares" / "1989BS", drive_c() / "1989BS");
   save("C:\\1989BS", "newer still");

@@ -5,7 +5,7 @@
 
 #include "base/failure.hpp"
 #include "numbers/numbers.hpp"
-#include "testing/failures.hpp"
+#include "testkit/failures.hpp"
 
 namespace travo {
 namespace {

@@ -5,13 +5,13 @@
 
 #include "base/failure.hpp"
 #include "console/console.hpp"
-#include "testing/failures.hpp"
-#include "testing/scripted_terminal.hpp"
+#include "testkit/failures.hpp"
+#include "testkit/scripted_terminal.hpp"
 
 namespace travo {
 namespace {
 
-class ScreenOutput : public ::testing::Test {
+class ScreenOutput : public testing::Test {
  protected:
   // Puts the cursor at a column of row 1 with blanks written by put_spaces.
   void move_to_column(int column) { console.put_spaces(column - 1); }

@@ -19,16 +19,16 @@
 #include "printer/paper_pdf.hpp"
 #include "printer/pdf_printer_port.hpp"
 #include "printer/printer.hpp"
-#include "testing/dialogue.hpp"
-#include "testing/failures.hpp"
+#include "testkit/dialogue.hpp"
+#include "testkit/failures.hpp"
 
 namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::read_bytes;
-using testing::TempDir;
-using testing::write_bytes;
+using testkit::read_bytes;
+using testkit::TempDir;
+using testkit::write_bytes;
 
 PrintedPaper paper_of(const std::string& bytes) {
   PrintedPaper paper;
@@ -171,7 +171,7 @@ TEST(PaperPdf, TheFontIsMonospacedAndEmbedded) {
 
 // The folder of PDFs.
 
-class PdfFolder : public ::testing::Test {
+class PdfFolder : public testing::Test {
  protected:
   std::vector<fs::path> pdfs() const {
     std::vector<fs::path> found;

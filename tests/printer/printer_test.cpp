@@ -24,20 +24,20 @@
 
 #include "base/failure.hpp"
 #include "printer/printer_port.hpp"
-#include "testing/failures.hpp"
-#include "testing/recording_printer_port.hpp"
-#include "testing/sandbox.hpp"
+#include "testkit/failures.hpp"
+#include "testkit/recording_printer_port.hpp"
+#include "testkit/sandbox.hpp"
 
 namespace travo {
 namespace {
 
-using testing::PrinterRecord;
-using testing::read_bytes;
-using testing::record_printer;
-using testing::TempDir;
-using testing::write_bytes;
+using testkit::PrinterRecord;
+using testkit::read_bytes;
+using testkit::record_printer;
+using testkit::TempDir;
+using testkit::write_bytes;
 
-class PrinterModel : public ::testing::Test {
+class PrinterModel : public testing::Test {
  protected:
   Printer printer{Settings{}};
   std::shared_ptr<PrinterRecord> record = record_printer(printer);
@@ -279,7 +279,7 @@ TEST_F(PrinterModel, MissingPortIsFoundAtOpeningOrAtTheFirstByte) {
 
 // The ports on the host.
 
-class PrinterPorts : public ::testing::Test {
+class PrinterPorts : public testing::Test {
  protected:
   static void print(Printer& printer, const std::string& text) {
     put_line(printer.channel(), text);

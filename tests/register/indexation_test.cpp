@@ -7,7 +7,7 @@
 #include "base/failure.hpp"
 #include "numbers/numbers.hpp"
 #include "register/indexation.hpp"
-#include "testing/failures.hpp"
+#include "testkit/failures.hpp"
 
 namespace travo {
 namespace {

@@ -10,12 +10,12 @@
 namespace travo {
 namespace {
 
-using testing::transaction;
-namespace field = testing::field;
+using testkit::transaction;
+namespace field = testkit::field;
 
-using testing::DialogueSession;
-using testing::hold;
-using testing::screen_text;
+using testkit::DialogueSession;
+using testkit::hold;
+using testkit::screen_text;
 
 Transaction numbered(int n) {
   const std::string digit = std::to_string(n);
@@ -23,7 +23,7 @@ Transaction numbered(int n) {
       {{field::ref_no, "10" + digit}, {field::firm, "FIRM " + digit}, {field::investor, "P"}});
 }
 
-class ListTransactions : public ::testing::Test {
+class ListTransactions : public testing::Test {
  protected:
   void list(int count) {
     std::vector<Transaction> transactions;

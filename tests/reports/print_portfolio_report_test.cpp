@@ -14,30 +14,30 @@
 #include "reports/printer_step.hpp"
 #include "reports/report_support.hpp"
 #include "shell/failure_trap.hpp"
-#include "testing/recording_printer_port.hpp"
+#include "testkit/recording_printer_port.hpp"
 
 namespace travo {
 namespace {
 
-using testing::transaction;
-namespace field = testing::field;
+using testkit::transaction;
+namespace field = testkit::field;
 
-using testing::DialogueSession;
-using testing::hold;
-using testing::name_portfolios;
-using testing::printed_lines;
-using testing::read_bytes;
-using testing::record_printer;
-using testing::screen_text;
-using testing::TempDir;
+using testkit::DialogueSession;
+using testkit::hold;
+using testkit::name_portfolios;
+using testkit::printed_lines;
+using testkit::read_bytes;
+using testkit::record_printer;
+using testkit::screen_text;
+using testkit::TempDir;
 
 const std::string fixture = read_bytes(TRAVO_FIXTURES "/reports/print_portfolio_p_two_sold.prn");
 
-class PrintPortfolioReport : public ::testing::Test {
+class PrintPortfolioReport : public testing::Test {
  protected:
   PrintPortfolioReport() {
     name_portfolios(session, "SMITH", "JONES", "SMITH & JONES");
-    hold(session, testing::two_sold_lines_of_p());
+    hold(session, testkit::two_sold_lines_of_p());
   }
   void print(const std::string& keys) {
     dialogue.terminal.type(keys);
@@ -355,7 +355,7 @@ TEST_F(PrintPortfolioReport, NotReadyAndOutOfPaperRetryWithTheirTextFirst) {
   for (const Case& c : cases) {
     DialogueSession fresh;
     name_portfolios(fresh.session, "SMITH", "JONES", "BOTH");
-    hold(fresh.session, testing::two_sold_lines_of_p());
+    hold(fresh.session, testkit::two_sold_lines_of_p());
     auto record = record_printer(fresh.session.printer);
     record->fail_at(0, c.code, 1);  // at the first byte of the year heading
     fresh.terminal.type(
@@ -386,7 +386,7 @@ TEST_F(PrintPortfolioReport, EscAtThePrinterPromptAbandonsTheReport) {
     SCOPED_TRACE(failure_text(Failure{c.code}));
     DialogueSession fresh;
     name_portfolios(fresh.session, "SMITH", "JONES", "BOTH");
-    hold(fresh.session, testing::two_sold_lines_of_p());
+    hold(fresh.session, testkit::two_sold_lines_of_p());
     const TransactionRegister before = fresh.session.transactions;
     auto record = record_printer(fresh.session.printer);
     record->fail_at(0, c.code, 1000);  // a printer that does not come back
@@ -487,7 +487,7 @@ TEST_F(PrintPortfolioReport, SpoolerReceivesOneJobPerReport) {
   DialogueSession spooled(
       {{"TRAVO_PRINTER", "|cat > \"$(mktemp -p '" + spool.path().string() + "' job.XXXXXX)\""}});
   name_portfolios(spooled.session, "SMITH", "JONES", "BOTH");
-  hold(spooled.session, testing::two_sold_lines_of_p());
+  hold(spooled.session, testkit::two_sold_lines_of_p());
   spooled.terminal.type("P\nP\n");
   spooled.run(print_portfolio_report);
   spooled.run(print_portfolio_report);

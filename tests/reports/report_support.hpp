@@ -11,9 +11,9 @@
 #include "numbers/numbers.hpp"
 #include "register/transaction_register.hpp"
 #include "session/session.hpp"
-#include "testing/dialogue.hpp"
+#include "testkit/dialogue.hpp"
 
-namespace travo::testing {
+namespace travo::testkit {
 
 // A transaction with the named texts and every other text empty:
 // transaction({{field::investor, "P"}, {field::bought_sold, "S"}}).
@@ -106,4 +106,4 @@ inline std::vector<std::string> printed_lines(const std::string& bytes) {
   return lines;
 }
 
-}  // namespace travo::testing
+}  // namespace travo::testkit

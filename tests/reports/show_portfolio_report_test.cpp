@@ -11,15 +11,15 @@
 namespace travo {
 namespace {
 
-using testing::transaction;
-namespace field = testing::field;
+using testkit::transaction;
+namespace field = testkit::field;
 
-using testing::DialogueSession;
-using testing::hold;
-using testing::name_portfolios;
-using testing::pauses;
-using testing::read_bytes;
-using testing::screen_text;
+using testkit::DialogueSession;
+using testkit::hold;
+using testkit::name_portfolios;
+using testkit::pauses;
+using testkit::read_bytes;
+using testkit::screen_text;
 
 Transaction sold(std::string gain_text, std::string investor) {
   return transaction({{field::value, "10"},
@@ -35,7 +35,7 @@ Transaction bought(std::string value, std::string investor) {
                       {field::investor, std::move(investor)}});
 }
 
-class ShowPortfolioReport : public ::testing::Test {
+class ShowPortfolioReport : public testing::Test {
  protected:
   void show(const std::string& keys) {
     dialogue.terminal.type(keys);
@@ -69,7 +69,7 @@ TEST_F(ShowPortfolioReport, GateOnTheDefaultNameOfR) {
 
 TEST_F(ShowPortfolioReport, ScreenOfPortfolioPAtThePauseBetweenTheSections) {
   name_portfolios(session, "SMITH", "JONES", "SMITH & JONES");
-  hold(session, testing::two_sold_lines_of_p());
+  hold(session, testkit::two_sold_lines_of_p());
   show("P\n");
   EXPECT_EQ(screen_text(dialogue.screen_at_wait(1)),
             read_bytes(TRAVO_FIXTURES "/reports/show_portfolio_p_two_sold.txt"));

@@ -11,12 +11,12 @@
 #include "reports/printer_step.hpp"
 #include "shell/failure_trap.hpp"
 #include "shell/start_up.hpp"
-#include "testing/dialogue.hpp"
+#include "testkit/dialogue.hpp"
 
 namespace travo {
 namespace {
 
-using testing::DialogueSession;
+using testkit::DialogueSession;
 
 struct TrapCase {
   Failure failure;
@@ -134,7 +134,7 @@ TEST(FailureTrap, OtherCodesEndWithTheStandardReport) {
 // and the end with status 0, rather than the run dying of the exception.
 TEST(FailureTrap, RunningOutOfMemoryEndsWithTheStandardReport) {
   DialogueSession d;
-  testing::write_bytes(d.drive_c() / "QVBASE.EXE", "");
+  testkit::write_bytes(d.drive_c() / "QVBASE.EXE", "");
   d.session.start_program = [](const std::string&) -> int { throw std::bad_alloc(); };
   d.terminal.type(
       "\n"
@@ -219,7 +219,7 @@ TEST(HandOver, MissingBaseProgramShowsTheNotHeldScreenThenTheMenu) {
 
 TEST(HandOver, StartsTheBaseProgramFoundInTheDataDirectory) {
   DialogueSession d;
-  testing::write_bytes(d.drive_c() / "qvbase.exe", "#!/bin/sh\n");
+  testkit::write_bytes(d.drive_c() / "qvbase.exe", "#!/bin/sh\n");
   std::string started;
   d.session.start_program = [&](const std::string& path) {
     started = path;
@@ -244,7 +244,7 @@ TEST(HandOver, AStartThatFailsRaisesItsCode) {
         Case{EACCES, FailureCode::path_file_access_error, 0}, Case{ENOMEM, std::nullopt, 8}}) {
     SCOPED_TRACE(c.error);
     DialogueSession d;
-    testing::write_bytes(d.drive_c() / "QVBASE.EXE", "");
+    testkit::write_bytes(d.drive_c() / "QVBASE.EXE", "");
     d.session.data_dir = "C:";
     d.session.start_program = [&](const std::string&) { return c.error; };
     std::optional<FailureCode> code;
@@ -266,7 +266,7 @@ TEST(HandOver, AStartThatFailsRaisesItsCode) {
 // not even for root.)
 TEST(HandOver, ABaseProgramThatDoesNotStartLeavesSigpipeIgnored) {
   DialogueSession d;
-  testing::write_bytes(d.drive_c() / "QVBASE", "#!/bin/sh\n");
+  testkit::write_bytes(d.drive_c() / "QVBASE", "#!/bin/sh\n");
   std::filesystem::permissions(d.drive_c() / "QVBASE", std::filesystem::perms::owner_read |
                                                            std::filesystem::perms::owner_write);
   d.session.data_dir = "C:";

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "shell/start_up.hpp"
-#include "testing/dialogue.hpp"
-#include "testing/sample_register.hpp"
+#include "testkit/dialogue.hpp"
+#include "testkit/sample_register.hpp"
 
 namespace travo {
 namespace {
 
-using testing::DialogueSession;
+using testkit::DialogueSession;
 
 TEST(MainMenu, LettersStartTheirOperations) {
   struct Case {
@@ -33,7 +33,7 @@ TEST(MainMenu, LettersStartTheirOperations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     DialogueSession d;
-    testing::fill_register(d.session, 2, testing::figured_transaction);
+    testkit::fill_register(d.session, 2, testkit::figured_transaction);
     d.session.header.portfolio_name_r = "SMITH";  // lets the report through its gate
     d.terminal.type(std::string(c.answer) + "\n");
     d.run(main_menu);

@@ -16,15 +16,15 @@
 #include "base/failure.hpp"
 #include "reports/print_portfolio_report.hpp"
 #include "shell/start_up.hpp"
-#include "testing/dialogue.hpp"
-#include "testing/sample_register.hpp"
+#include "testkit/dialogue.hpp"
+#include "testkit/sample_register.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/save_year_file.hpp"
 
 namespace travo {
 namespace {
 
-using testing::DialogueSession;
+using testkit::DialogueSession;
 
 // Each open descriptor with what it refers to; the listing's own descriptor left out.
 std::map<int, std::string> open_descriptors() {
@@ -40,7 +40,7 @@ std::map<int, std::string> open_descriptors() {
 
 // Three sold transactions of portfolio R, named so that its report gets past the gate.
 void hold_three_of_smith(Session& session) {
-  testing::fill_register(session, 3, testing::figured_transaction);
+  testkit::fill_register(session, 3, testkit::figured_transaction);
   session.header.portfolio_name_r = "SMITH";
   session.header.portfolio_name_p = "P";
   session.header.portfolio_name_rp = "RP";
@@ -58,7 +58,7 @@ struct OpenFilesCase {
 };
 
 void write_year_1990(DialogueSession& d) {
-  testing::write_bytes(
+  testkit::write_bytes(
       d.drive_c() / "1990BS",
       "\"R\",\"P\",\"RP\",1,\"31 MARCH 1991\",\"1990\"\r\n"
       "\" 1\",\"101\",\"FIRM\",\"1 MAY 1990\",\"100\",\"250\",\"200\",\"1 JAN 1985\",\" 50\"\r\n"
@@ -85,7 +85,7 @@ const OpenFilesCase open_files_cases[] = {
     {"a load of a file that ends too soon",
      {},
      [](DialogueSession& d) {
-       testing::write_bytes(d.drive_c() / "1990BS", "\"R\",\"P\",\"RP\",2,\"D\",\"1990\"\r\n");
+       testkit::write_bytes(d.drive_c() / "1990BS", "\"R\",\"P\",\"RP\",2,\"D\",\"1990\"\r\n");
      },
      "1990\r",
      load_year_file,

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "shell/start_up.hpp"
-#include "testing/dialogue.hpp"
+#include "testkit/dialogue.hpp"
 
 namespace travo {
 namespace {
 
-using testing::DialogueSession;
-using testing::read_bytes;
+using testkit::DialogueSession;
+using testkit::read_bytes;
 
 // One transaction's answers, from the reference number to the pause after the gain.
 std::string transaction(const std::string& ref, const std::string& firm, const std::string& sold) {
@@ -50,7 +50,7 @@ TEST(ScriptedJourney, AddSaveListReportPrintLoadAndLeave) {
   EXPECT_NE(printed.find("SMITH'S INVESTMENT CHANGES"), std::string::npos);
   EXPECT_NE(printed.find("1234  ACME"), std::string::npos);
   // Leaving clears the screen.
-  EXPECT_EQ(testing::screen_text(d.screen()), "");
+  EXPECT_EQ(testkit::screen_text(d.screen()), "");
 }
 
 }  // namespace

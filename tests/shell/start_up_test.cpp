@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "shell/start_up.hpp"
-#include "testing/dialogue.hpp"
-#include "testing/sample_register.hpp"
+#include "testkit/dialogue.hpp"
+#include "testkit/sample_register.hpp"
 
 namespace travo {
 namespace {
 
-using testing::DialogueSession;
-using testing::read_bytes;
+using testkit::DialogueSession;
+using testkit::read_bytes;
 
 // The whole screens as the program shows them, one row a line.
 const std::string banner_screen = read_bytes(TRAVO_FIXTURES "/screens/banner.txt");
@@ -25,7 +25,7 @@ TEST(StartUp, BannerRowsColoursAndBorder) {
   d.terminal.type("\n");
   run_start_up(d);
   const Screen& s = d.screen_at_wait(0);
-  EXPECT_EQ(testing::screen_text(s), banner_screen);
+  EXPECT_EQ(testkit::screen_text(s), banner_screen);
   EXPECT_EQ(s.row(), 24);
   EXPECT_EQ(s.column(), 13);
   // Solid blue bars around a blinking yellow band; the blanks before them stay white on black.
@@ -44,7 +44,7 @@ TEST(StartUp, TitleScreenAndDataDirectoryPrompt) {
   d.terminal.type("\n");
   run_start_up(d);
   const Screen& s = d.screen_at_wait(1);
-  EXPECT_EQ(testing::screen_text(s), title_screen);
+  EXPECT_EQ(testkit::screen_text(s), title_screen);
   EXPECT_EQ(s.row(), 15);
   EXPECT_EQ(s.column(), 54);
   for (int c = 22; c <= 53; ++c) EXPECT_EQ(s.cell(6, c).attribute, attribute_of(14, 1)) << c;
@@ -53,7 +53,7 @@ TEST(StartUp, TitleScreenAndDataDirectoryPrompt) {
 }
 
 void expect_menu(const Screen& s) {
-  EXPECT_EQ(testing::screen_text(s), menu_screen);
+  EXPECT_EQ(testkit::screen_text(s), menu_screen);
   EXPECT_EQ(s.row(), 22);
   EXPECT_EQ(s.column(), 40);
   for (int c = 28; c <= 49; ++c) EXPECT_EQ(s.cell(3, c).attribute, attribute_of(14, 1)) << c;
@@ -71,7 +71,7 @@ TEST(StartUp, MenuScreenAndLeaving) {
   EXPECT_EQ(d.session.header.portfolio_name_rp, "RP");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   // L clears the screen before the end.
-  EXPECT_EQ(testing::screen_text(d.screen()), "");
+  EXPECT_EQ(testkit::screen_text(d.screen()), "");
 }
 
 TEST(StartUp, OtherAnswersRedrawTheMenu) {
@@ -82,7 +82,7 @@ TEST(StartUp, OtherAnswersRedrawTheMenu) {
   ASSERT_EQ(d.terminal.screens().size(), 7u);
   for (int i = 2; i < 7; ++i) expect_menu(d.screen_at_wait(i));
   // The last answer, l, is taken as L: the run ends on a cleared screen.
-  EXPECT_EQ(testing::screen_text(d.screen()), "");
+  EXPECT_EQ(testkit::screen_text(d.screen()), "");
 }
 
 // L asks nothing about the transactions in memory and saves none of them.
@@ -96,7 +96,7 @@ TEST(StartUp, LeavingWithUnsavedTransactionsEndsAtOnce) {
   // The banner, the title and one menu: nothing is asked after L.
   EXPECT_EQ(d.terminal.screens().size(), 3u);
   EXPECT_EQ(d.terminal.keys_left(), 0u);
-  EXPECT_EQ(testing::screen_text(d.screen()), "");
+  EXPECT_EQ(testkit::screen_text(d.screen()), "");
   EXPECT_TRUE(std::filesystem::is_empty(d.drive_c()));
 }
 
@@ -104,11 +104,11 @@ TEST(StartUp, LeavingWithUnsavedTransactionsEndsAtOnce) {
 // nothing but its end.
 TEST(StartUp, TheRunBeginsWithAnEmptyRegister) {
   DialogueSession d;
-  testing::fill_register(d.session, 3, testing::figured_transaction);
+  testkit::fill_register(d.session, 3, testkit::figured_transaction);
   // Banner, data directory, R, the list's one pause, then L.
   d.terminal.type("\nC:\nR\n\nL\n");
   EXPECT_EQ(run_start_up(d), 0);
-  EXPECT_EQ(testing::screen_text(d.screen_at_wait(3)),
+  EXPECT_EQ(testkit::screen_text(d.screen_at_wait(3)),
             "THIS PROGRAM PRINTS ON SCREEN DATA\n"
             "ON INVESTMENTS BOUGHT AND SOLD\n"
             "\n"

@@ -241,7 +241,7 @@ void present_and_report_keys(const ChildSide& side, const Screen& screen) {
   for (;;) {
     const Key key = terminal->read_key();
     if (key == Key::character(4)) break;
-    side.report(testing::key_name(key));
+    side.report(testkit::key_name(key));
   }
   terminal->restore();
   side.report("restored");
@@ -250,7 +250,7 @@ void present_and_report_keys(const ChildSide& side, const Screen& screen) {
 // The same with an empty screen.
 void report_keys(const ChildSide& side) { present_and_report_keys(side, Screen()); }
 
-class CursesTerminalKeys : public ::testing::TestWithParam<const char*> {};
+class CursesTerminalKeys : public testing::TestWithParam<const char*> {};
 
 struct Typed {
   const char* bytes;
@@ -315,7 +315,7 @@ TEST_P(CursesTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
   for (const Typed& typed : cases) {
     child.send(typed.bytes);
     EXPECT_EQ(child.next_report(), std::optional<std::string>(typed.key))
-        << ::testing::PrintToString(std::string(typed.bytes));
+        << testing::PrintToString(std::string(typed.bytes));
   }
 
   // A character the PC's set lacks is refused with the bell.
@@ -335,7 +335,7 @@ TEST_P(CursesTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, CursesTerminalKeys,
                          // xterm-kitty is not described on this system: xterm-256color stands in.
-                         ::testing::Values("xterm-256color", "tmux-256color", "screen-256color",
+                         testing::Values("xterm-256color", "tmux-256color", "screen-256color",
                                            "linux", "vt220", "xterm-kitty"),
                          [](const auto& instance) {
                            std::string name = instance.param;
@@ -368,7 +368,7 @@ TEST(CursesTerminal, GivesTheTerminalBackOnRestore) {
             before.c_lflag & (ICANON | ECHO | ISIG));
 }
 
-class CursesTerminalSignals : public ::testing::TestWithParam<int> {};
+class CursesTerminalSignals : public testing::TestWithParam<int> {};
 
 TEST_P(CursesTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
@@ -389,7 +389,7 @@ TEST_P(CursesTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CursesTerminalSignals,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT));
+                         testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT));
 
 TEST(CursesTerminal, OneEchoedCharacterCostsAFewBytes) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
@@ -420,14 +420,14 @@ TEST(CursesTerminal, OneEchoedCharacterCostsAFewBytes) {
   child.drain();
   const std::string digit = child.take_output();
   EXPECT_NE(digit.find('7'), std::string::npos);
-  EXPECT_LE(digit.size(), 16u) << ::testing::PrintToString(digit);
+  EXPECT_LE(digit.size(), 16u) << testing::PrintToString(digit);
 
   child.go_ahead();
   ASSERT_EQ(child.next_report(), std::optional<std::string>("third"));
   child.drain();
   const std::string pound = child.take_output();
   EXPECT_NE(pound.find("£"), std::string::npos);
-  EXPECT_LE(pound.size(), 16u) << ::testing::PrintToString(pound);
+  EXPECT_LE(pound.size(), 16u) << testing::PrintToString(pound);
 
   // Nothing changed, nothing sent.
   child.go_ahead();
@@ -463,7 +463,7 @@ TEST(CursesTerminal, AScrolledTextWindowCostsLittle) {
   const std::string scrolled = child.take_output();
   // The terminal scrolls; the 23 rows that moved up are not sent again.
   EXPECT_NE(scrolled.find("NEW"), std::string::npos);
-  EXPECT_LT(scrolled.size(), 100u) << ::testing::PrintToString(scrolled);
+  EXPECT_LT(scrolled.size(), 100u) << testing::PrintToString(scrolled);
   child.go_ahead();
 }
 
@@ -565,7 +565,7 @@ void expect_keys(PtyChild& child, const std::vector<Sent>& sent) {
     child.send(each.bytes);
     for (const std::string& key : each.keys) {
       EXPECT_EQ(child.next_report(), std::optional<std::string>(key))
-          << ::testing::PrintToString(each.bytes);
+          << testing::PrintToString(each.bytes);
     }
   }
 }
@@ -635,7 +635,7 @@ TEST(CursesTerminal, TheEscapeDelayIsTheOneEscdelaySays) {
 }
 
 // A Latin-1 locale, made for the test from the system's locale sources.
-class Latin1Locale : public ::testing::Test {
+class Latin1Locale : public testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/travo-locale.XXXXXX";
@@ -667,11 +667,11 @@ TEST_F(Latin1Locale, TypesAndShowsThePoundSignAsTheLocalesByte) {
   const std::string shown = child.take_output();
   // The pound sign is Latin-1's byte A3, the e acute E9; the box lines Latin-1 lacks are the
   // terminal's line-drawing set (ESC ( 0, with l a corner and q a line).
-  EXPECT_NE(shown.find("COST \2435 \351 "), std::string::npos) << ::testing::PrintToString(shown);
+  EXPECT_NE(shown.find("COST \2435 \351 "), std::string::npos) << testing::PrintToString(shown);
   EXPECT_EQ(shown.find("\xC2\xA3"), std::string::npos) << "UTF-8 on a Latin-1 terminal";
   const std::size_t line_drawing = shown.find("\x1b(0");
-  ASSERT_NE(line_drawing, std::string::npos) << ::testing::PrintToString(shown);
-  EXPECT_NE(shown.find("lq", line_drawing), std::string::npos) << ::testing::PrintToString(shown);
+  ASSERT_NE(line_drawing, std::string::npos) << testing::PrintToString(shown);
+  EXPECT_NE(shown.find("lq", line_drawing), std::string::npos) << testing::PrintToString(shown);
 
   expect_keys(child, {{"\xA3", {"byte 156"}}, {"\xE9", {"byte 130"}}, {"\244b", {"b"}}});
   child.drain();
@@ -706,7 +706,7 @@ TEST(CursesTerminal, AnUnknownTermIsDrawnWithXtermAndSaidAtTheEnd) {
                       : "travo: TERM=xterm-misspelt is not described on this system; the screen "
                         "was drawn with the xterm-256color description instead";
     const std::size_t at = said.find(note);
-    EXPECT_NE(at, std::string::npos) << term << ": " << ::testing::PrintToString(said);
+    EXPECT_NE(at, std::string::npos) << term << ": " << testing::PrintToString(said);
     EXPECT_GT(at, said.find("\x1b[?1049l")) << term << ": said after the terminal was given back";
   }
 }
@@ -726,10 +726,10 @@ TEST(CursesTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsS
     child.wait_status();
     const std::string said = child.take_output();
     EXPECT_EQ(said.find('\x1b'), std::string::npos)
-        << term << ": " << ::testing::PrintToString(said);
+        << term << ": " << testing::PrintToString(said);
     EXPECT_NE(said.find(std::string("travo: TRAVO cannot draw its screen on TERM=") + term),
               std::string::npos)
-        << ::testing::PrintToString(said);
+        << testing::PrintToString(said);
     EXPECT_NE(said.find("set TERM to your terminal's type, such as TERM=xterm-256color, or "
                         "redirect standard input to use the plain-text mode"),
               std::string::npos);
@@ -754,7 +754,7 @@ TEST(CursesTerminal, KeysBehindTheTooSmallNoticeAreRefusedNotKept) {
   EXPECT_NE(notice.find("TRAVO needs a terminal of at least 80 columns and 25 rows"),
             std::string::npos);
   EXPECT_NE(notice.find("This terminal has 80 columns and 24 rows."), std::string::npos)
-      << ::testing::PrintToString(notice);
+      << testing::PrintToString(notice);
 
   child.send("c:\rL\r\x1b[D");
   EXPECT_EQ(child.next_report(300), std::nullopt) << "a key acted behind the notice";
@@ -786,7 +786,7 @@ void count_keys_in_a_burst(const ChildSide& side) {
     const Key key = terminal.present_then_read_key(screen);
     if (key == Key::character(4)) break;
     screen.put_cell(1, 1, ++count);
-    side.report(testing::key_name(key));
+    side.report(testkit::key_name(key));
   }
   terminal.restore();
   side.report("restored");
@@ -817,7 +817,7 @@ TEST(CursesTerminal, KeysThatHaveArrivedAreTakenBeforeTheScreenIsDrawn) {
   for (int keys = 1; keys < 6; ++keys) {
     EXPECT_EQ(drawn.find(shown_count(keys)), std::string::npos)
         << "the screen after key " << keys
-        << " of the burst was drawn: " << ::testing::PrintToString(drawn);
+        << " of the burst was drawn: " << testing::PrintToString(drawn);
   }
 
   // Typed one at a time, each key's screen is drawn before the next key is awaited.
@@ -849,7 +849,7 @@ TEST(CursesTerminal, TheScreenIsDrawnBeforeEveryWaitThatEndsABurst) {
       {"ab\xc2", 2, {"a", "b"}, "\xa3z", {"byte 156", "z"}},
   };
   for (const auto& each : cases) {
-    const std::string burst = ::testing::PrintToString(std::string(each.burst));
+    const std::string burst = testing::PrintToString(std::string(each.burst));
     PtyChild child("xterm-256color", 25, 80, count_keys_in_a_burst);
     ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
     child.drain();

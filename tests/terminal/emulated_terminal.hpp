@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace travo::testing {
+namespace travo::testkit {
 
 struct EmulatedCell {
   // The character shown, or line_drawing plus the letter of the terminal's line-drawing set.
@@ -336,4 +336,4 @@ class EmulatedTerminal {
   std::vector<std::string> not_understood_;
 };
 
-}  // namespace travo::testing
+}  // namespace travo::testkit

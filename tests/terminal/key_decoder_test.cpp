@@ -17,7 +17,7 @@
 namespace travo {
 namespace {
 
-using testing::key_name;
+using testkit::key_name;
 
 const std::string esc = "\033";
 
@@ -511,9 +511,9 @@ TEST(KeyDecoder, NoPrefixSwallowsTheKeyAfterIt) {
       const std::string prefix = whole.substr(0, length);
       const std::string keys = decoded({prefix, "x"});
       ASSERT_GE(keys.size(), 1u);
-      EXPECT_EQ(keys.substr(keys.size() - 1), "x") << ::testing::PrintToString(prefix);
+      EXPECT_EQ(keys.substr(keys.size() - 1), "x") << testing::PrintToString(prefix);
       EXPECT_TRUE(keys.size() == 1 || keys[keys.size() - 2] == ' ')
-          << ::testing::PrintToString(prefix) << " gave " << keys;
+          << testing::PrintToString(prefix) << " gave " << keys;
     }
   }
 }
@@ -545,17 +545,17 @@ TEST(KeyDecoder, WaitsForMoreOnlyWhenWhatCameMayGoOn) {
         std::string("\xA3"), esc + "[D", esc + "x"}) {
     KeyDecoder decoder;
     decoder.feed(complete);
-    EXPECT_FALSE(decoder.waits_for_more()) << ::testing::PrintToString(complete);
-    EXPECT_TRUE(decoder.take().has_value()) << ::testing::PrintToString(complete);
+    EXPECT_FALSE(decoder.waits_for_more()) << testing::PrintToString(complete);
+    EXPECT_TRUE(decoder.take().has_value()) << testing::PrintToString(complete);
   }
   for (const std::string& begun : {esc, esc + "[", esc + "[1;5", esc + "O", esc + "[M !",
                                    std::string("\xC2"), std::string("\xE2\x82")}) {
     KeyDecoder decoder;
     decoder.feed(begun);
-    EXPECT_TRUE(decoder.waits_for_more()) << ::testing::PrintToString(begun);
-    EXPECT_EQ(decoder.take(), std::nullopt) << ::testing::PrintToString(begun);
+    EXPECT_TRUE(decoder.waits_for_more()) << testing::PrintToString(begun);
+    EXPECT_EQ(decoder.take(), std::nullopt) << testing::PrintToString(begun);
     decoder.no_more_bytes_for_now();
-    EXPECT_FALSE(decoder.waits_for_more()) << ::testing::PrintToString(begun);
+    EXPECT_FALSE(decoder.waits_for_more()) << testing::PrintToString(begun);
   }
 }
 

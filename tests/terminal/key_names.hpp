@@ -6,7 +6,7 @@
 
 #include "terminal/keys.hpp"
 
-namespace travo::testing {
+namespace travo::testkit {
 
 inline std::string key_name(const Key& key) {
   switch (key.kind) {
@@ -50,4 +50,4 @@ inline std::string key_names(const std::vector<Key>& keys) {
   return out;
 }
 
-}  // namespace travo::testing
+}  // namespace travo::testkit

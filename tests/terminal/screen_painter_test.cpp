@@ -22,9 +22,9 @@
 namespace travo {
 namespace {
 
-using testing::EmulatedCell;
-using testing::EmulatedTerminal;
-using testing::line_drawing;
+using testkit::EmulatedCell;
+using testkit::EmulatedTerminal;
+using testkit::line_drawing;
 
 // The description's capabilities, read through curses as the curses terminal reads them; none
 // where this system does not describe the terminal.
@@ -356,7 +356,7 @@ void show_rubbish(EmulatedTerminal& terminal, const PaintingCapabilities& capabi
   terminal.feed(rubbish);
 }
 
-class ScreenPainterOn : public ::testing::TestWithParam<Described> {};
+class ScreenPainterOn : public testing::TestWithParam<Described> {};
 
 TEST_P(ScreenPainterOn, ShowsEveryChangeOfTheTable) {
   for (const Change& change : changes()) {
@@ -422,7 +422,7 @@ TEST_P(ScreenPainterOn, ShowsTheNoticeOfATooSmallTerminalAndThenTheScreen) {
   expect_shows(*painted, screen, std::string(GetParam().type) + ", after the notice");
 }
 
-INSTANTIATE_TEST_SUITE_P(Descriptions, ScreenPainterOn, ::testing::ValuesIn(descriptions),
+INSTANTIATE_TEST_SUITE_P(Descriptions, ScreenPainterOn, testing::ValuesIn(descriptions),
                          [](const auto& instance) {
                            std::string name = instance.param.type;
                            for (char& c : name) {
@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(Descriptions, ScreenPainterOn, ::testing::ValuesIn(desc
                          });
 
 // The bytes a present costs on xterm, against the least that could show the change.
-class ScreenPainterBytes : public ::testing::Test {
+class ScreenPainterBytes : public testing::Test {
  protected:
   void SetUp() override {
     painted_ = painted_on(descriptions[0], screen_rows, screen_columns, true);
@@ -473,7 +473,7 @@ TEST_F(ScreenPainterBytes, AWholeNewScreenIsNearItsFloor) {
   painted_->paint(screen);
   const std::size_t floor = static_cast<std::size_t>(changed + 8 * colour_changes);
   EXPECT_LE(painted_->sent.size(), floor + 2 * 8 * screen_rows)
-      << changed << " cells changed: " << ::testing::PrintToString(painted_->sent);
+      << changed << " cells changed: " << testing::PrintToString(painted_->sent);
 }
 
 TEST_F(ScreenPainterBytes, AScrolledTextWindowIsMovedNotPaintedAgain) {
@@ -485,9 +485,9 @@ TEST_F(ScreenPainterBytes, AScrolledTextWindowIsMovedNotPaintedAgain) {
     write_text(screen, "LINE " + std::to_string(line) + " WRITTEN AT THE FOOT OF THE WINDOW");
     painted_->paint(screen);
     // The scrolling region, the index, the line itself, the region undone, the cursor.
-    EXPECT_LE(painted_->sent.size(), 75u) << ::testing::PrintToString(painted_->sent);
+    EXPECT_LE(painted_->sent.size(), 75u) << testing::PrintToString(painted_->sent);
     EXPECT_NE(painted_->sent.find("\x1b[1;24r"), std::string::npos)
-        << ::testing::PrintToString(painted_->sent);
+        << testing::PrintToString(painted_->sent);
   }
 }
 

@@ -17,7 +17,7 @@ namespace {
 // The bytes of a text, as the screen and the transcript take them.
 std::vector<unsigned char> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 
-using testing::key_names;
+using testkit::key_names;
 
 std::string keys_of(const std::string& input) {
   std::istringstream in(input);

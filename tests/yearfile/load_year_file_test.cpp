@@ -13,7 +13,7 @@
 #include <iostream>
 
 #include "reports/list_transactions.hpp"
-#include "testing/transcript_session.hpp"
+#include "testkit/transcript_session.hpp"
 #include "year_file_dialogue.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/read_year_file.hpp"
@@ -23,16 +23,16 @@ namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DialogueSession;
-using testing::first_rows;
-using testing::read_bytes;
-using testing::write_bytes;
+using testkit::DialogueSession;
+using testkit::first_rows;
+using testkit::read_bytes;
+using testkit::write_bytes;
 
 using Rows = std::vector<std::string>;
 
 const std::string fixture = std::string(TRAVO_FIXTURES) + "/yearfiles/1989BS";
 
-class LoadYearFile : public ::testing::Test {
+class LoadYearFile : public testing::Test {
  protected:
   LoadYearFile() {
     fs::create_directories(shares());
@@ -91,10 +91,10 @@ TEST_F(LoadYearFile, TheScreenRowByRowWithTheNamesInYellowOnBlue) {
 // The texts as they are written, with the blanks at the ends of lines that the screen cannot
 // show: the heading's, an empty answer's prompt, the pause prompt's.
 TEST(LoadYearFileTranscript, TheBlanksAtTheEndsOfLines) {
-  testing::TranscriptSession t("\n1989\n\nsmith\n\n\n");
+  testkit::TranscriptSession t("\n1989\n\nsmith\n\n\n");
   t.session.data_dir = "C:";
   fs::copy_file(fixture, t.drive_c() / "1989BS");
-  EXPECT_EQ(t.run(load_year_file), testing::lines({
+  EXPECT_EQ(t.run(load_year_file), testkit::lines({
                                        "THIS PROGRAM RECOVERS FROM DISK BOUGHT AND SOLD DATA ",
                                        "",
                                        "WHICH FINANCIAL YEAR ? ",
@@ -155,7 +155,7 @@ TEST_F(LoadYearFile, ReadsTheExampleFileIntoTheRegisterAndClearsTheScreenAtTheEn
   expected.trans_rpi = "100";
   expected.index_allowance_text = " 1";
   EXPECT_EQ(d.session.transactions.slot(1), expected);
-  EXPECT_EQ(testing::screen_text(d.screen()), "");
+  EXPECT_EQ(testkit::screen_text(d.screen()), "");
 }
 
 TEST_F(LoadYearFile, TheYearOfTheHeaderReplacesTheTypedOne) {
@@ -165,21 +165,21 @@ TEST_F(LoadYearFile, TheYearOfTheHeaderReplacesTheTypedOne) {
 }
 
 TEST_F(LoadYearFile, AFileOfThreeOverARegisterOfTenLeavesThreeAndTheFreeSlotsAsTheyWere) {
-  testing::fill_register(d.session, 10, testing::lower_case_transaction);
+  testkit::fill_register(d.session, 10, testkit::lower_case_transaction);
   std::string bytes = "\"R\",\"P\",\"RP\",3,\"\",\"1989\"\r\n";
   for (int j = 1; j <= 3; ++j)
-    bytes += testing::transaction_lines(testing::lower_case_transaction(j + 20));
+    bytes += testkit::transaction_lines(testkit::lower_case_transaction(j + 20));
   write_bytes(shares() / "1989BS", bytes);
   load("1989\n\n\n\n\n");
   EXPECT_EQ(d.session.header.transaction_count, 3);
   for (int j = 1; j <= 3; ++j)
-    EXPECT_EQ(d.session.transactions.slot(j), testing::lower_case_transaction(j + 20));
+    EXPECT_EQ(d.session.transactions.slot(j), testkit::lower_case_transaction(j + 20));
   for (int j = 4; j <= 10; ++j)
-    EXPECT_EQ(d.session.transactions.slot(j), testing::lower_case_transaction(j));
+    EXPECT_EQ(d.session.transactions.slot(j), testkit::lower_case_transaction(j));
 }
 
 TEST_F(LoadYearFile, AfterAFileOfThreeOverARegisterOfTenTheListShowsThree) {
-  testing::fill_register(d.session, 10, testing::lower_case_transaction);
+  testkit::fill_register(d.session, 10, testkit::lower_case_transaction);
   std::string bytes = "\"R\",\"P\",\"RP\",3,\"5 APRIL 1990\",\"1989\"\r\n";
   std::string lines;
   for (int j = 1; j <= 3; ++j) {
@@ -188,14 +188,14 @@ TEST_F(LoadYearFile, AfterAFileOfThreeOverARegisterOfTenTheListShowsThree) {
     t.ref_no = "10" + std::to_string(j);
     t.firm = "FIRM " + std::to_string(j);
     t.investor = "P";
-    bytes += testing::transaction_lines(t);
+    bytes += testkit::transaction_lines(t);
     lines += t.event_no + "   " + t.ref_no + "  " + t.firm + std::string(14, ' ') + "P\n";
   }
   write_bytes(shares() / "1989BS", bytes);
   load("1989\n\n\n\n\n");
   d.terminal.type("\n");
   d.run(list_transactions);
-  EXPECT_EQ(testing::screen_text(d.screen()),
+  EXPECT_EQ(testkit::screen_text(d.screen()),
             "THIS PROGRAM PRINTS ON SCREEN DATA\n"
             "ON INVESTMENTS BOUGHT AND SOLD\n"
             "\n"
@@ -214,7 +214,7 @@ TEST_F(LoadYearFile, AnEmptyAmendKeepsTheStoredNameAsItIs) {
 }
 
 TEST_F(LoadYearFile, ACountOfZeroEmptiesTheRegister) {
-  testing::fill_register(d.session, 10, testing::lower_case_transaction);
+  testkit::fill_register(d.session, 10, testkit::lower_case_transaction);
   write_bytes(shares() / "1989BS", "\"R\",\"P\",\"RP\",0,\"\",\"1989\"\r\n\x1A");
   load("1989\n\n\n\n\n");
   EXPECT_EQ(d.session.header.transaction_count, 0);
@@ -340,12 +340,12 @@ TEST_F(LoadYearFile, NinetyTransactionsRoundTripByteForByte) {
   d.session.header.portfolio_name_p = "PAULA";
   d.session.header.portfolio_name_rp = "R, P";
   d.session.header.as_at_date = " 5 APRIL 1991 ";
-  testing::fill_register(d.session, 90, testing::lower_case_transaction);
+  testkit::fill_register(d.session, 90, testkit::lower_case_transaction);
   d.terminal.type("1990-91\n\n");
   d.run(save_year_file);
   std::string expected = "\"ROBERT\",\"PAULA\",\"R, P\",90,\" 5 APRIL 1991 \",\"1990-91\"\r\n";
   for (int j = 1; j <= 90; ++j) {
-    expected += testing::transaction_lines(testing::saved_form(testing::lower_case_transaction(j)));
+    expected += testkit::transaction_lines(testkit::saved_form(testkit::lower_case_transaction(j)));
   }
   const std::string bytes = read_bytes(shares() / "1990-91B.S");
   EXPECT_EQ(bytes, expected);
@@ -359,7 +359,7 @@ TEST_F(LoadYearFile, NinetyTransactionsRoundTripByteForByte) {
   EXPECT_EQ(d.session.header.as_at_date, " 5 APRIL 1991 ");
   for (int j = 1; j <= 90; ++j) {
     EXPECT_EQ(d.session.transactions.slot(j),
-              testing::saved_form(testing::lower_case_transaction(j)))
+              testkit::saved_form(testkit::lower_case_transaction(j)))
         << j;
   }
   fs::rename(shares() / "1990-91B.S", shares() / "first save");

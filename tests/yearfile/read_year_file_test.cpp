@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "testing/sample_register.hpp"
-#include "testing/sandbox.hpp"
-#include "testing/year_file_bytes.hpp"
+#include "testkit/sample_register.hpp"
+#include "testkit/sandbox.hpp"
+#include "testkit/year_file_bytes.hpp"
 #include "yearfile/read_year_file.hpp"
 #include "yearfile/year_file_format.hpp"
 
@@ -21,8 +21,8 @@ namespace {
 using namespace std::string_literals;
 
 const std::string header_start = "\"R\",\"P\",\"RP\",";
-const std::string t1 = testing::transaction_lines(testing::lower_case_transaction(1));
-const std::string t2 = testing::transaction_lines(testing::lower_case_transaction(2));
+const std::string t1 = testkit::transaction_lines(testkit::lower_case_transaction(1));
+const std::string t2 = testkit::transaction_lines(testkit::lower_case_transaction(2));
 
 std::string header_of(const std::string& count) {
   return header_start + count + ",\"31 MARCH 1990\",\"1989\"\r\n";
@@ -132,7 +132,7 @@ TEST(ReadYearFileBytes, AFileLargerThanAnyYearFileIsRefusedWithoutALine) {
   Transaction full;
   for (const TransactionText text : transaction_fields)
     full.*text = std::string(max_text_length, 'X');
-  const std::string ninety = testing::year_file_of(std::vector<Transaction>(90, full), "D", "1989");
+  const std::string ninety = testkit::year_file_of(std::vector<Transaction>(90, full), "D", "1989");
   ASSERT_LT(ninety.size(), max_year_file_bytes / 2);
   const auto read = read_year_file_bytes(ninety);
   ASSERT_TRUE(std::holds_alternative<YearFileContents>(read));
@@ -167,7 +167,7 @@ TEST(ReadYearFileBytes, TheFilesThatLoadedBeforeLoadTheSame) {
                                           "\x9C"
                                           "2"};
   const Taken cases[] = {
-      {testing::read_bytes(std::string(TRAVO_FIXTURES) + "/yearfiles/1989BS"),
+      {testkit::read_bytes(std::string(TRAVO_FIXTURES) + "/yearfiles/1989BS"),
        {"R", "P", "RP", 1, "31 MARCH 1990", "1989"},
        {acme}},
       // The last line without its CR LF, an end mark, and anything at all after it.
@@ -254,7 +254,7 @@ TEST(ReadYearFileBytes, TheFuzzSeedsAndTheJourneyFileAreJudgedByTheirDamage) {
       {"after_last_record", -1, "YEAR FILE IS DAMAGED IN LINE 6"},
   };
   for (const Seed& c : cases) {
-    const auto read = read_year_file_bytes(testing::read_bytes(seeds / c.name));
+    const auto read = read_year_file_bytes(testkit::read_bytes(seeds / c.name));
     if (c.count >= 0) {
       ASSERT_TRUE(std::holds_alternative<YearFileContents>(read)) << c.name;
       EXPECT_EQ(std::get<YearFileContents>(read).header.transaction_count, c.count) << c.name;
@@ -264,7 +264,7 @@ TEST(ReadYearFileBytes, TheFuzzSeedsAndTheJourneyFileAreJudgedByTheirDamage) {
     }
   }
   const auto journey =
-      read_year_file_bytes(testing::read_bytes(std::string(TRAVO_FIXTURES) + "/journey/1989BS"));
+      read_year_file_bytes(testkit::read_bytes(std::string(TRAVO_FIXTURES) + "/journey/1989BS"));
   ASSERT_TRUE(std::holds_alternative<YearFileContents>(journey));
   EXPECT_EQ(std::get<YearFileContents>(journey).header.transaction_count, 4);
 }

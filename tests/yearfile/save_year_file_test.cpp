@@ -7,7 +7,7 @@
 #include <set>
 
 #include "reports/show_portfolio_report.hpp"
-#include "testing/transcript_session.hpp"
+#include "testkit/transcript_session.hpp"
 #include "year_file_dialogue.hpp"
 #include "yearfile/save_year_file.hpp"
 
@@ -15,14 +15,14 @@ namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DialogueSession;
-using testing::first_rows;
-using testing::read_bytes;
-using testing::write_bytes;
+using testkit::DialogueSession;
+using testkit::first_rows;
+using testkit::read_bytes;
+using testkit::write_bytes;
 
 using Rows = std::vector<std::string>;
 
-class SaveYearFile : public ::testing::Test {
+class SaveYearFile : public testing::Test {
  protected:
   SaveYearFile() {
     fs::create_directories(d.drive_c() / "Shares");
@@ -92,9 +92,9 @@ TEST_F(SaveYearFile, TheScreenRowByRowAndTheExampleFileByteForByte) {
 // The texts as they are written, with the blanks at the ends of lines that the screen cannot
 // show: the heading's and the pause prompt's.
 TEST(SaveYearFileTranscript, TheBlanksAtTheEndsOfLines) {
-  testing::TranscriptSession t("1989\n\n");
+  testkit::TranscriptSession t("1989\n\n");
   t.session.data_dir = "C:";
-  EXPECT_EQ(t.run(save_year_file), testing::lines({
+  EXPECT_EQ(t.run(save_year_file), testkit::lines({
                                        "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA ",
                                        "",
                                        "WHICH FINANCIAL YEAR? 1989",
@@ -131,19 +131,19 @@ TEST_F(SaveYearFile, TheYearIsHeldAsTypedAndTheFileTakesThePreparedName) {
 }
 
 TEST_F(SaveYearFile, OnlyFiveFieldsChangeCase) {
-  d.session.transactions.slot(1) = testing::lower_case_transaction(1);
+  d.session.transactions.slot(1) = testkit::lower_case_transaction(1);
   d.session.header.transaction_count = 1;
   d.session.header.portfolio_name_r = "robert";
   d.session.header.as_at_date = "31 march 1990";
   save("1989\n\n");
   const Transaction& t = d.session.transactions.slot(1);
-  EXPECT_EQ(t, testing::saved_form(testing::lower_case_transaction(1)));
+  EXPECT_EQ(t, testkit::saved_form(testkit::lower_case_transaction(1)));
   EXPECT_EQ(t.ref_no, "ref1");
   EXPECT_EQ(t.shares, "100 ord");
   EXPECT_EQ(d.session.header.portfolio_name_r, "robert");
   EXPECT_EQ(
       read_bytes(shares() / "1989BS"),
-      "\"robert\",\"P\",\"RP\",1,\"31 march 1990\",\"1989\"\r\n" + testing::transaction_lines(t));
+      "\"robert\",\"P\",\"RP\",1,\"31 march 1990\",\"1989\"\r\n" + testkit::transaction_lines(t));
 }
 
 TEST_F(SaveYearFile, TheTenOtherTextsKeepTheirLowerCaseInTheRegisterAndTheFile) {
@@ -169,20 +169,20 @@ TEST_F(SaveYearFile, TheTenOtherTextsKeepTheirLowerCaseInTheRegisterAndTheFile) 
   expected.investor = "R";
   EXPECT_EQ(d.session.transactions.slot(1), expected);
   EXPECT_EQ(read_bytes(shares() / "1989BS"), "\"R\",\"P\",\"RP\",1,\"31 MARCH 1990\",\"1989\"\r\n" +
-                                                 testing::transaction_lines(expected));
+                                                 testkit::transaction_lines(expected));
 }
 
 TEST_F(SaveYearFile, SavingTwiceLeavesOnlyTheSecondRegister) {
-  testing::fill_register(d.session, 5, testing::lower_case_transaction);
+  testkit::fill_register(d.session, 5, testkit::lower_case_transaction);
   save("1989\n\n");
   d.session.header.transaction_count = 2;
   save("1989\n\n");
   EXPECT_EQ(read_bytes(shares() / "1989BS"),
             "\"R\",\"P\",\"RP\",2,\"31 MARCH 1990\",\"1989\"\r\n" +
-                testing::transaction_lines(d.session.transactions.slot(1)) +
-                testing::transaction_lines(d.session.transactions.slot(2)));
+                testkit::transaction_lines(d.session.transactions.slot(1)) +
+                testkit::transaction_lines(d.session.transactions.slot(2)));
   // Beside it only the backup of the first.
-  EXPECT_EQ(testing::entry_names(shares()), (std::set<std::string>{"1989BS", "1989BS.BAK"}));
+  EXPECT_EQ(testkit::entry_names(shares()), (std::set<std::string>{"1989BS", "1989BS.BAK"}));
 }
 
 // A save over a year keeps the year it replaces as the PC names its backup, one generation:
@@ -202,7 +202,7 @@ TEST_F(SaveYearFile, TheYearReplacedIsKeptAsItsBackup) {
     SCOPED_TRACE(c.year);
     std::vector<std::string> saved;
     for (int count = 1; count <= 3; ++count) {
-      testing::fill_register(d.session, count, testing::lower_case_transaction);
+      testkit::fill_register(d.session, count, testkit::lower_case_transaction);
       save(std::string(c.year) + "\n\n");
       saved.push_back(read_bytes(shares() / c.file));
       if (count == 1) {
@@ -214,7 +214,7 @@ TEST_F(SaveYearFile, TheYearReplacedIsKeptAsItsBackup) {
       EXPECT_EQ(d.row(5), "DATA SAVED AS \\" + std::string(c.year) + "BS");
     }
   }
-  EXPECT_EQ(testing::entry_names(shares()),
+  EXPECT_EQ(testkit::entry_names(shares()),
             (std::set<std::string>{"1989BS", "1989BS.BAK", "1990-91B.S", "1990-91B.BAK",
                                    "1990-91A.BS", "1990-91A.BAK"}));
 }
@@ -226,7 +226,7 @@ TEST_F(SaveYearFile, ABackupIsFoundWhateverItsCase) {
   write_bytes(shares() / "1989Bs.bak", "the year before");
   save("1989\n\n");
   EXPECT_EQ(read_bytes(shares() / "1989Bs.bak"), "the year");
-  EXPECT_EQ(testing::entry_names(shares()), (std::set<std::string>{"1989bs", "1989Bs.bak"}));
+  EXPECT_EQ(testkit::entry_names(shares()), (std::set<std::string>{"1989bs", "1989Bs.bak"}));
 }
 
 // The year typed at the save, not the one add was given, heads the reports from then on.
@@ -297,7 +297,7 @@ TEST_F(SaveYearFile, ARefusedPathIsRaisedAsASaveFailureAfterTheRegisterChanged) 
 
 TEST_F(SaveYearFile, AFullDiskPartWayLeavesTheOldYearFileWhole) {
   write_bytes(shares() / "1989BS", "the old year");
-  testing::fill_register(d.session, 10, testing::lower_case_transaction);
+  testkit::fill_register(d.session, 10, testkit::lower_case_transaction);
   d.session.files.simulate_fault(DiskFault{DiskFault::Step::write, ENOSPC, 500});
   d.terminal.type("1989\n\n");
   try {

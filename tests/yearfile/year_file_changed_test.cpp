@@ -15,16 +15,16 @@ namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::asked;
-using testing::data_dir_prompt;
-using testing::DialogueSession;
-using testing::first_rows;
-using testing::menu_title;
-using testing::read_bytes;
-using testing::reinsert_drive;
-using testing::save_title;
-using testing::shows_row;
-using testing::write_bytes;
+using testkit::asked;
+using testkit::data_dir_prompt;
+using testkit::DialogueSession;
+using testkit::first_rows;
+using testkit::menu_title;
+using testkit::read_bytes;
+using testkit::reinsert_drive;
+using testkit::save_title;
+using testkit::shows_row;
+using testkit::write_bytes;
 
 using Rows = std::vector<std::string>;
 
@@ -37,12 +37,12 @@ std::string replace_it(const std::string& answer) {
 
 // Session A loads the year of five transactions; session B, on the same drives, loads it
 // too, drops the last transaction and saves: the file A loaded is gone from under it.
-class YearChangedBehindTheSession : public ::testing::Test {
+class YearChangedBehindTheSession : public testing::Test {
  protected:
   YearChangedBehindTheSession() {
     fs::create_directories(shares());
     a.session.data_dir = "C:\\SHARES";
-    testing::fill_register(a.session, 5, testing::lower_case_transaction);
+    testkit::fill_register(a.session, 5, testkit::lower_case_transaction);
     a.terminal.type("1989\n\n");
     a.run(save_year_file);
     // A's register now stands as loaded from its own save.
@@ -61,7 +61,7 @@ class YearChangedBehindTheSession : public ::testing::Test {
     // No portfolio has a name: the session never asked the directory, which gives them.
     std::string bytes = "\"\",\"\",\"\",5,\"\",\"1989\"\r\n";
     for (int j = 1; j <= 5; ++j)
-      bytes += testing::transaction_lines(a.session.transactions.slot(j));
+      bytes += testkit::transaction_lines(a.session.transactions.slot(j));
     return bytes;
   }
 
@@ -71,12 +71,12 @@ class YearChangedBehindTheSession : public ::testing::Test {
 };
 
 TEST_F(YearChangedBehindTheSession, AnyAnswerButYRefusesTheSaveAndAsksTheDirectory) {
-  const std::set<std::string> before = testing::entry_names(shares());
+  const std::set<std::string> before = testkit::entry_names(shares());
   ASSERT_EQ(before, (std::set<std::string>{"1989BS", "1989BS.BAK"}));
   for (const char* answer : {"N", "n", "", "YES", "X"}) {
     SCOPED_TRACE(answer);
     a.terminal.type(std::string("S\n1989\n") + answer + "\nk");
-    testing::run_menu(a);
+    testkit::run_menu(a);
     const Screen& question = a.screen_at_wait(-3);
     EXPECT_EQ(first_rows(question, 5),
               (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed, "REPLACE IT ? (Y/N)"}));
@@ -86,7 +86,7 @@ TEST_F(YearChangedBehindTheSession, AnyAnswerButYRefusesTheSaveAndAsksTheDirecto
                                             replace_it(answer), "", reinsert_drive}));
     EXPECT_EQ(asked(a.screen()), data_dir_prompt);
     EXPECT_EQ(read_bytes(shares() / "1989BS"), saved_by_b);
-    EXPECT_EQ(testing::entry_names(shares()), before);
+    EXPECT_EQ(testkit::entry_names(shares()), before);
     EXPECT_EQ(a.session.header.transaction_count, 5);
   }
 }
@@ -104,7 +104,7 @@ TEST_F(YearChangedBehindTheSession, YReplacesItAndItsBackupKeepsTheOtherSessions
       ASSERT_EQ(read_bytes(shares() / "1989BS"), saved_by_b);
     }
     a.terminal.type(std::string("S\n1989\n") + answer + "\n\n");
-    testing::run_menu(a);
+    testkit::run_menu(a);
     const Screen& saved = a.screen_at_wait(-2);
     EXPECT_EQ(first_rows(saved, 8),
               (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed, replace_it(answer),
@@ -114,7 +114,7 @@ TEST_F(YearChangedBehindTheSession, YReplacesItAndItsBackupKeepsTheOtherSessions
     EXPECT_EQ(read_bytes(shares() / "1989BS.BAK"), saved_by_b);
   }
   a.terminal.type("S\n1989\n\n");
-  testing::run_menu(a);
+  testkit::run_menu(a);
   EXPECT_FALSE(shows_row(a.screen_at_wait(-2), changed));
   EXPECT_TRUE(shows_row(a.screen_at_wait(-2), "DATA SAVED AS \\1989BS"));
 }

@@ -9,11 +9,11 @@
 #include "base/failure.hpp"
 #include "base/upper_case.hpp"
 #include "shell/start_up.hpp"
-#include "testing/dialogue.hpp"
-#include "testing/sample_register.hpp"
-#include "testing/year_file_bytes.hpp"
+#include "testkit/dialogue.hpp"
+#include "testkit/sample_register.hpp"
+#include "testkit/year_file_bytes.hpp"
 
-namespace travo::testing {
+namespace travo::testkit {
 
 // The same transaction as save leaves it: five fields upper case.
 inline Transaction saved_form(Transaction t) {
@@ -58,4 +58,4 @@ inline bool shows_row(const Screen& screen, const std::string& text) {
 // The row the cursor stands on: the question asked when the screen was taken.
 inline std::string asked(const Screen& screen) { return screen.row_text(screen.row()); }
 
-}  // namespace travo::testing
+}  // namespace travo::testkit

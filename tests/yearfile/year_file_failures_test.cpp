@@ -14,16 +14,16 @@ namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::asked;
-using testing::data_dir_prompt;
-using testing::DialogueSession;
-using testing::first_rows;
-using testing::menu_title;
-using testing::read_bytes;
-using testing::reinsert_drive;
-using testing::save_title;
-using testing::shows_row;
-using testing::write_bytes;
+using testkit::asked;
+using testkit::data_dir_prompt;
+using testkit::DialogueSession;
+using testkit::first_rows;
+using testkit::menu_title;
+using testkit::read_bytes;
+using testkit::reinsert_drive;
+using testkit::save_title;
+using testkit::shows_row;
+using testkit::write_bytes;
 
 using Rows = std::vector<std::string>;
 
@@ -33,7 +33,7 @@ const std::string not_held = "               INVESTMENT DATA IS NOT HELD FOR THE
 const std::string reselect_n = "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU";
 
 // A run at the menu with five transactions in memory and an old year file on drive C.
-class YearFileFailures : public ::testing::Test {
+class YearFileFailures : public testing::Test {
  protected:
   YearFileFailures() {
     fs::create_directories(shares());
@@ -45,12 +45,12 @@ class YearFileFailures : public ::testing::Test {
     header.portfolio_name_rp = "BOTH";
     header.as_at_date = "31 MARCH 1990";
     header.financial_year = "1988";
-    testing::fill_register(d.session, 5, testing::lower_case_transaction);
+    testkit::fill_register(d.session, 5, testkit::lower_case_transaction);
   }
   fs::path shares() const { return d.drive_c() / "Shares"; }
   void run(const std::string& keys) {
     d.terminal.type(keys);
-    testing::run_menu(d);
+    testkit::run_menu(d);
   }
   void expect_old_year_file_alone() {
     EXPECT_EQ(read_bytes(shares() / "1989BS"), old_year);
@@ -75,7 +75,7 @@ TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDir
   EXPECT_EQ(d.session.transactions.slot(1).firm, "ACME 1");
   std::string expected = "\"ROBERT\",\"PAULA\",\"BOTH\",5,\"31 MARCH 1990\",\"1989\"\r\n";
   for (int j = 1; j <= 5; ++j) {
-    expected += testing::transaction_lines(testing::saved_form(testing::lower_case_transaction(j)));
+    expected += testkit::transaction_lines(testkit::saved_form(testkit::lower_case_transaction(j)));
   }
   EXPECT_EQ(read_bytes(shares() / "1989BS"), expected);
 }
@@ -85,7 +85,7 @@ TEST_F(YearFileFailures, SaveWithABadNameShowsThe64ScreenThenAsksTheDirectory) {
     DialogueSession d2;
     d2.session.data_dir = data_dir;
     d2.terminal.type("S\n1989\nk");
-    testing::run_menu(d2);
+    testkit::run_menu(d2);
     EXPECT_FALSE(shows_row(d2.screen_at_wait(2), "\\1989BS BEING SAVED")) << data_dir;
     EXPECT_TRUE(shows_row(d2.screen_at_wait(2), reinsert_64)) << data_dir;
     EXPECT_EQ(asked(d2.screen_at_wait(3)), data_dir_prompt) << data_dir;
@@ -99,7 +99,7 @@ TEST_F(YearFileFailures, LoadOfAYearWithoutAFileShowsThe53ScreenThenTheMenu) {
   EXPECT_EQ(d.row(3), menu_title);
   EXPECT_EQ(d.session.header.transaction_count, 5);
   EXPECT_EQ(d.session.header.financial_year, "1999");
-  EXPECT_EQ(d.session.transactions.slot(1), testing::lower_case_transaction(1));
+  EXPECT_EQ(d.session.transactions.slot(1), testkit::lower_case_transaction(1));
 }
 
 TEST_F(YearFileFailures, LoadFromABadDirectoryShowsTheBadNameScreensThenAsksTheDirectory) {
@@ -115,7 +115,7 @@ TEST_F(YearFileFailures, LoadFromABadDirectoryShowsTheBadNameScreensThenAsksTheD
     DialogueSession d2;
     d2.session.data_dir = c.data_dir;
     d2.terminal.type("N\n1989\nk");
-    testing::run_menu(d2);
+    testkit::run_menu(d2);
     EXPECT_FALSE(shows_row(d2.screen_at_wait(2), "\\1989BS BEING RECOVERED")) << c.data_dir;
     EXPECT_TRUE(shows_row(d2.screen_at_wait(2), c.screen)) << c.data_dir;
     EXPECT_EQ(asked(d2.screen_at_wait(3)), data_dir_prompt) << c.data_dir;
@@ -143,10 +143,10 @@ TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDire
     fs::create_directories(d2.drive_c() / "Shares");
     write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
     d2.session.data_dir = "C:\\SHARES";
-    testing::fill_register(d2.session, 5, testing::lower_case_transaction);
+    testkit::fill_register(d2.session, 5, testkit::lower_case_transaction);
     d2.session.files.simulate_fault(c.fault);
     d2.terminal.type("S\n1989\nk");
-    testing::run_menu(d2);
+    testkit::run_menu(d2);
     // A file that opened shows it was being saved; one refused at the opening does not.
     Rows expected = {save_title, "", "WHICH FINANCIAL YEAR? 1989"};
     if (c.fault.step != DiskFault::Step::create) expected.push_back("\\1989BS BEING SAVED");
@@ -161,7 +161,7 @@ TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDire
         1);
     EXPECT_EQ(d2.session.header.transaction_count, 5);
     EXPECT_EQ(d2.session.transactions.slot(5),
-              testing::saved_form(testing::lower_case_transaction(5)));
+              testkit::saved_form(testkit::lower_case_transaction(5)));
   }
 }
 
@@ -175,7 +175,7 @@ TEST_F(YearFileFailures, AfterAFullDiskTheSameRegisterCanBeSavedAgain) {
   EXPECT_EQ(d.row(5), "DATA SAVED AS \\1989BS");
   std::string expected = "\"ROBERT\",\"PAULA\",\"BOTH\",5,\"31 MARCH 1990\",\"1989\"\r\n";
   for (int j = 1; j <= 5; ++j) {
-    expected += testing::transaction_lines(testing::saved_form(testing::lower_case_transaction(j)));
+    expected += testkit::transaction_lines(testkit::saved_form(testkit::lower_case_transaction(j)));
   }
   EXPECT_EQ(read_bytes(shares() / "1989BS"), expected);
 }
@@ -184,7 +184,7 @@ TEST_F(YearFileFailures, AfterAFullDiskTheSameRegisterCanBeSavedAgain) {
 // words, then back to the menu.
 TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
   const std::string header = "\"R2\",\"P2\",\"RP2\",";
-  const std::string one = testing::transaction_lines(testing::lower_case_transaction(40));
+  const std::string one = testkit::transaction_lines(testkit::lower_case_transaction(40));
   struct Case {
     std::string bytes;
     const char* text;
@@ -234,7 +234,7 @@ TEST_F(YearFileFailures, ADamagedYearFileChangesNothingAndReturnsToTheMenu) {
     const TransactionRegister transactions_before = d.session.transactions;
     YearHeader header_before = d.session.header;
     d.terminal.type("N\n1989\nk");
-    testing::run_menu(d);
+    testkit::run_menu(d);
     EXPECT_EQ(first_rows(d.terminal.screens().at(d.terminal.screens().size() - 2), 10),
               (Rows{load_title, "", "WHICH FINANCIAL YEAR ? 1989", "", "\\1989BS BEING RECOVERED",
                     "", c.text, "", reselect_n, ""}))
@@ -280,11 +280,11 @@ TEST_F(YearFileFailures, ADiskThatFailsUnderTheLoadChangesNothing) {
     fs::create_directories(d2.drive_c() / "Shares" / "1987BS");
     write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
     d2.session.data_dir = "C:\\SHARES";
-    testing::fill_register(d2.session, 5, testing::lower_case_transaction);
+    testkit::fill_register(d2.session, 5, testkit::lower_case_transaction);
     const TransactionRegister transactions_before = d2.session.transactions;
     d2.session.files.simulate_fault(c.fault);
     d2.terminal.type(std::string("N\n") + c.year + "\nk");
-    testing::run_menu(d2);
+    testkit::run_menu(d2);
     Rows expected = {load_title, "", std::string("WHICH FINANCIAL YEAR ? ") + c.year, ""};
     expected.insert(expected.end(), c.rows_before.begin(), c.rows_before.end());
     expected.insert(expected.end(), {"", c.text, "", reselect_n, ""});

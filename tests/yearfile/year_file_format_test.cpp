@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/failure.hpp"
-#include "testing/sandbox.hpp"
+#include "testkit/sandbox.hpp"
 #include "yearfile/read_year_file.hpp"
 #include "yearfile/year_file_format.hpp"
 
@@ -259,7 +259,7 @@ TEST(YearFileFormat, TextsReadBackAsWritten) {
 // The example file of the format, read as load reads it and written back record by record as
 // save writes it, comes out byte for byte.
 TEST(YearFileFormat, TheExampleFileReadsAndWritesBackTheSameBytes) {
-  const std::string bytes = testing::read_bytes(std::string(TRAVO_FIXTURES) + "/yearfiles/1989BS");
+  const std::string bytes = testkit::read_bytes(std::string(TRAVO_FIXTURES) + "/yearfiles/1989BS");
   const auto read = read_year_file_bytes(bytes);
   ASSERT_TRUE(std::holds_alternative<YearFileContents>(read));
   const YearFileContents& contents = std::get<YearFileContents>(read);

@@ -7,7 +7,7 @@
 
 #include "register/transaction_register.hpp"
 
-namespace travo::testing {
+namespace travo::testkit {
 
 // Records A and B of a transaction.
 std::string transaction_lines(const Transaction& t);
@@ -17,4 +17,4 @@ std::string transaction_lines(const Transaction& t);
 std::string year_file_of(const std::vector<Transaction>& transactions,
                          const std::string& as_at_date, const std::string& year);
 
-}  // namespace travo::testing
+}  // namespace travo::testkit

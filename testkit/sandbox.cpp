@@ -1,4 +1,4 @@
-#include "testing/sandbox.hpp"
+#include "testkit/sandbox.hpp"
 
 #include <stdlib.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace travo::testing {
+namespace travo::testkit {
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "travo-sandbox-XXXXXX").string();
@@ -49,4 +49,4 @@ void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
   out << bytes;
 }
 
-}  // namespace travo::testing
+}  // namespace travo::testkit

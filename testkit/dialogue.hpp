@@ -9,10 +9,10 @@
 
 #include "base/failure.hpp"
 #include "session/session.hpp"
-#include "testing/sandbox.hpp"
-#include "testing/scripted_terminal.hpp"
+#include "testkit/sandbox.hpp"
+#include "testkit/scripted_terminal.hpp"
 
-namespace travo::testing {
+namespace travo::testkit {
 
 // Rows 1 to 25 of a screen, right-trimmed.
 inline std::vector<std::string> rows_of(const Screen& screen) {
@@ -63,4 +63,4 @@ struct DialogueSession {
   Session session;
 };
 
-}  // namespace travo::testing
+}  // namespace travo::testkit

@@ -10,9 +10,9 @@
 #include "base/failure.hpp"
 #include "session/session.hpp"
 #include "terminal/stream_terminal.hpp"
-#include "testing/sandbox.hpp"
+#include "testkit/sandbox.hpp"
 
-namespace travo::testing {
+namespace travo::testkit {
 
 class TranscriptSession {
  public:
@@ -50,4 +50,4 @@ inline std::string lines(std::initializer_list<const char*> texts) {
   return joined;
 }
 
-}  // namespace travo::testing
+}  // namespace travo::testkit

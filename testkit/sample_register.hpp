@@ -4,7 +4,7 @@
 #include "register/transaction_register.hpp"
 #include "session/session.hpp"
 
-namespace travo::testing {
+namespace travo::testkit {
 
 // Transaction j as add leaves it, its figures worked out from its texts: sold from portfolio
 // R, 100 shares bought for 100 and sold for 200, the RPI 130 against 100; every text upper
@@ -25,4 +25,4 @@ Transaction portfolio_transaction(int j);
 // the slots after them and the rest of the year header stay as they are.
 void fill_register(Session& session, int count, Transaction (*transaction)(int));
 
-}  // namespace travo::testing
+}  // namespace travo::testkit

@@ -1,6 +1,6 @@
-#include "testing/year_file_bytes.hpp"
+#include "testkit/year_file_bytes.hpp"
 
-namespace travo::testing {
+namespace travo::testkit {
 
 namespace {
 
@@ -25,4 +25,4 @@ std::string year_file_of(const std::vector<Transaction>& transactions,
   return file;
 }
 
-}  // namespace travo::testing
+}  // namespace travo::testkit

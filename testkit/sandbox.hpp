@@ -10,7 +10,7 @@
 
 #include "base/settings.hpp"
 
-namespace travo::testing {
+namespace travo::testkit {
 
 // A fresh directory under the system's temporary directory (TMPDIR), removed at the end.
 class TempDir {
@@ -49,4 +49,4 @@ std::set<std::string> entry_names(const std::filesystem::path& folder);
 // Writes the file anew with exactly these bytes.
 void write_bytes(const std::filesystem::path& path, const std::string& bytes);
 
-}  // namespace travo::testing
+}  // namespace travo::testkit

@@ -1,4 +1,4 @@
-#include "testing/scripted_terminal.hpp"
+#include "testkit/scripted_terminal.hpp"
 
 #include "base/failure.hpp"
 

@@ -1,10 +1,10 @@
-#include "testing/sample_register.hpp"
+#include "testkit/sample_register.hpp"
 
 #include <string>
 
 #include "numbers/numbers.hpp"
 
-namespace travo::testing {
+namespace travo::testkit {
 
 Transaction figured_transaction(int j) {
   const std::string n = std::to_string(j);
@@ -63,4 +63,4 @@ void fill_register(Session& session, int count, Transaction (*transaction)(int))
   session.header.transaction_count = count;
 }
 
-}  // namespace travo::testing
+}  // namespace travo::testkit

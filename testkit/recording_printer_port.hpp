@@ -13,7 +13,7 @@
 #include "printer/printer.hpp"
 #include "printer/printer_port.hpp"
 
-namespace travo::testing {
+namespace travo::testkit {
 
 struct PrinterRecord {
   // The bytes as they reached the printer, with "<connect>", "<disconnect>" and "<end>" marked
@@ -77,4 +77,4 @@ inline std::shared_ptr<PrinterRecord> record_printer(Printer& printer) {
   return record;
 }
 
-}  // namespace travo::testing
+}  // namespace travo::testkit
