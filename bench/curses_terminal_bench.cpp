@@ -22,6 +22,7 @@
 
 #include "base/failure.hpp"
 #include "console/line_editor.hpp"
+#include "keyboard/keys.hpp"
 #include "register/transaction_register.hpp"
 #include "session/session.hpp"
 #include "shell/start_up.hpp"
@@ -30,7 +31,6 @@
 #include "support/spread.hpp"
 #include "support/temporary_session.hpp"
 #include "terminal/curses_terminal.hpp"
-#include "terminal/keys.hpp"
 #include "testkit/sample_register.hpp"
 
 namespace travo {

@@ -35,11 +35,11 @@
 #include <vector>
 
 #include "console/line_editor.hpp"
+#include "keyboard/key_decoder.hpp"
+#include "keyboard/keys.hpp"
 #include "output/screen.hpp"
 #include "support/pseudo_terminal.hpp"
 #include "terminal/curses_terminal.hpp"
-#include "terminal/key_decoder.hpp"
-#include "terminal/keys.hpp"
 #include "testkit/sandbox.hpp"
 
 namespace travo {

@@ -7,8 +7,8 @@
 
 #include "console/console.hpp"
 #include "console/line_editor.hpp"
+#include "keyboard/keys.hpp"
 #include "support/spread.hpp"
-#include "terminal/keys.hpp"
 #include "testkit/scripted_terminal.hpp"
 
 namespace travo {

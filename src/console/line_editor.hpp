@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "keyboard/keys.hpp"
 #include "output/screen.hpp"
-#include "terminal/keys.hpp"
 #include "terminal/terminal.hpp"
 
 namespace travo {

@@ -19,6 +19,7 @@
 #include "base/failure.hpp"
 #include "terminal/screen_painter.hpp"
 #include "terminal/terminal_rescue.hpp"
+#include "terminfo/capabilities.hpp"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -27,13 +28,6 @@
 namespace travo {
 
 namespace {
-
-// A terminfo string capability, empty when the terminal lacks it.
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
-}
 
 // The locale's character set, for the bytes typed and the characters drawn. The C and POSIX
 // locales name plain ASCII, which no terminal of today sends: they are taken as UTF-8.
@@ -105,8 +99,7 @@ CursesTerminal::CursesTerminal(TerminalDescription description)
   // set, the modes) with its first update, of its own empty screen, before the painter's first
   // bytes; it draws nothing else.
   doupdate();
-  decoder_ = KeyDecoder(key_table([](const std::string& name) { return capability(name.c_str()); }),
-                        codeset);
+  decoder_ = KeyDecoder(key_table(string_capability), codeset);
 
   PaintingCapabilities painting = PaintingCapabilities::of_current_terminal();
   if (!painting.cursor_shape_insert.empty()) {
@@ -118,8 +111,8 @@ CursesTerminal::CursesTerminal(TerminalDescription description)
   painter_->set_size(LINES, COLS);
   bytes_.reserve(16384);
 
-  arm_rescue(capability("sgr0") + capability("op") + cursor_shape_reset_ + capability("cnorm") +
-             capability("rmkx") + capability("rmcup"));
+  arm_rescue(string_capability("sgr0") + string_capability("op") + cursor_shape_reset_ +
+             string_capability("cnorm") + string_capability("rmkx") + string_capability("rmcup"));
 }
 
 CursesTerminal::~CursesTerminal() {

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "base/codeset.hpp"
-#include "terminal/key_decoder.hpp"
+#include "keyboard/key_decoder.hpp"
 #include "terminal/screen_painter.hpp"
 #include "terminal/terminal.hpp"
-#include "terminal/terminal_description.hpp"
+#include "terminfo/terminal_description.hpp"
 
 struct screen;  // ncurses' SCREEN, kept out of this header with all of curses' macros
 

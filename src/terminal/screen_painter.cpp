@@ -5,11 +5,7 @@
 #include <utility>
 
 #include "base/code_page_437.hpp"
-#include "terminal/terminal_rescue.hpp"
-
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <curses.h>
+#include "terminfo/capabilities.hpp"
 
 namespace travo {
 
@@ -71,70 +67,12 @@ char plain_stand_in(char letter) {
   }
 }
 
-// tiparm takes int parameters.
-std::string parameterised(const std::string& capability, int first, int second = 0) {
-  if (capability.empty()) return {};
-  const char* made = tiparm(capability.c_str(), first, second);
-  return made == nullptr ? std::string() : without_padding(made);
-}
-
 // The setf and setb colours count blue, green, red as the PC does.
 int old_style_colour(int colour) {
   return (colour & ~5) | ((colour & 1) << 2) | ((colour & 4) >> 2);
 }
 
 }  // namespace
-
-PaintingCapabilities PaintingCapabilities::of_current_terminal() {
-  const auto string_named = [](const char* name) -> std::string {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
-  };
-  const auto number_named = [](const char* name) { return std::max(tigetnum(name), -1); };
-  const auto flag_named = [](const char* name) { return tigetflag(name) > 0; };
-  const auto text = [&](const char* name) { return without_padding(string_named(name)); };
-  PaintingCapabilities c;
-  c.cursor_address = string_named("cup");
-  c.scroll_region = string_named("csr");
-  c.scroll_forward = text("ind");
-  c.scroll_reverse = text("ri");
-  c.carriage_return = text("cr");
-  c.clear_screen = text("clear");
-  c.clear_to_line_end = text("el");
-  c.line_drawing_on = text("smacs");
-  c.line_drawing_off = text("rmacs");
-  c.line_drawing_chars = string_named("acsc");
-  c.attributes = string_named("sgr");
-  c.attributes_off = text("sgr0");
-  c.bold = text("bold");
-  c.blink = text("blink");
-  c.reverse = text("rev");
-  c.foreground = string_named("setaf");
-  c.background = string_named("setab");
-  c.old_foreground = string_named("setf");
-  c.old_background = string_named("setb");
-  c.original_colours = text("op");
-  c.cursor_invisible = text("civis");
-  c.cursor_normal = text("cnorm");
-  c.cursor_very_visible = text("cvvis");
-  c.margins_on = text("smam");
-  c.margins_off = text("rmam");
-  c.colours = number_named("colors");
-  c.colour_pairs = number_named("pairs");
-  c.no_colour_video = number_named("ncv");
-  c.auto_margins = flag_named("am");
-  c.wraps_late = flag_named("xenl");
-  c.erases_in_colour = flag_named("bce");
-  c.moves_in_attributes = flag_named("msgr");
-  const std::string shape = string_named("Ss");
-  if (!shape.empty()) {
-    // The PC's cursor blinks: a block in insert mode, an underline otherwise.
-    c.cursor_shape_insert = parameterised(shape, 1);
-    c.cursor_shape_normal = parameterised(shape, 3);
-  }
-  return c;
-}
 
 ScreenPainter::ScreenPainter(PaintingCapabilities capabilities, const Codeset& characters)
     : capabilities_(std::move(capabilities)) {
@@ -159,9 +97,8 @@ void ScreenPainter::prepare_looks() {
     const bool blink = (look.video & video_blink) != 0;
     const bool bold = (look.video & video_bold) != 0;
     if (!c.attributes.empty()) {
-      const char* made = tiparm(c.attributes.c_str(), 0, 0, reverse ? 1 : 0, blink ? 1 : 0, 0,
-                                bold ? 1 : 0, 0, 0, 0);
-      if (made != nullptr) look.whole = without_padding(made);
+      look.whole = parameterised(c.attributes,
+                                 {0, 0, reverse ? 1 : 0, blink ? 1 : 0, 0, bold ? 1 : 0, 0, 0, 0});
     } else {
       look.whole = c.attributes_off;
       if (bold) look.whole += c.bold;

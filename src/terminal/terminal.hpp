@@ -3,8 +3,8 @@
 // bell. CursesTerminal is the real terminal, StreamTerminal serves redirected input or output,
 // ScriptedTerminal (tests) plays a list of keys.
 
+#include "keyboard/keys.hpp"
 #include "output/screen.hpp"
-#include "terminal/keys.hpp"
 
 namespace travo {
 

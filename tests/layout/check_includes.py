@@ -3,7 +3,8 @@
 
 Every `#include "folder/file"` line under the given source root is compared with the folders
 that its own folder may include; each include that the table does not allow is reported as
-FILE:LINE, and the exit status is 1 when there is any.
+FILE:LINE, and the exit status is 1 when there is any. The libraries' own headers that one
+folder keeps to itself are checked the same way.
 
     check_includes.py SRC_ROOT
 """
@@ -16,8 +17,10 @@ ALLOWED = {
     "base": set(),
     "numbers": {"base"},
     "output": {"numbers", "base"},
-    "terminal": {"output", "base"},
-    "console": {"terminal", "output", "numbers", "base"},
+    "terminfo": {"base"},
+    "keyboard": {"terminfo", "base"},
+    "terminal": {"keyboard", "terminfo", "output", "base"},
+    "console": {"terminal", "keyboard", "output", "numbers", "base"},
     "printer": {"output", "base"},
     "files": {"base"},
     "register": {"numbers", "base"},
@@ -27,11 +30,20 @@ ALLOWED = {
     "reports": {"session", "printer", "console", "register", "output", "numbers", "base"},
     "commands": {"reports", "yearfile", "session", "printer", "terminal", "files", "register",
                  "numbers", "base"},
-    "shell": {"base", "numbers", "output", "terminal", "console", "printer", "files", "register",
-              "session", "yearfile", "editing", "reports", "commands"},
+    "shell": {"base", "numbers", "output", "terminfo", "keyboard", "terminal", "console", "printer",
+              "files", "register", "session", "yearfile", "editing", "reports", "commands"},
+}
+
+# The library headers only one folder may include: the terminfo description through term.h,
+# the take-over through curses.h.
+ONLY_IN = {
+    "term.h": "terminfo",
+    "curses.h": "terminal",
+    "ncurses.h": "terminal",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+LIBRARY_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>')
 
 
 def problems(root: pathlib.Path):
@@ -45,6 +57,10 @@ def problems(root: pathlib.Path):
             continue
         lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
         for number, line in enumerate(lines, start=1):
+            library = LIBRARY_INCLUDE.match(line)
+            if library and ONLY_IN.get(library.group(1), folder) != folder:
+                yield (f"{relative}:{number}: only {ONLY_IN[library.group(1)]}/ may include "
+                       f"<{library.group(1)}>")
             match = INCLUDE.match(line)
             if not match:
                 continue

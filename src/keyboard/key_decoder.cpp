@@ -1,4 +1,4 @@
-#include "terminal/key_decoder.hpp"
+#include "keyboard/key_decoder.hpp"
 
 #include <charconv>
 #include <cstring>

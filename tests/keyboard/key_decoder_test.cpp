@@ -3,7 +3,7 @@
 // tables are the bytes xterm, tmux, screen, the Linux console and the VT220 send, and the key
 // names their terminfo entries give those bytes.
 
-#include "terminal/key_decoder.hpp"
+#include "keyboard/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 

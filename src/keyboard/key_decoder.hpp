@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/codeset.hpp"
-#include "terminal/keys.hpp"
+#include "keyboard/keys.hpp"
 
 namespace travo {
 
