@@ -88,7 +88,7 @@ Changes changes_between(const Screen& from, const Screen& to) {
 struct CursesOnPty {
   explicit CursesOnPty(const Screen& first) : pty(screen_rows, screen_columns), streams(pty) {
     ::setenv("TERM", "xterm-256color", 1);
-    terminal = std::make_unique<CursesTerminal>();
+    terminal = std::make_unique<CursesTerminal>(Settings::from_environment());
     terminal->present(first);
     pty.take_all();
   }

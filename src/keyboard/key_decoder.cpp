@@ -1,7 +1,6 @@
 #include "keyboard/key_decoder.hpp"
 
 #include <charconv>
-#include <cstring>
 #include <utility>
 
 #include "base/code_page_437.hpp"
@@ -168,14 +167,15 @@ KeyTable key_table(const std::function<std::string(const std::string& name)>& ca
   return table;
 }
 
-int escape_delay_ms(const char* setting) {
+int escape_delay_ms(const std::optional<std::string>& setting) {
   // Esc is a key of its own in every answer; it must act at once, not after a second.
   constexpr int quick = 25;
-  if (setting == nullptr) return quick;
-  const char* end = setting + std::strlen(setting);
+  if (!setting) return quick;
+  const char* begin = setting->data();
+  const char* end = begin + setting->size();
   int delay = 0;
-  const auto [stop, error] = std::from_chars(setting, end, delay);
-  if (setting == end || error != std::errc{} || stop != end || delay < 0) return quick;
+  const auto [stop, error] = std::from_chars(begin, end, delay);
+  if (begin == end || error != std::errc{} || stop != end || delay < 0) return quick;
   return delay;
 }
 

@@ -40,7 +40,7 @@ KeyTable key_table(const std::function<std::string(const std::string& name)>& ca
 
 // The escape delay in milliseconds from the ESCDELAY setting (the ncurses convention), or the
 // quick default when it is not set or not a number.
-int escape_delay_ms(const char* setting);
+int escape_delay_ms(const std::optional<std::string>& setting);
 
 // What the bytes stand for, one key at a time.
 struct Decoded {

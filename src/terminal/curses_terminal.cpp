@@ -12,7 +12,6 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -61,11 +60,12 @@ void block_size_changes(bool block) {
 
 }  // namespace
 
-CursesTerminal::CursesTerminal() : CursesTerminal(describe_terminal(std::getenv("TERM"))) {}
+CursesTerminal::CursesTerminal(const Settings& settings)
+    : CursesTerminal(describe_terminal(settings.get_as_set("TERM")), settings) {}
 
-CursesTerminal::CursesTerminal(TerminalDescription description)
+CursesTerminal::CursesTerminal(TerminalDescription description, const Settings& settings)
     : note_at_restore_(std::move(description.note)),
-      escape_delay_ms_(escape_delay_ms(std::getenv("ESCDELAY"))) {
+      escape_delay_ms_(escape_delay_ms(settings.get("ESCDELAY"))) {
   if (!description.refusal.empty()) throw std::runtime_error(description.refusal);
   const Codeset codeset = use_locale_characters();
   // Before curses starts, so that it leaves the fatal signals and the size changes to us.

@@ -54,14 +54,14 @@ std::string what_to_do() {
 
 }  // namespace
 
-TerminalDescription describe_terminal(const char* term) {
+TerminalDescription describe_terminal(const std::optional<std::string>& term) {
   std::string named;
-  if (term == nullptr) {
+  if (!term) {
     named = "TERM is not set";
-  } else if (*term == '\0') {
+  } else if (term->empty()) {
     named = "TERM is empty";
   } else {
-    const std::string type = term;
+    const std::string& type = *term;
     const Found found = look_up(type);
     if (found.entry == Entry::serves) return {type, {}, {}};
     if (found.entry == Entry::cannot_serve) {
