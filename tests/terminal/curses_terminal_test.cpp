@@ -336,7 +336,7 @@ TEST_P(CursesTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
 INSTANTIATE_TEST_SUITE_P(Terminals, CursesTerminalKeys,
                          // xterm-kitty is not described on this system: xterm-256color stands in.
                          testing::Values("xterm-256color", "tmux-256color", "screen-256color",
-                                           "linux", "vt220", "xterm-kitty"),
+                                         "linux", "vt220", "xterm-kitty"),
                          [](const auto& instance) {
                            std::string name = instance.param;
                            for (char& c : name) {
@@ -725,8 +725,7 @@ TEST(CursesTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsS
     EXPECT_EQ(child.next_report(), std::optional<std::string>("refused with status 3")) << term;
     child.wait_status();
     const std::string said = child.take_output();
-    EXPECT_EQ(said.find('\x1b'), std::string::npos)
-        << term << ": " << testing::PrintToString(said);
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << term << ": " << testing::PrintToString(said);
     EXPECT_NE(said.find(std::string("travo: TRAVO cannot draw its screen on TERM=") + term),
               std::string::npos)
         << testing::PrintToString(said);
