@@ -15,7 +15,7 @@ namespace travo {
 
 // No year file is larger: 90 transactions of fifteen texts of 255 characters are under 400 KB.
 // A file above this is refused before it is read.
-inline constexpr std::size_t max_year_file_bytes = 1024 * 1024;
+inline constexpr std::size_t max_year_file_bytes = std::size_t{1024} * 1024;
 
 // A year file taken whole: its header record (transaction_count says how many transactions
 // followed it) and its transactions, in order.
