@@ -24,7 +24,7 @@ struct YearFileContents {
   std::vector<Transaction> transactions;
 };
 
-// Why a year file is refused: the failure the load raises (code 62, input past end of file;
+// Why a year file is refused: the failure the load raises (input_past_end_of_file;
 // its text, when it has one, is the message the load shows), and the line of the file the
 // fault stands in, counted from 1: the first line of the record that is damaged or cut short,
 // or of what stands after the last record. 0 when the fault is not in one line (too large).
