@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "base/failure.hpp"
-#include "base/upper_case.hpp"
 #include "commands/check_command.hpp"
 #include "commands/export_command.hpp"
 #include "commands/report_command.hpp"
@@ -120,7 +119,8 @@ int report_year(const ReportOptions& options) {
   std::string bytes;
   try {
     PrintedPaper paper;
-    paper.feed(printed_report(year->header, year->transactions, upper_case(options.portfolio)));
+    paper.feed(
+        printed_report(year->header, year->transactions, portfolio_of_answer(options.portfolio)));
     bytes = pdf ? pdf_of(paper, paper_size_of(Settings::from_environment())) : paper_text(paper);
   } catch (const Failure& failure) {
     if (failure.origin == FailureOrigin::printer) {

@@ -25,8 +25,7 @@ ALLOWED = {
     "yearfile": {"session", "register", "files", "numbers", "base"},
     "editing": {"session", "yearfile", "register", "console", "numbers", "base"},
     "reports": {"session", "printer", "console", "register", "output", "numbers", "base"},
-    "commands": {"reports", "yearfile", "session", "printer", "terminal", "files", "register",
-                 "numbers", "base"},
+    "commands": {"reports", "yearfile", "printer", "files", "register", "numbers", "base"},
     "shell": {"base", "numbers", "output", "terminal", "console", "printer", "files", "register",
               "session", "yearfile", "editing", "reports", "commands"},
 }
