@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/failure.hpp"
+#include "base/printable_text.hpp"
 #include "commands/check_command.hpp"
 #include "commands/export_command.hpp"
 #include "commands/report_command.hpp"
