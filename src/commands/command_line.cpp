@@ -125,12 +125,9 @@ int report_year(const ReportOptions& options) {
     bytes = pdf ? pdf_of(paper, paper_size_of(Settings::from_environment())) : paper_text(paper);
   } catch (const Failure& failure) {
     if (failure.origin == FailureOrigin::printer) {
+      // The printer says why it has no font (no PDF module, or no such font) off the screen.
       std::cerr << "travo report: no PDF can be made: "
-                << (failure.code == FailureCode::device_unavailable
-                        ? "no monospaced font with every character of code page 437 was found "
-                          "(fonts-dejavu-core has one)"
-                        : failure_text(failure))
-                << '\n';
+                << (failure.detail.empty() ? failure_text(failure) : failure.detail) << '\n';
     } else {
       std::cerr << "travo report: " << printable(options.file)
                 << ": the report cannot be worked out: " << failure_text(failure) << '\n';
