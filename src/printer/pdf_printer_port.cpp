@@ -53,7 +53,7 @@ class PdfPrinterPort : public PrinterPort {
 
   void connect() override {
     if (fd_ >= 0) return;
-    if (!pdf_font_found()) printer_failure(FailureCode::device_unavailable);
+    require_pdf_font();
     open_new_file();
     bytes_.clear();
   }
