@@ -18,7 +18,7 @@ using Kind = CodesetCharacter::Kind;
 bool names_utf8(const std::string& name) {
   std::string letters;
   for (char c : name) {
-    if (std::isalnum(static_cast<unsigned char>(c))) {
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
       letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
   }
@@ -77,15 +77,17 @@ struct Codeset::Converters {
 Codeset::Codeset(std::string name, std::shared_ptr<const Converters> converters)
     : name_(std::move(name)), converters_(std::move(converters)) {}
 
-Codeset Codeset::utf8() { return Codeset("UTF-8", nullptr); }
+Codeset Codeset::utf8() { return {"UTF-8", nullptr}; }
 
 std::optional<Codeset> Codeset::named(const std::string& name) {
   if (names_utf8(name)) return utf8();
   // Code points travel as UTF-32 in the byte order written out here, whatever the machine's.
+  // iconv_open tells a failure by this one value, a pointer made of -1.
+  auto* const failed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
   const iconv_t to = iconv_open("UTF-32LE", name.c_str());
-  if (to == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  if (to == failed) return std::nullopt;
   const iconv_t from = iconv_open(name.c_str(), "UTF-32LE");
-  if (from == reinterpret_cast<iconv_t>(-1)) {
+  if (from == failed) {
     iconv_close(to);
     return std::nullopt;
   }

@@ -22,6 +22,10 @@ struct Failure {
   FailureOrigin origin = FailureOrigin::general;
   // When not empty, shown in place of the standard text of the code.
   std::string text = {};
+  // What a message off the screen (a sub-command's, on standard error) may tell of the cause
+  // besides the code: where the host looked, what it said. The screen never shows it, so one
+  // code keeps one screen whatever its cause.
+  std::string detail = {};
 };
 
 // What a failure's message says: its own text when it has one, else the standard text.

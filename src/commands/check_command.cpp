@@ -1,6 +1,7 @@
 #include "commands/check_command.hpp"
 
 #include "base/failure.hpp"
+#include "base/printable_text.hpp"
 #include "commands/year_file_on_host.hpp"
 #include "numbers/numbers.hpp"
 #include "register/indexation.hpp"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/failure.hpp"
-#include "base/upper_case.hpp"
+#include "base/printable_text.hpp"
 #include "commands/check_command.hpp"
 #include "commands/export_command.hpp"
 #include "commands/report_command.hpp"
@@ -30,6 +30,11 @@ constexpr int done = 0;
 // A year file damaged or unreadable, or an output that cannot be written.
 constexpr int file_trouble = 1;
 constexpr int wrong_command_line = 2;
+
+struct CheckOptions {
+  std::vector<std::string> files;
+  bool strict = false;
+};
 
 struct ExportOptions {
   std::string format = "csv";
@@ -120,16 +125,14 @@ int report_year(const ReportOptions& options) {
   std::string bytes;
   try {
     PrintedPaper paper;
-    paper.feed(printed_report(year->header, year->transactions, upper_case(options.portfolio)));
+    paper.feed(
+        printed_report(year->header, year->transactions, portfolio_of_answer(options.portfolio)));
     bytes = pdf ? pdf_of(paper, paper_size_of(Settings::from_environment())) : paper_text(paper);
   } catch (const Failure& failure) {
     if (failure.origin == FailureOrigin::printer) {
+      // The printer says why it has no font (no PDF module, or no such font) off the screen.
       std::cerr << "travo report: no PDF can be made: "
-                << (failure.code == FailureCode::device_unavailable
-                        ? "no monospaced font with every character of code page 437 was found "
-                          "(fonts-dejavu-core has one)"
-                        : failure_text(failure))
-                << '\n';
+                << (failure.detail.empty() ? failure_text(failure) : failure.detail) << '\n';
     } else {
       std::cerr << "travo report: " << printable(options.file)
                 << ": the report cannot be worked out: " << failure_text(failure) << '\n';
@@ -144,6 +147,58 @@ int report_year(const ReportOptions& options) {
   return write_output("report", options.file, options.output, bytes);
 }
 
+CLI::App* add_check(CLI::App& app, CheckOptions& options) {
+  CLI::App* check = app.add_subcommand(
+      "check",
+      "Checks each year file by the rules of the load: one line per file with its year,\n"
+      "as-at date and number of transactions, or the damage with its line; then a warning\n"
+      "for each stored index allowance, indexed cost or gain that differs from what the\n"
+      "arithmetic gives for the transaction's texts. Exit status 1 for a damaged or\n"
+      "unreadable file.");
+  check->set_help_flag("--help", "show this help and exit");
+  check->add_option("FILE", options.files, "a year file, by its path")->required()->type_name("");
+  check->add_flag("--strict", options.strict, "a warning makes the exit status 1");
+  return check;
+}
+
+// --output FILE and the year file, as export and report both take them.
+void add_output_and_year_file(CLI::App& command, std::optional<std::string>& output,
+                              std::string& file) {
+  command.add_option("--output", output, "the file to write (default: standard output)")
+      ->type_name("FILE");
+  command.add_option("FILE", file, "the year file, by its path")->required()->type_name("");
+}
+
+CLI::App* add_export(CLI::App& app, ExportOptions& options) {
+  CLI::App* exporting = app.add_subcommand(
+      "export",
+      "Writes a year file as CSV (a header row, one row per transaction, UTF-8) or as\n"
+      "JSON (the header and every text exactly as stored).");
+  exporting->set_help_flag("--help", "show this help and exit");
+  exporting->add_option("--format", options.format, "csv (the default) or json")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"csv", "json"}));
+  add_output_and_year_file(*exporting, options.output, options.file);
+  return exporting;
+}
+
+CLI::App* add_report(CLI::App& app, ReportOptions& options) {
+  CLI::App* reporting = app.add_subcommand(
+      "report",
+      "Writes the portfolio changes report exactly as the printer gets it from P: as the\n"
+      "text the paper shows (UTF-8) or as a PDF of the printed pages (TRAVO_PAPER=letter\n"
+      "for US Letter, else A4).");
+  reporting->set_help_flag("--help", "show this help and exit");
+  reporting->add_option("--portfolio", options.portfolio, "R (the default), P or RP")
+      ->type_name("LETTER")
+      ->check(CLI::IsMember({"R", "P", "RP"}, CLI::ignore_case));
+  reporting->add_option("--format", options.format, "text (the default) or pdf")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"text", "pdf"}));
+  add_output_and_year_file(*reporting, options.output, options.file);
+  return reporting;
+}
+
 }  // namespace
 
 bool names_a_command(std::string_view argument) {
@@ -154,54 +209,12 @@ int run_command(int argc, char** argv) {
   CLI::App app{"The year's data outside the dialogue.", "travo"};
   app.set_help_flag("--help", "show this help and exit");
   app.require_subcommand(1);
-
-  std::vector<std::string> check_files;
-  bool strict = false;
-  CLI::App* check = app.add_subcommand(
-      "check",
-      "Checks each year file by the rules of the load: one line per file with its year,\n"
-      "as-at date and number of transactions, or the damage with its line; then a warning\n"
-      "for each stored index allowance, indexed cost or gain that differs from what the\n"
-      "arithmetic gives for the transaction's texts. Exit status 1 for a damaged or\n"
-      "unreadable file.");
-  check->set_help_flag("--help", "show this help and exit");
-  check->add_option("FILE", check_files, "a year file, by its path")->required()->type_name("");
-  check->add_flag("--strict", strict, "a warning makes the exit status 1");
-
+  CheckOptions checked;
   ExportOptions exported;
-  CLI::App* exporting = app.add_subcommand(
-      "export",
-      "Writes a year file as CSV (a header row, one row per transaction, UTF-8) or as\n"
-      "JSON (the header and every text exactly as stored).");
-  exporting->set_help_flag("--help", "show this help and exit");
-  exporting->add_option("--format", exported.format, "csv (the default) or json")
-      ->type_name("FORMAT")
-      ->check(CLI::IsMember({"csv", "json"}));
-  exporting->add_option("--output", exported.output, "the file to write (default: standard output)")
-      ->type_name("FILE");
-  exporting->add_option("FILE", exported.file, "the year file, by its path")
-      ->required()
-      ->type_name("");
-
   ReportOptions reported;
-  CLI::App* reporting = app.add_subcommand(
-      "report",
-      "Writes the portfolio changes report exactly as the printer gets it from P: as the\n"
-      "text the paper shows (UTF-8) or as a PDF of the printed pages (TRAVO_PAPER=letter\n"
-      "for US Letter, else A4).");
-  reporting->set_help_flag("--help", "show this help and exit");
-  reporting->add_option("--portfolio", reported.portfolio, "R (the default), P or RP")
-      ->type_name("LETTER")
-      ->check(CLI::IsMember({"R", "P", "RP"}, CLI::ignore_case));
-  reporting->add_option("--format", reported.format, "text (the default) or pdf")
-      ->type_name("FORMAT")
-      ->check(CLI::IsMember({"text", "pdf"}));
-  reporting->add_option("--output", reported.output, "the file to write (default: standard output)")
-      ->type_name("FILE");
-  reporting->add_option("FILE", reported.file, "the year file, by its path")
-      ->required()
-      ->type_name("");
-
+  const CLI::App* check = add_check(app, checked);
+  const CLI::App* exporting = add_export(app, exported);
+  add_report(app, reported);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -211,7 +224,9 @@ int run_command(int argc, char** argv) {
               << printable(argv[1]) << " --help)\n";
     return wrong_command_line;
   }
-  if (check->parsed()) return check_year_files(check_files, strict, std::cout, std::cerr);
+  if (check->parsed()) {
+    return check_year_files(checked.files, checked.strict, std::cout, std::cerr);
+  }
   if (exporting->parsed()) return export_year(exported);
   return report_year(reported);
 }

@@ -1,12 +1,10 @@
 #include "commands/report_command.hpp"
 
 #include <memory>
-#include <sstream>
 
+#include "printer/printer.hpp"
 #include "printer/printer_port.hpp"
-#include "reports/print_portfolio_report.hpp"
-#include "session/session.hpp"
-#include "terminal/stream_terminal.hpp"
+#include "reports/printer_report_device.hpp"
 
 namespace travo {
 
@@ -30,19 +28,13 @@ class KeptPrinterPort : public PrinterPort {
 }  // namespace
 
 std::string printed_report(const YearHeader& header, const TransactionRegister& transactions,
-                           const std::string& portfolio) {
-  // The report asks its question on the screen; the answer is typed in advance and what the
-  // screen shows is kept aside and dropped (a stream that takes nothing would read as an output
-  // nobody reads, which ends the run).
-  std::istringstream keys(portfolio + "\r");
-  std::ostringstream screen;
-  StreamTerminal terminal(keys, screen);
-  Session session(terminal, Settings{});
-  session.header = header;
-  session.transactions = transactions;
+                           Portfolio portfolio) {
   std::string bytes;
-  session.printer.use_port(std::make_unique<KeptPrinterPort>(bytes));
-  print_portfolio_report(session);
+  Printer printer(std::make_unique<KeptPrinterPort>(bytes));
+  // A printer that refuses nothing has no fault to tell, so its steps run once each.
+  PrinterReportDevice device(printer);
+  portfolio_report(header, transactions, device, [portfolio] { return portfolio; });
+  printer.end_of_report();
   return bytes;
 }
 

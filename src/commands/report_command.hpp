@@ -6,13 +6,14 @@
 
 #include "register/transaction_register.hpp"
 #include "register/year_header.hpp"
+#include "reports/portfolio_report.hpp"
 
 namespace travo {
 
-// The bytes the printer gets from P for the year, the portfolio ("R", "P" or "RP") given as the
-// answer to its question. Until portfolio R has a name that is one blank line, as on paper.
-// Raises the failure of a number text that cannot be read or a total too large.
+// The bytes the printer gets from P for the year when the portfolio is the one answered. Until
+// portfolio R has a name that is one blank line, as on paper. Raises the failure of a number
+// text that cannot be read or a total too large.
 std::string printed_report(const YearHeader& header, const TransactionRegister& transactions,
-                           const std::string& portfolio);
+                           Portfolio portfolio);
 
 }  // namespace travo

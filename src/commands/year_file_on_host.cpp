@@ -72,12 +72,4 @@ std::string utf8_of_text(std::string_view text) {
   return utf8;
 }
 
-std::string printable(std::string_view argument) {
-  std::string text;
-  for (const char c : argument) {
-    text += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-  }
-  return text;
-}
-
 }  // namespace travo

@@ -32,7 +32,4 @@ std::string damage_text(const YearFileDamage& damage);
 // that no control byte reaches the terminal.
 std::string utf8_of_text(std::string_view text);
 
-// A path or argument for a message on one line: control characters become '?'.
-std::string printable(std::string_view argument);
-
 }  // namespace travo

@@ -33,42 +33,55 @@ void refuse_batch(Console& console, int room) {
   console.ask_text("PRESS ENTER ", QuestionMark::no);
 }
 
-// One transaction screen for slot i. False when the transaction is to be asked again from its
-// heading: the name was too long, or its figures could not be worked out.
-bool enter_transaction(Session& session, int i) {
-  Console& console = session.console;
-  Transaction& transaction = session.transactions.slot(i);
+// The transaction being entered on its screen, and the figures worked out from its answers so
+// far.
+struct Entry {
+  Console& console;
+  Transaction& transaction;
   WorkingValues values;
+};
 
-  console.clear_screen();
-  console.put_text("THIS IS TRANSACTION  ");
-  console.put_number_line(static_cast<single>(i));
-  values.event_no_value = static_cast<single>(i);
-  transaction.event_no = number_text(values.event_no_value);
+void show_heading(Entry& entry, int i) {
+  entry.console.clear_screen();
+  entry.console.put_text("THIS IS TRANSACTION  ");
+  entry.console.put_number_line(static_cast<single>(i));
+  entry.values.event_no_value = static_cast<single>(i);
+  entry.transaction.event_no = number_text(entry.values.event_no_value);
+}
 
+// False when the name is too long: the user is told by how many letters.
+bool reference_and_firm_taken(Entry& entry) {
+  Console& console = entry.console;
+  Transaction& transaction = entry.transaction;
   transaction.ref_no = console.ask_text("COMPANY REFERENCE NUMBER ", QuestionMark::yes);
   transaction.firm = console.ask_text("NAME OF FIRM ", QuestionMark::yes);
-  if (transaction.firm.size() > longest_firm) {
-    console.put_text("LENGTH OF NAME TOO LONG BY ");
-    console.put_number(static_cast<single>(transaction.firm.size() - longest_firm));
-    console.put_line(" LETTERS");
-    // Despite its words, a line read ended by Enter.
-    console.ask_text("PRESS ANY KEY AND RE-ENTER DETAILS OF FIRM ", QuestionMark::no);
-    console.ask_text("PRESS ENTER ", QuestionMark::no);
-    return false;
-  }
+  if (transaction.firm.size() <= longest_firm) return true;
+  console.put_text("LENGTH OF NAME TOO LONG BY ");
+  console.put_number(static_cast<single>(transaction.firm.size() - longest_firm));
+  console.put_line(" LETTERS");
+  // Despite its words, a line read ended by Enter.
+  console.ask_text("PRESS ANY KEY AND RE-ENTER DETAILS OF FIRM ", QuestionMark::no);
+  console.ask_text("PRESS ENTER ", QuestionMark::no);
+  return false;
+}
 
-  // The quantity is asked before the date, although the record holds the date first.
+// The quantity is asked before the date, although the record holds the date first.
+bool shares_date_and_rpi_taken(Entry& entry) {
+  Console& console = entry.console;
+  Transaction& transaction = entry.transaction;
   transaction.shares = console.ask_text("QTY SHARES BOUGHT/SOLD ", QuestionMark::yes);
   transaction.trans_date = console.ask_text("DATE OF TRANSACTION ", QuestionMark::yes);
   transaction.trans_rpi = console.ask_text("TRANSACTION RPI", QuestionMark::yes);
   if (transaction.trans_rpi.empty()) transaction.trans_rpi.push_back('1');
-  if (!figures_worked_out(console, [&] {
-        values.trans_rpi_value = store_single(text_value(transaction.trans_rpi));
-      })) {
-    return false;
-  }
+  return figures_worked_out(console, [&] {
+    entry.values.trans_rpi_value = store_single(text_value(transaction.trans_rpi));
+  });
+}
 
+bool value_and_original_cost_taken(Entry& entry) {
+  Console& console = entry.console;
+  Transaction& transaction = entry.transaction;
+  WorkingValues& values = entry.values;
   transaction.value = console.ask_text("VALUE OF TRANSACTION", QuestionMark::yes);
   transaction.orig_cost = console.ask_text("ORIGINAL COST", QuestionMark::yes);
   transaction.orig_date = console.ask_text("DATE OF ORIGINAL COST", QuestionMark::yes);
@@ -82,29 +95,56 @@ bool enter_transaction(Session& session, int i) {
   }
   console.put_text("INDEX ALLOWANCE = ");
   console.put_number_line(values.index_allowance);
+  return true;
+}
 
-  transaction.bought_sold = console.ask_text("SHARES BOUGHT(B) OR SOLD(S) ", QuestionMark::yes);
+bool bought_or_sold_taken(Entry& entry) {
+  Console& console = entry.console;
+  WorkingValues& values = entry.values;
+  entry.transaction.bought_sold =
+      console.ask_text("SHARES BOUGHT(B) OR SOLD(S) ", QuestionMark::yes);
   if (!figures_worked_out(console, [&] {
-        values.indexed_cost = indexed_cost_of(values.index_allowance, transaction.orig_cost);
+        values.indexed_cost = indexed_cost_of(values.index_allowance, entry.transaction.orig_cost);
       })) {
     return false;
   }
   console.put_text("INDEXED COST ");
   console.put_number_line(values.indexed_cost);
+  return true;
+}
 
-  transaction.investor = console.ask_text("INVESTOR R,P OR RP ", QuestionMark::yes);
-  if (!figures_worked_out(console,
-                          [&] { values.gain = gain_of(transaction.value, values.indexed_cost); })) {
+bool investor_taken(Entry& entry) {
+  Console& console = entry.console;
+  WorkingValues& values = entry.values;
+  entry.transaction.investor = console.ask_text("INVESTOR R,P OR RP ", QuestionMark::yes);
+  if (!figures_worked_out(
+          console, [&] { values.gain = gain_of(entry.transaction.value, values.indexed_cost); })) {
     return false;
   }
   console.put_text("CAPITAL GAIN = ");
   console.put_number_line(values.gain);
+  return true;
+}
 
-  // The record takes its three figures together, once all of them have been worked out.
-  transaction.index_allowance_text = number_text(values.index_allowance);
-  transaction.indexed_cost_text = number_text(values.indexed_cost);
-  transaction.gain_text = number_text(values.gain);
-  console.ask_text("PRESS ENTER ", QuestionMark::no);
+// The record takes its three figures together, once all of them have been worked out.
+void record_figures(Entry& entry) {
+  entry.transaction.index_allowance_text = number_text(entry.values.index_allowance);
+  entry.transaction.indexed_cost_text = number_text(entry.values.indexed_cost);
+  entry.transaction.gain_text = number_text(entry.values.gain);
+}
+
+// One transaction screen for slot i. False when the transaction is to be asked again from its
+// heading: the name was too long, or its figures could not be worked out.
+bool enter_transaction(Session& session, int i) {
+  Entry entry{session.console, session.transactions.slot(i), {}};
+  show_heading(entry, i);
+  if (!reference_and_firm_taken(entry)) return false;
+  if (!shares_date_and_rpi_taken(entry)) return false;
+  if (!value_and_original_cost_taken(entry)) return false;
+  if (!bought_or_sold_taken(entry)) return false;
+  if (!investor_taken(entry)) return false;
+  record_figures(entry);
+  entry.console.ask_text("PRESS ENTER ", QuestionMark::no);
   return true;
 }
 

@@ -31,47 +31,58 @@ void offer_field(Console& console, std::string_view label, std::string& field) {
   take_amendment(console, field);
 }
 
-// Every entered field of the transaction, offered in turn below a heading. False when the
-// fields are to be offered again below a new heading: the name is too long, or the figures
-// could not be worked out.
-bool offer_fields(Session& session, Transaction& transaction, const std::string& key) {
-  Console& console = session.console;
+// The transaction being amended, and the figures worked out from its fields so far.
+struct Amendment {
+  Console& console;
+  Transaction& transaction;
   WorkingValues values;
+};
 
+void show_heading(Console& console, const std::string& key) {
   console.put_text("DETAILS OF TRANSACTION  ");
   console.put_text(key);
   console.put_line(" ARE AS FOLLOWS");
   console.put_line("");
+}
 
+// The refused name already stands in the record, so Enter at the next "NAME " keeps it and
+// brings this message again: only a name of at most 16 characters lets the dialogue go on.
+bool reference_and_name_taken(Amendment& amendment) {
+  Console& console = amendment.console;
+  Transaction& transaction = amendment.transaction;
   offer_field(console, "REFERENCE ", transaction.ref_no);
   offer_field(console, "NAME ", transaction.firm);
-  // The refused name already stands in the record, so Enter at the next "NAME " keeps it and
-  // brings this message again: only a name of at most 16 characters lets the dialogue go on.
-  if (transaction.firm.size() > longest_firm) {
-    console.put_text("LENGTH OF NAME TOO LONG BY  ");
-    console.put_number(static_cast<single>(transaction.firm.size() - longest_firm));
-    console.put_line(" LETTERS");
-    console.put_line("");
-    console.ask_text("PRESS ENTER AND RE ENTER DETAILS OF FIRM ", QuestionMark::no);
-    return false;
-  }
+  if (transaction.firm.size() <= longest_firm) return true;
+  console.put_text("LENGTH OF NAME TOO LONG BY  ");
+  console.put_number(static_cast<single>(transaction.firm.size() - longest_firm));
+  console.put_line(" LETTERS");
+  console.put_line("");
+  console.ask_text("PRESS ENTER AND RE ENTER DETAILS OF FIRM ", QuestionMark::no);
+  return false;
+}
+
+// An empty RPI is shown as it stands and takes its default before the user is asked.
+bool date_shares_and_rpi_taken(Amendment& amendment) {
+  Console& console = amendment.console;
+  Transaction& transaction = amendment.transaction;
   offer_field(console, "DATE SHARES BOUGHT/SOLD ", transaction.trans_date);
   offer_field(console, "QTY SHARES BOUGHT/SOLD ", transaction.shares);
-
-  // An empty RPI is shown as it stands and takes its default before the user is asked.
   show_field(console, "TRANSACTION RPI ", transaction.trans_rpi);
   if (transaction.trans_rpi.empty()) transaction.trans_rpi.push_back('1');
   take_amendment(console, transaction.trans_rpi);
-  if (!figures_worked_out(console, [&] {
-        values.trans_rpi_value = store_single(text_value(transaction.trans_rpi));
-      })) {
-    return false;
-  }
+  return figures_worked_out(console, [&] {
+    amendment.values.trans_rpi_value = store_single(text_value(transaction.trans_rpi));
+  });
+}
 
+// Only the index allowance is shown; the indexed cost and the gain are kept unseen.
+bool value_and_original_cost_taken(Amendment& amendment) {
+  Console& console = amendment.console;
+  Transaction& transaction = amendment.transaction;
+  WorkingValues& values = amendment.values;
   offer_field(console, "VALUE OF TRANSACTION ", transaction.value);
   offer_field(console, "ORIGINAL COST ", transaction.orig_cost);
   offer_field(console, "DATE OF ORIGINAL COST ", transaction.orig_date);
-
   show_field(console, "ORIGINAL RPI ", transaction.orig_rpi);
   if (transaction.orig_rpi.empty()) transaction.orig_rpi = transaction.trans_rpi;
   take_amendment(console, transaction.orig_rpi);
@@ -82,22 +93,40 @@ bool offer_fields(Session& session, Transaction& transaction, const std::string&
       })) {
     return false;
   }
-  // Only the index allowance is shown; the indexed cost and the gain are kept unseen.
   console.put_text("INDEX ALLOWANCE ");
   console.put_number_line(values.index_allowance);
+  return true;
+}
 
+bool bought_sold_and_investor_taken(Amendment& amendment) {
+  Console& console = amendment.console;
+  Transaction& transaction = amendment.transaction;
+  WorkingValues& values = amendment.values;
   offer_field(console, "SHARES BOUGHT(B) OR SOLD(S) ", transaction.bought_sold);
   offer_field(console, "INVESTOR R,P OR RP ", transaction.investor);
-  if (!figures_worked_out(console,
-                          [&] { values.gain = gain_of(transaction.value, values.indexed_cost); })) {
-    return false;
-  }
+  return figures_worked_out(console,
+                            [&] { values.gain = gain_of(transaction.value, values.indexed_cost); });
+}
 
-  // The three figures replace the old ones together, so a gain that cannot be worked out
-  // leaves the record with the figures it had.
-  transaction.indexed_cost_text = number_text(values.indexed_cost);
-  transaction.index_allowance_text = number_text(values.index_allowance);
-  transaction.gain_text = number_text(values.gain);
+// The three figures replace the old ones together, so a gain that cannot be worked out
+// leaves the record with the figures it had.
+void record_figures(Amendment& amendment) {
+  amendment.transaction.indexed_cost_text = number_text(amendment.values.indexed_cost);
+  amendment.transaction.index_allowance_text = number_text(amendment.values.index_allowance);
+  amendment.transaction.gain_text = number_text(amendment.values.gain);
+}
+
+// Every entered field of the transaction, offered in turn below a heading. False when the
+// fields are to be offered again below a new heading: the name is too long, or the figures
+// could not be worked out.
+bool offer_fields(Session& session, Transaction& transaction, const std::string& key) {
+  Amendment amendment{session.console, transaction, {}};
+  show_heading(amendment.console, key);
+  if (!reference_and_name_taken(amendment)) return false;
+  if (!date_shares_and_rpi_taken(amendment)) return false;
+  if (!value_and_original_cost_taken(amendment)) return false;
+  if (!bought_sold_and_investor_taken(amendment)) return false;
+  record_figures(amendment);
   return true;
 }
 

@@ -27,21 +27,22 @@ std::string field_form(single x);
 // eight digits and a power of ten ("% 123456.79E+06").
 std::string report_amount(single x);
 
-// The leading number of a text, as a double; 0 when there is none. Raises failure 6 beyond the
-// double range and 13 for a "%" or "&" number out of its range.
+// The leading number of a text, as a double; 0 when there is none. Raises overflow beyond the
+// double range and type_mismatch for a "%" or "&" number out of its range.
 double text_value(std::string_view text);
 
 // A typed number answer: nullopt when refused ("Redo from start"); raises the failure of the
-// conversion (6 for a number too large for a single) for the caller to show.
+// conversion (overflow for a number too large for a single) for the caller to show.
 std::optional<single> read_number_answer(std::string_view line);
 
-// Storing into a single: rounded to nearest, ties to even; failure 6 when too large or not a
-// number, 0 when too small.
+// Storing into a single: rounded to nearest, ties to even; overflow when too large or not
+// a number, 0 when too small.
 single store_single(extended x);
-// A count, slot number or put_spaces argument: nearest whole number, halves to even; failure 6
+// A count, slot number or put_spaces argument: nearest whole number, halves to even; overflow
 // outside -32768 to 32767.
 int whole_number(extended x);
-// a / b at the intermediate precision: failure 11 for division by zero, 6 for 0 / 0.
+// a / b at the intermediate precision: division_by_zero for division by zero,
+// overflow for 0 / 0.
 extended divide(extended a, extended b);
 // The greatest whole number not above x, at the intermediate precision.
 extended floor_of(extended x);

@@ -106,56 +106,60 @@ double decimal_value(const std::string& significant, long long scale) {
   return value;
 }
 
-double read_decimal_number(NumberCursor& cursor, bool& any_digit) {
-  std::string significant;
-  long long scale = 0;
+// The digits of a number and its point: the significant digits kept, the power of ten they
+// stand at moved in `scale`.
+void read_digits(NumberCursor& cursor, bool& any_digit, std::string& significant,
+                 long long& scale) {
   bool point = false;
   for (;;) {
     const char c = cursor.next();
-    if (is_digit(c)) {
-      cursor.take();
-      any_digit = true;
-      const bool leading_zero = significant.empty() && c == '0';
-      if (point) {
-        // Digits after the point beyond the eighteenth are dropped.
-        if (leading_zero) {
-          --scale;
-        } else if (significant.size() < significant_digits_kept) {
-          significant += c;
-          --scale;
-        }
-      } else if (!leading_zero) {
-        // Digits before the point beyond the eighteenth only make the number larger.
-        if (significant.size() < significant_digits_kept) {
-          significant += c;
-        } else {
-          ++scale;
-        }
-      }
-    } else if (c == '.' && !point) {
+    if (c == '.' && !point) {
       cursor.take();
       point = true;
-    } else {
-      break;
+      continue;
     }
-  }
-  const char mark = cursor.next();
-  if (mark == 'E' || mark == 'e' || mark == 'D' || mark == 'd') {
+    if (!is_digit(c)) return;
     cursor.take();
-    bool negative_exponent = false;
-    const char sign = cursor.next();
-    if (sign == '+' || sign == '-') {
-      negative_exponent = sign == '-';
-      cursor.take();
+    any_digit = true;
+    if (significant.empty() && c == '0') {
+      // A leading zero after the point moves the digits after it down.
+      if (point) --scale;
+    } else if (significant.size() < significant_digits_kept) {
+      significant += c;
+      if (point) --scale;
+    } else if (!point) {
+      // Digits before the point beyond the eighteenth only make the number larger; those after
+      // it are dropped.
+      ++scale;
     }
-    long long exponent = 0;
-    while (is_digit(cursor.next())) {
-      // Kept below any bound that matters, so that a run of digits cannot overflow it.
-      if (exponent < 1'000'000) exponent = exponent * 10 + (cursor.next() - '0');
-      cursor.take();
-    }
-    scale += negative_exponent ? -exponent : exponent;
   }
+}
+
+// The exponent after E or D (either case), with its sign; 0 when there is none.
+long long read_exponent(NumberCursor& cursor) {
+  const char mark = cursor.next();
+  if (mark != 'E' && mark != 'e' && mark != 'D' && mark != 'd') return 0;
+  cursor.take();
+  bool negative_exponent = false;
+  const char sign = cursor.next();
+  if (sign == '+' || sign == '-') {
+    negative_exponent = sign == '-';
+    cursor.take();
+  }
+  long long exponent = 0;
+  while (is_digit(cursor.next())) {
+    // Kept below any bound that matters, so that a run of digits cannot overflow it.
+    if (exponent < 1'000'000) exponent = exponent * 10 + (cursor.next() - '0');
+    cursor.take();
+  }
+  return negative_exponent ? -exponent : exponent;
+}
+
+double read_decimal_number(NumberCursor& cursor, bool& any_digit) {
+  std::string significant;
+  long long scale = 0;
+  read_digits(cursor, any_digit, significant, scale);
+  scale += read_exponent(cursor);
   return decimal_value(significant, scale);
 }
 

@@ -15,29 +15,63 @@ namespace travo {
 
 namespace {
 
-// The PDF module as the program loads it: beside the program in the build tree, in lib/travo
-// beside its bin when installed. Nothing is kept here: the dynamic loader keeps a module once
-// loaded, and opening it again only counts one more use of it. A module that is missing or
-// cannot be loaded (a library of its own missing) is as no font found.
-const PdfModule* pdf_module() {
+// The PDF module as the program loads it, or why it has none.
+struct LoadedPdfModule {
+  const PdfModule* module = nullptr;
+  std::string why_none;
+};
+
+constexpr const char* module_name = "travo-pdf.so";
+
+std::string loader_error() {
+  const char* error = ::dlerror();
+  return error != nullptr ? error : "the dynamic loader gave no reason";
+}
+
+// The module beside the program in the build tree, or in lib/travo beside its bin when
+// installed. Nothing is kept here: the dynamic loader keeps a module once loaded, and opening
+// it again only counts one more use of it. A module that is there but cannot be loaded (a
+// library of its own missing) is told as that, not as missing.
+LoadedPdfModule load_pdf_module() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return nullptr;
+  if (error) {
+    return {nullptr, std::string("the PDF module ") + module_name +
+                         " cannot be looked for: the program's own place is unknown (" +
+                         error.message() + ")"};
+  }
   const std::filesystem::path here = program.parent_path();
-  for (const std::filesystem::path& place :
-       {here / "travo-pdf.so", here / ".." / "lib" / "travo" / "travo-pdf.so"}) {
+  const std::filesystem::path installed = (here / ".." / "lib" / "travo").lexically_normal();
+  std::string refused;
+  for (const std::filesystem::path& folder : {here, installed}) {
+    const std::filesystem::path place = folder / module_name;
     void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) continue;
+    if (module == nullptr) {
+      if (refused.empty() && std::filesystem::exists(place, error)) {
+        refused = "the PDF module " + place.string() + " cannot be loaded: " + loader_error();
+      }
+      continue;
+    }
     void* entry = ::dlsym(module, "travo_pdf_module_1");
     if (entry != nullptr) {
       const PdfModule* (*entry_point)() = nullptr;
       std::memcpy(&entry_point, &entry, sizeof entry_point);
-      return entry_point();
+      return {entry_point(), {}};
+    }
+    if (refused.empty()) {
+      refused = "the PDF module " + place.string() + " is not one of this program's build";
     }
     ::dlclose(module);
   }
-  return nullptr;
+  if (!refused.empty()) return {nullptr, refused};
+  return {nullptr, std::string("the PDF module ") + module_name +
+                       " was not found beside the program (" + here.string() + ") nor in " +
+                       installed.string()};
 }
+
+constexpr const char* no_font =
+    "no monospaced font with every character of code page 437 was found (fonts-dejavu-core has "
+    "one)";
 
 }  // namespace
 
@@ -51,17 +85,23 @@ PaperSize paper_size_of(const Settings& settings) {
 }
 
 bool pdf_font_found() {
-  const PdfModule* module = pdf_module();
-  return module != nullptr && module->font_found();
+  const LoadedPdfModule loaded = load_pdf_module();
+  return loaded.module != nullptr && loaded.module->font_found();
+}
+
+void require_pdf_font() {
+  const LoadedPdfModule loaded = load_pdf_module();
+  if (loaded.module == nullptr) printer_failure(FailureCode::device_unavailable, loaded.why_none);
+  if (!loaded.module->font_found()) printer_failure(FailureCode::device_unavailable, no_font);
 }
 
 std::string pdf_of(const PrintedPaper& paper, PaperSize size) {
-  const PdfModule* module = pdf_module();
-  if (module == nullptr) printer_failure(FailureCode::device_unavailable);
+  const LoadedPdfModule loaded = load_pdf_module();
+  if (loaded.module == nullptr) printer_failure(FailureCode::device_unavailable, loaded.why_none);
   std::string document;
-  switch (module->document_of(paper.pages(), paper.widest_line(), size, document)) {
+  switch (loaded.module->document_of(paper.pages(), paper.widest_line(), size, document)) {
     case PdfMade::made: break;
-    case PdfMade::no_font: printer_failure(FailureCode::device_unavailable);
+    case PdfMade::no_font: printer_failure(FailureCode::device_unavailable, no_font);
     case PdfMade::not_made: printer_failure(FailureCode::device_io_error);
   }
   return document;

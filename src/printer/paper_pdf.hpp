@@ -19,11 +19,17 @@ PaperSize paper_size_of(const Settings& settings);
 
 // Whether fontconfig knows a monospaced font with every character of code page 437. The code
 // that draws PDFs is a module of its own (printer/paper_pdf_module.hpp), loaded here at the
-// first PDF; a module that cannot be loaded is as no font found.
+// first PDF, from beside the program (the build tree) or from lib/travo beside its bin
+// (installed); without a module there is no font to draw with.
 bool pdf_font_found();
 
-// The PDF document of the paper. Raises device_unavailable (printer origin) when no font is
-// found or the module cannot be loaded, device_io_error when the document cannot be made.
+// The same as a printer failure: device_unavailable when there is no font, its detail the
+// cause (no PDF module where it was looked for, one that would not load, or no such font).
+void require_pdf_font();
+
+// The PDF document of the paper. Raises device_unavailable (printer origin) when there is no
+// font, with its cause as for require_pdf_font, and device_io_error when the document cannot
+// be made.
 std::string pdf_of(const PrintedPaper& paper, PaperSize size);
 
 }  // namespace travo

@@ -23,7 +23,7 @@ std::string date_and_time_now() {
   localtime_r(&now, &local);
   char text[32];
   const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
-  return std::string(text, length);
+  return {text, length};
 }
 
 bool write_whole(int fd, std::string_view bytes) {
@@ -53,7 +53,7 @@ class PdfPrinterPort : public PrinterPort {
 
   void connect() override {
     if (fd_ >= 0) return;
-    if (!pdf_font_found()) printer_failure(FailureCode::device_unavailable);
+    require_pdf_font();
     open_new_file();
     bytes_.clear();
   }

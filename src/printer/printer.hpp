@@ -37,10 +37,11 @@ class Printer {
   // The printer file: only between open_printer_file and close_all_files.
   OutputTarget& file();
 
-  // The channel uses the width (1 to 255, else failure 5) from now on; a printer file opened
-  // later takes it.
+  // The channel uses the width (1 to 255, else illegal_function_call) from now on; a printer file
+  // opened later takes it.
   void set_printer_width(int width);
-  // Opens the printer file with the printer's width; raises 68 when the port is missing.
+  // Opens the printer file with the printer's width; raises device_unavailable when the port is
+  // missing.
   void open_printer_file();
   // Closes the printer file and the channel's connection. Width and column stay.
   void close_all_files();

@@ -3,6 +3,8 @@
 #include <linux/lp.h>
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "base/failure.hpp"
 #include "printer/pdf_printer_port.hpp"
 
@@ -33,6 +35,10 @@ std::unique_ptr<PrinterPort> choose_printer_port(const Settings& settings) {
 // The status lines as the lp driver reads them: the error line is active low, and only when it
 // is down do paper out and deselection say what the fault is.
 void printer_failure(FailureCode code) { throw Failure{code, FailureOrigin::printer}; }
+
+void printer_failure(FailureCode code, std::string detail) {
+  throw Failure{code, FailureOrigin::printer, {}, std::move(detail)};
+}
 
 std::optional<FailureCode> printer_status_code(int status) {
   if ((status & LP_PERRORP) != 0) return std::nullopt;

@@ -62,5 +62,7 @@ std::optional<FailureCode> printer_status_code(int status);
 
 // Raises the code as a failure of the printer, the origin the printer step and the trap know.
 [[noreturn]] void printer_failure(FailureCode code);
+// The same, with the cause told off the screen (Failure::detail).
+[[noreturn]] void printer_failure(FailureCode code, std::string detail);
 
 }  // namespace travo

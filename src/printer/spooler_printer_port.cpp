@@ -14,19 +14,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 
 #include "base/failure.hpp"
 #include "printer/port_write.hpp"
 #include "printer/printer_port.hpp"
-
-extern char** environ;
 
 namespace travo {
 

@@ -6,7 +6,7 @@ namespace {
 
 // Both factors are exact in binary; the thousand is a single and the hundred a double, as the
 // register's arithmetic has always held them.
-constexpr single thousandths = 1000.0f;
+constexpr single thousandths = 1000.0F;
 constexpr double hundredths = 100.0;
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 namespace travo {
 
-// The ratio of the two RPI figures, floored to three decimals. Raises failure 11 when the
-// original RPI is 0, 6 when both are 0 or the ratio is too large for a single.
+// The ratio of the two RPI figures, floored to three decimals. Raises division_by_zero when
+// the original RPI is 0, overflow when both are 0 or the ratio is too large for a single.
 single index_allowance_of(single trans_rpi_value, single orig_rpi_value);
 // The original cost (as typed) times the index allowance, floored to two decimals.
 single indexed_cost_of(single index_allowance, std::string_view orig_cost);

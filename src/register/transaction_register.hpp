@@ -47,7 +47,8 @@ inline constexpr std::array<TransactionText, 15> transaction_fields = {
 
 class TransactionRegister {
  public:
-  // Slot j, 1 to 90. Any other number raises failure 9: nothing ever reaches past the table.
+  // Slot j, 1 to 90. Any other number raises subscript_out_of_range: nothing ever reaches past the
+  // table.
   Transaction& slot(int j);
   const Transaction& slot(int j) const;
 

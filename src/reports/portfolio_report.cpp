@@ -1,8 +1,8 @@
 #include "reports/portfolio_report.hpp"
 
 #include "base/upper_case.hpp"
+#include "console/console.hpp"
 #include "numbers/numbers.hpp"
-#include "session/session.hpp"
 
 namespace travo {
 
@@ -32,15 +32,7 @@ std::string portfolio_title(const YearHeader& header, Portfolio portfolio) {
   return header.portfolio_name_r + "'S INVESTMENT CHANGES";
 }
 
-// The answer picks the portfolio by its letter, never by its display name; anything else is R.
-Portfolio portfolio_of(const std::string& answer) {
-  const std::string letter = upper_case(answer);
-  if (letter == "P") return Portfolio::p;
-  if (letter == "RP") return Portfolio::rp;
-  return Portfolio::r;
-}
-
-// The running values of one report.
+// The running values of one section.
 struct Totals {
   single value_total = 0;
   single cost_total = 0;
@@ -63,6 +55,19 @@ void first_columns(OutputTarget& out, const Transaction& t) {
   put_text(out, t.trans_rpi);
   put_report_amount(out, single_value(t.shares));
   put_report_amount(out, single_value(t.value));
+}
+
+void line(ReportDevice& device, std::string_view text) {
+  device.step([&](OutputTarget& out) { put_line(out, text); });
+}
+
+void end_line(ReportDevice& device) { line(device, ""); }
+
+void sold_heading(ReportDevice& device) { device.sold_columns_heading(); }
+
+void bought_heading(ReportDevice& device) {
+  device.step([&](OutputTarget& out) { put_text(out, bought_columns_heading); });
+  end_line(device);
 }
 
 void write_sold_line(ReportDevice& device, const Transaction& t, Totals& totals) {
@@ -94,39 +99,15 @@ void write_bought_line(ReportDevice& device, const Transaction& t, Totals& total
   totals.value_total = added(totals.value_total, single_value(t.value));
 }
 
-void line(ReportDevice& device, std::string_view text) {
-  device.step([&](OutputTarget& out) { put_line(out, text); });
+void totals_heading(OutputTarget& out) {
+  put_spaces(out, 42);
+  put_text(out, "TOTALS");
+  put_spaces(out, 6);
 }
 
-void end_line(ReportDevice& device) { line(device, ""); }
-
-void sold_section(Session& session, ReportDevice& device, Portfolio portfolio, Totals& totals) {
-  const ReportLayout& layout = device.layout();
-  line(device, "INVESTMENTS SOLD");
-  end_line(device);
-  device.sold_columns_heading();
-  bool listed = false;
-  const int count = session.header.transaction_count;
-  for (int i = 1; i <= count; ++i) {
-    const Transaction& t = session.transactions.slot(i);
-    if (!belongs_to(t, portfolio) || t.bought_sold == "B") continue;
-    listed = true;
-    device.before_report_line();
-    write_sold_line(device, t, totals);
-  }
-  device.walk_ended(Section::sold, portfolio);
-  if (!listed) {
-    device.step([&](OutputTarget& out) {
-      put_spaces(out, layout.blanks_before_sold_none[index_of(portfolio)]);
-      put_line(out, "NO TRANSACTIONS");
-    });
-    return;
-  }
-  end_line(device);
+void sold_totals(ReportDevice& device, Portfolio portfolio, const Totals& totals) {
   device.step([&](OutputTarget& out) {
-    put_spaces(out, 42);
-    put_text(out, "TOTALS");
-    put_spaces(out, 6);
+    totals_heading(out);
     put_report_amount(out, totals.value_total);
     put_report_amount(out, totals.cost_total);
     put_spaces(out, 35);
@@ -134,47 +115,90 @@ void sold_section(Session& session, ReportDevice& device, Portfolio portfolio, T
   });
   end_line(device);
   device.step([&](OutputTarget& out) {
-    put_spaces(out, layout.blanks_before_net_gain[index_of(portfolio)]);
+    put_spaces(out, device.layout().blanks_before_net_gain[index_of(portfolio)]);
     put_text(out, "NET GAIN/LOSS= ");
     put_number_line(out, totals.net_gain);
   });
-  totals = Totals{};
 }
 
-void bought_section(Session& session, ReportDevice& device, Portfolio portfolio, Totals& totals) {
-  const ReportLayout& layout = device.layout();
-  line(device, "INVESTMENTS BOUGHT");
-  end_line(device);
-  device.step([&](OutputTarget& out) { put_text(out, bought_columns_heading); });
-  end_line(device);
-  bool listed = false;
-  const int count = session.header.transaction_count;
-  for (int i = 1; i <= count; ++i) {
-    const Transaction& t = session.transactions.slot(i);
-    if (!belongs_to(t, portfolio) || t.bought_sold == "S") continue;
-    listed = true;
-    device.before_report_line();
-    write_bought_line(device, t, totals);
-  }
-  device.walk_ended(Section::bought, portfolio);
-  if (!listed) {
-    device.step([&](OutputTarget& out) {
-      put_spaces(out, layout.blanks_before_bought_none[index_of(portfolio)]);
-      put_line(out, "NO TRANSACTIONS");
-    });
-    return;
-  }
-  end_line(device);
+void bought_totals(ReportDevice& device, Portfolio portfolio, const Totals& totals) {
   device.step([&](OutputTarget& out) {
-    put_spaces(out, 42);
-    put_text(out, "TOTALS");
-    put_spaces(out, 6);
+    totals_heading(out);
     put_report_amount(out, totals.value_total);
   });
   end_line(device);
   // Only the report of R leaves a blank line under its last total.
   if (portfolio == Portfolio::r) end_line(device);
-  totals.value_total = 0;
+}
+
+// What makes one section of the report what it is; the walk over the register is the same.
+struct ReportSection {
+  Section section;
+  std::string_view title;
+  // The letter of the lines that belong to the other section: every other line of the
+  // portfolio, whatever its letter, is listed here.
+  std::string_view other_section_letter;
+  std::array<int, 3> ReportLayout::*blanks_before_none;
+  void (*columns_heading)(ReportDevice& device);
+  void (*report_line)(ReportDevice& device, const Transaction& t, Totals& totals);
+  void (*totals_lines)(ReportDevice& device, Portfolio portfolio, const Totals& totals);
+};
+
+constexpr ReportSection sold_section{
+    .section = Section::sold,
+    .title = "INVESTMENTS SOLD",
+    .other_section_letter = "B",
+    .blanks_before_none = &ReportLayout::blanks_before_sold_none,
+    .columns_heading = sold_heading,
+    .report_line = write_sold_line,
+    .totals_lines = sold_totals,
+};
+
+constexpr ReportSection bought_section{
+    .section = Section::bought,
+    .title = "INVESTMENTS BOUGHT",
+    .other_section_letter = "S",
+    .blanks_before_none = &ReportLayout::blanks_before_bought_none,
+    .columns_heading = bought_heading,
+    .report_line = write_bought_line,
+    .totals_lines = bought_totals,
+};
+
+void write_section(const ReportSection& section, const YearHeader& header,
+                   const TransactionRegister& transactions, ReportDevice& device,
+                   Portfolio portfolio) {
+  line(device, section.title);
+  end_line(device);
+  section.columns_heading(device);
+  Totals totals;
+  bool listed = false;
+  for (int i = 1; i <= header.transaction_count; ++i) {
+    const Transaction& t = transactions.slot(i);
+    if (!belongs_to(t, portfolio) || t.bought_sold == section.other_section_letter) continue;
+    listed = true;
+    device.before_report_line();
+    section.report_line(device, t, totals);
+  }
+  device.walk_ended(section.section, portfolio);
+  if (!listed) {
+    device.step([&](OutputTarget& out) {
+      put_spaces(out, (device.layout().*section.blanks_before_none)[index_of(portfolio)]);
+      put_line(out, "NO TRANSACTIONS");
+    });
+    return;
+  }
+  end_line(device);
+  section.totals_lines(device, portfolio, totals);
+}
+
+void write_title(const YearHeader& header, ReportDevice& device, Portfolio portfolio) {
+  const std::string title = portfolio_title(header, portfolio);
+  const int width = device.layout().title_width[index_of(portfolio)];
+  device.step([&](OutputTarget& out) {
+    put_spaces(out, whole_number(static_cast<extended>(width - length_of(title)) / 2.0L));
+    put_line(out, title);
+  });
+  end_line(device);
 }
 
 }  // namespace
@@ -197,13 +221,9 @@ single rounded_gain(const std::string& gain_text) {
   return store_single(floor_of(static_cast<extended>(g) * 100.0L) / 100.0L);
 }
 
-void portfolio_report(Session& session, ReportDevice& device) {
-  const YearHeader& header = session.header;
+void portfolio_report(const YearHeader& header, const TransactionRegister& transactions,
+                      ReportDevice& device, const ChoosePortfolio& choose_portfolio) {
   const ReportLayout& layout = device.layout();
-  Totals totals;
-  const std::array<std::string, 3> titles{portfolio_title(header, Portfolio::r),
-                                          portfolio_title(header, Portfolio::p),
-                                          portfolio_title(header, Portfolio::rp)};
 
   // Until portfolio R has been given a name there is no report to show.
   if (header.portfolio_name_r == "R") {
@@ -223,20 +243,25 @@ void portfolio_report(Session& session, ReportDevice& device) {
   });
   end_line(device);
 
-  const Portfolio portfolio =
-      portfolio_of(session.console.ask_text("WHICH PORTFOLIO R,P OR RP ", QuestionMark::yes));
-
-  const std::string& title = titles[index_of(portfolio)];
-  const int width = layout.title_width[index_of(portfolio)];
-  device.step([&](OutputTarget& out) {
-    put_spaces(out, whole_number(static_cast<extended>(width - length_of(title)) / 2.0L));
-    put_line(out, title);
-  });
-  end_line(device);
-  sold_section(session, device, portfolio, totals);
+  const Portfolio portfolio = choose_portfolio();
+  write_title(header, device, portfolio);
+  write_section(sold_section, header, transactions, device, portfolio);
   device.between_sections();
-  bought_section(session, device, portfolio, totals);
+  write_section(bought_section, header, transactions, device, portfolio);
   device.end_sequence(portfolio);
+}
+
+ChoosePortfolio ask_portfolio(Console& console) {
+  return [&console] {
+    return portfolio_of_answer(console.ask_text("WHICH PORTFOLIO R,P OR RP ", QuestionMark::yes));
+  };
+}
+
+Portfolio portfolio_of_answer(std::string_view answer) {
+  const std::string letter = upper_case(answer);
+  if (letter == "P") return Portfolio::p;
+  if (letter == "RP") return Portfolio::rp;
+  return Portfolio::r;
 }
 
 }  // namespace travo

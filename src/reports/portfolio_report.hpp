@@ -3,17 +3,23 @@
 // gain or loss, then the bought lines with their total. It is written once, for a ReportDevice
 // (the screen or the printer), which supplies its layout constants and what belongs to it
 // alone: its sold column heading, the end of a sold line, its pauses and its end sequences.
+//
+// The report takes what it reads and nothing more: the year's header and register, the device
+// it is written on, and a way to learn which portfolio it is of. So the menu's V and P and the
+// command line's `travo report` run the same report, each from what it has.
 
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "output/output_target.hpp"
+#include "register/transaction_register.hpp"
+#include "register/year_header.hpp"
 
 namespace travo {
 
-struct Session;
-struct Transaction;
+class Console;
 
 enum class Portfolio { r, p, rp };
 enum class Section { sold, bought };
@@ -51,8 +57,23 @@ class ReportDevice {
   virtual void end_sequence(Portfolio portfolio) = 0;
 };
 
-// The whole report on the device; the question of the portfolio is asked on the screen.
-void portfolio_report(Session& session, ReportDevice& device);
+// Which portfolio the report is of, asked once the financial year and the date stand at its
+// head: the menu asks the user (ask_portfolio), the command line has its answer already.
+using ChoosePortfolio = std::function<Portfolio()>;
+
+// The whole report of the year on the device, the portfolio chosen after its first lines. Until
+// portfolio R has been given a name there is no report: the portfolio is not asked and only the
+// device's end sequence of R comes. Raises the failure of a number text that cannot be read or
+// of a total too large for a single.
+void portfolio_report(const YearHeader& header, const TransactionRegister& transactions,
+                      ReportDevice& device, const ChoosePortfolio& choose_portfolio);
+
+// The menu's question, "WHICH PORTFOLIO R,P OR RP ?", asked on the console when chosen.
+ChoosePortfolio ask_portfolio(Console& console);
+
+// The portfolio an answer picks, by its letter in any case, never by its display name: "P",
+// "RP", and R for anything else.
+Portfolio portfolio_of_answer(std::string_view answer);
 
 // The two-decimal gain a sold line adds to the net gain, worked from its gain text alone.
 single rounded_gain(const std::string& gain_text);

@@ -10,9 +10,10 @@ namespace travo {
 
 struct Session;
 
-// Runs step; a printer failure of 24, 25 or 27 is told (25 without its text), followed by
-// "TURN PRINTER ON, THEN PRESS ANY KEY TO CONTINUE" and a key, and the step runs again; after
-// Esc the failure passes to the caller, as any other failure does.
+// Runs step; a printer failure of `FailureCode::device_timeout` (24), `FailureCode::device_fault`
+// (25) or `FailureCode::out_of_paper` (27) is told (a device fault without its text), followed
+// by "TURN PRINTER ON, THEN PRESS ANY KEY TO CONTINUE" and a key, and the step runs again;
+// after Esc the failure passes to the caller, as any other failure does.
 void printer_step(Session& session, const std::function<void()>& step);
 
 }  // namespace travo

@@ -22,7 +22,8 @@ const ReportLayout screen_layout{
 // sections and at the end.
 class ScreenReportDevice : public ReportDevice {
  public:
-  explicit ScreenReportDevice(Session& session) : session_(session), console_(session.console) {}
+  ScreenReportDevice(Console& console, const YearHeader& header)
+      : console_(console), header_(header) {}
 
   const ReportLayout& layout() const override { return screen_layout; }
 
@@ -61,7 +62,7 @@ class ScreenReportDevice : public ReportDevice {
     switch (portfolio) {
       case Portfolio::r:
         pause();
-        if (session_.header.portfolio_name_p == "P") pause();
+        if (header_.portfolio_name_p == "P") pause();
         console_.put_line("");
         pause();
         break;
@@ -80,8 +81,8 @@ class ScreenReportDevice : public ReportDevice {
  private:
   void pause() { console_.ask_text("PRESS ENTER", QuestionMark::no); }
 
-  Session& session_;
   Console& console_;
+  const YearHeader& header_;
   int line_count_ = 0;
 };
 
@@ -89,8 +90,8 @@ class ScreenReportDevice : public ReportDevice {
 
 void show_portfolio_report(Session& session) {
   session.console.clear_screen();
-  ScreenReportDevice screen(session);
-  portfolio_report(session, screen);
+  ScreenReportDevice screen(session.console, session.header);
+  portfolio_report(session.header, session.transactions, screen, ask_portfolio(session.console));
 }
 
 }  // namespace travo

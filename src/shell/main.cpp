@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/failure.hpp"
+#include "base/printable_text.hpp"
 #include "commands/command_line.hpp"
 #include "session/session.hpp"
 #include "shell/start_up.hpp"
@@ -52,15 +53,6 @@ void print_usage(std::FILE* out) {
       out);
 }
 
-// An argument is echoed on one line: control characters would break the line or the terminal.
-std::string printable(const char* argument) {
-  std::string text;
-  for (const char* c = argument; *c != '\0'; ++c) {
-    text += (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) ? '?' : *c;
-  }
-  return text;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,10 +71,10 @@ int main(int argc, char** argv) {
     }
     if (argc > 2) {
       std::fprintf(stderr, "travo: too many arguments, from '%s' on (see travo --help)\n",
-                   printable(argv[2]).c_str());
+                   travo::printable(argv[2]).c_str());
     } else {
       std::fprintf(stderr, "travo: unknown argument '%s' (see travo --help)\n",
-                   printable(argv[1]).c_str());
+                   travo::printable(argv[1]).c_str());
     }
     return 2;
   }

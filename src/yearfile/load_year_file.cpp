@@ -49,7 +49,7 @@ void load_year_file(Session& session) {
     if (!bytes) throw year_file_too_large().failure;
     std::variant<YearFileContents, YearFileDamage> read = read_year_file_bytes(*bytes);
     if (const auto* damage = std::get_if<YearFileDamage>(&read)) throw damage->failure;
-    YearFileContents& contents = std::get<YearFileContents>(read);
+    auto& contents = std::get<YearFileContents>(read);
     // Slots above the new count keep their old texts; they are free and nothing shows them.
     for (int i = 1; i <= contents.header.transaction_count; ++i) {
       session.transactions.slot(i) =

@@ -15,7 +15,7 @@ namespace travo {
 
 // No year file is larger: 90 transactions of fifteen texts of 255 characters are under 400 KB.
 // A file above this is refused before it is read.
-inline constexpr std::size_t max_year_file_bytes = 1024 * 1024;
+inline constexpr std::size_t max_year_file_bytes = std::size_t{1024} * 1024;
 
 // A year file taken whole: its header record (transaction_count says how many transactions
 // followed it) and its transactions, in order.
@@ -24,7 +24,7 @@ struct YearFileContents {
   std::vector<Transaction> transactions;
 };
 
-// Why a year file is refused: the failure the load raises (code 62, input past end of file;
+// Why a year file is refused: the failure the load raises (input_past_end_of_file;
 // its text, when it has one, is the message the load shows), and the line of the file the
 // fault stands in, counted from 1: the first line of the record that is damaged or cut short,
 // or of what stands after the last record. 0 when the fault is not in one line (too large).

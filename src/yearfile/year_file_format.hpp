@@ -66,7 +66,8 @@ class YearFileReader {
   explicit YearFileReader(std::string_view bytes);
 
   // The next field and what follows it. A number field comes back as its text, for the
-  // caller to convert. Raises failure 62 when the data ends before the field has begun.
+  // caller to convert. Raises input_past_end_of_file when the data ends before the field has
+  // begun.
   Field next_field(FieldKind kind);
   std::string read_field(FieldKind kind) { return next_field(kind).text; }
 

@@ -57,7 +57,8 @@ std::string transaction_bytes(const Transaction& transaction) {
 std::string year_file_bytes(const TransactionRegister& transactions, const YearHeader& header) {
   // The whole file is built in one buffer, sized for a year of ordinary texts at once.
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(128 + 128 * header.transaction_count));
+  bytes.reserve(std::size_t{128} +
+                std::size_t{128} * static_cast<std::size_t>(header.transaction_count));
   append_record(bytes, std::initializer_list<RecordField>{
                            header.portfolio_name_r, header.portfolio_name_p,
                            header.portfolio_name_rp, static_cast<single>(header.transaction_count),

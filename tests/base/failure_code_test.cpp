@@ -74,6 +74,12 @@ TEST(FailureCode, AFailureWithoutTextOfItsOwnSaysTheStandardText) {
   EXPECT_EQ(failure_text(Failure{FailureCode::input_past_end_of_file, FailureOrigin::year_file_load,
                                  "YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS"}),
             "YEAR FILE HOLDS MORE THAN 90 TRANSACTIONS");
+  // The cause told off the screen never changes what the screen says.
+  EXPECT_EQ(failure_text(Failure{FailureCode::device_unavailable,
+                                 FailureOrigin::printer,
+                                 {},
+                                 "the PDF module travo-pdf.so was not found"}),
+            "Device unavailable");
 }
 
 TEST(FailureCode, ShowsItsNumberAndTextInAMessage) {

@@ -38,7 +38,7 @@ Year year_of(const std::string& bytes) {
 
 TEST(PrintedReport, IsByteForByteWhatPPrints) {
   const Year year = year_of(two_sold_of_p);
-  EXPECT_EQ(printed_report(year.header, year.transactions, "P"),
+  EXPECT_EQ(printed_report(year.header, year.transactions, Portfolio::p),
             read_bytes(TRAVO_FIXTURES "/reports/print_portfolio_p_two_sold.prn"));
 }
 
@@ -49,24 +49,24 @@ TEST(PrintedReport, TheJourneysTwoPrintedReportsWithPortfolioRNamedInTheFile) {
   // The run printed the gate's blank line first, then P and R.
   const std::string printed = read_bytes(TRAVO_FIXTURES "/journey/printer-run2.prn");
   const std::string gate = read_bytes(TRAVO_FIXTURES "/journey/printer-run1.prn");
-  EXPECT_EQ(gate + printed_report(year.header, year.transactions, "P") +
-                printed_report(year.header, year.transactions, "R"),
+  EXPECT_EQ(gate + printed_report(year.header, year.transactions, Portfolio::p) +
+                printed_report(year.header, year.transactions, Portfolio::r),
             printed);
 }
 
 TEST(PrintedReport, UntilPortfolioRHasANameItIsTheOneBlankLineOfTheGate) {
   const Year year = year_of(read_bytes(TRAVO_FIXTURES "/journey/1989BS"));
-  for (const char* portfolio : {"R", "P", "RP"}) {
+  for (const Portfolio portfolio : {Portfolio::r, Portfolio::p, Portfolio::rp}) {
     EXPECT_EQ(printed_report(year.header, year.transactions, portfolio),
               read_bytes(TRAVO_FIXTURES "/journey/printer-run1.prn"))
-        << portfolio;
+        << static_cast<int>(portfolio);
   }
 }
 
 TEST(PrintedReport, AsTextTheSoldLinesAreWholeAndEveryLineEndsOnce) {
   const Year year = year_of(two_sold_of_p);
   PrintedPaper paper;
-  paper.feed(printed_report(year.header, year.transactions, "P"));
+  paper.feed(printed_report(year.header, year.transactions, Portfolio::p));
   const std::string text = paper_text(paper);
   EXPECT_EQ(text.find('\r'), std::string::npos);
   EXPECT_NE(

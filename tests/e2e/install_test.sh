@@ -104,6 +104,8 @@ if command -v groff > /dev/null; then
     grep -q "^$section\$" <<<"$text" || fail "the manual page has no section $section"
   done
   pass "the manual page formats without warnings and has its sections"
+elif [ "${CI:-}" = true ]; then
+  fail "groff is not installed (Debian package groff-base), and under CI every tool is"
 else
-  echo "groff is not installed: the manual page's formatting is not checked"
+  echo "groff is not installed (groff-base): the manual page's formatting is not checked"
 fi

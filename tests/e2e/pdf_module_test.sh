@@ -1,7 +1,7 @@
 # The PDF module: the program does not link cairo or fontconfig (so that a run that makes no
 # PDF does not load them and the twenty libraries they bring); travo-pdf.so does, and the
 # program loads it from beside itself at its first PDF. A program without its module makes no
-# PDF and says what it says when no font is found.
+# PDF and says where it looked for the module; one whose module will not load says why.
 # Usage: bash pdf_module_test.sh <travo> <fixtures>
 
 set -u
@@ -39,7 +39,7 @@ for library in libcairo libfontconfig; do
 done
 pass "travo links neither cairo nor fontconfig; travo-pdf.so links both"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/travo-pdf-module.XXXXXX")
+work=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/travo-pdf-module.XXXXXX")")
 trap 'rm -rf "$work"' EXIT
 cp "$travo" "$work/travo"
 
@@ -48,9 +48,34 @@ cp "$travo" "$work/travo"
 status=$?
 [ "$status" = 1 ] || fail "without its module: status $status, not 1"
 [ ! -e "$work/alone.pdf" ] || fail "without its module a PDF was made"
-grep -qF "travo report: no PDF can be made: no monospaced font" "$work/err" ||
-  fail "without its module: [$(cat "$work/err")]"
-pass "a program without travo-pdf.so beside it makes no PDF and says no font was found, status 1"
+missing="travo report: no PDF can be made: the PDF module travo-pdf.so was not found beside the \
+program ($work) nor in $(dirname "$work")/lib/travo"
+[ "$(cat "$work/err")" = "$missing" ] || fail "without its module: [$(cat "$work/err")]"
+pass "a program without travo-pdf.so beside it makes no PDF and says where it looked, status 1"
+
+# The menu's P on a folder of PDFs shows what it shows for any printer that cannot be reached;
+# the cause is for the sub-command's message only.
+printf '\nc:\\\nP\nx\nL\n' |
+  env TRAVO_DRIVE_C="$work" TRAVO_PRINTER="pdf:$work" timeout 10 "$work/travo" \
+    > "$work/out" 2> "$work/err"
+status=$?
+[ "$status" = 0 ] || fail "the menu's P without its module: status $status, not 0"
+[ "$(grep -x -A2 'Device unavailable' "$work/out")" = "Device unavailable
+
+PRESS ANY KEY TO CONTINUE" ] || fail "the menu's P without its module: [$(cat "$work/out")]"
+[ ! -s "$work/err" ] || fail "the menu's P without its module: on standard error [$(cat "$work/err")]"
+[ -z "$(find "$work" -name '*.pdf')" ] || fail "the menu's P without its module made a PDF"
+pass "the menu's P without travo-pdf.so says Device unavailable, as for any unreachable printer"
+
+echo "not a module" > "$work/travo-pdf.so"
+"$work/travo" report --portfolio P --format pdf --output "$work/junk.pdf" "$year" \
+  > "$work/out" 2> "$work/err"
+status=$?
+[ "$status" = 1 ] || fail "with a module that will not load: status $status, not 1"
+[ ! -e "$work/junk.pdf" ] || fail "with a module that will not load a PDF was made"
+grep -qF "travo report: no PDF can be made: the PDF module $work/travo-pdf.so cannot be loaded: " \
+  "$work/err" || fail "with a module that will not load: [$(cat "$work/err")]"
+pass "a travo-pdf.so that will not load is told as that, status 1"
 
 cp "$module" "$work/travo-pdf.so"
 "$work/travo" report --portfolio P --format pdf --output "$work/beside.pdf" "$year" \

@@ -3,20 +3,18 @@
 # killed there with SIGKILL: the year file is whole and the two temporary files of that save
 # are in the folder. One more save removes them, keeps the year it replaced as the backup, and
 # leaves nothing else. Then saves killed at random moments, and one more save: the year file
-# loads and nothing else is left. Skipped when strace is not installed or may not trace.
+# loads and nothing else is left. Skipped when strace may not trace here, and when strace is not
+# installed (a failure under CI).
 # Usage: bash save_killed_test.sh <travo> <fixtures>
 
 set -u
 travo=$(realpath "$1")
 fixtures=$(realpath "$2")
 
-if ! command -v strace >/dev/null; then
-  echo "SKIP: strace is not installed"
-  exit 0
-fi
+source "$(dirname "$0")/skip.sh"
+e2e_need_tool strace strace
 if ! strace -qq -o /dev/null true 2>/dev/null; then
-  echo "SKIP: strace may not trace here"
-  exit 0
+  e2e_skip "strace may not trace here"
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/travo-killed.XXXXXX")

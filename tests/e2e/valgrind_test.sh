@@ -8,13 +8,10 @@
 set -u
 travo=$(realpath "$1")
 
-if ! command -v valgrind >/dev/null; then
-  echo "SKIP: valgrind is not installed"
-  exit 0
-fi
+source "$(dirname "$0")/skip.sh"
+e2e_need_tool valgrind valgrind
 if grep -qa __asan_init "$travo"; then
-  echo "SKIP: $travo is built with the address sanitizer"
-  exit 0
+  e2e_skip "$travo is built with the address sanitizer"
 fi
 
 logs=$(mktemp -d "${TMPDIR:-/tmp}/travo-valgrind.XXXXXX")

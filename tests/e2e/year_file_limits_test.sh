@@ -9,9 +9,9 @@ set -u
 travo=$(realpath "$1")
 fixtures=$(realpath "$2")
 
+source "$(dirname "$0")/skip.sh"
 if grep -qa __asan_init "$travo"; then
-  echo "SKIP: $travo is built with the address sanitizer, which needs more address space"
-  exit 0
+  e2e_skip "$travo is built with the address sanitizer, which needs more address space"
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/travo-limits.XXXXXX")

@@ -1,9 +1,13 @@
-// What the portfolio changes report decides on its own: which portfolio a transaction belongs
-// to and the two-decimal gain a sold line adds to the net gain.
+// What the portfolio changes report decides on its own: which portfolio an answer picks and a
+// transaction belongs to, the two-decimal gain a sold line adds to the net gain, and when the
+// portfolio is chosen.
 
 #include "reports/portfolio_report.hpp"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "register/transaction_register.hpp"
 
@@ -27,6 +31,83 @@ TEST(PortfolioMembership, ExactInvestorTexts) {
     EXPECT_EQ(belongs_to(t, Portfolio::p), c.p) << '"' << c.investor << '"';
     EXPECT_EQ(belongs_to(t, Portfolio::rp), c.rp) << '"' << c.investor << '"';
   }
+}
+
+TEST(PortfolioOfAnswer, ByItsLetterInAnyCaseAndRForAnythingElse) {
+  struct Case {
+    std::string answer;
+    Portfolio portfolio;
+  };
+  const Case cases[] = {
+      {"R", Portfolio::r},  {"P", Portfolio::p},   {"RP", Portfolio::rp},   {"r", Portfolio::r},
+      {"p", Portfolio::p},  {"rP", Portfolio::rp}, {"", Portfolio::r},      {"PR", Portfolio::r},
+      {" P", Portfolio::r}, {"P ", Portfolio::r},  {"JONES", Portfolio::r},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(portfolio_of_answer(c.answer), c.portfolio) << '"' << c.answer << '"';
+  }
+}
+
+// A device that keeps a word for each thing the report asks of it, and the portfolio's choice
+// among them.
+class RecordingDevice : public ReportDevice {
+ public:
+  explicit RecordingDevice(std::vector<std::string>& seen) : seen_(seen) {}
+  const ReportLayout& layout() const override { return layout_; }
+  void step(const ReportItems&) override { seen_.push_back("step"); }
+  void sold_columns_heading() override { seen_.push_back("sold heading"); }
+  void before_report_line() override { seen_.push_back("line"); }
+  void sold_line(const ReportItems&) override { seen_.push_back("sold line"); }
+  void walk_ended(Section section, Portfolio) override {
+    seen_.push_back(section == Section::sold ? "sold walked" : "bought walked");
+  }
+  void between_sections() override { seen_.push_back("between"); }
+  void end_sequence(Portfolio portfolio) override {
+    seen_.push_back("end of " + std::to_string(static_cast<int>(portfolio)));
+  }
+
+ private:
+  ReportLayout layout_;
+  std::vector<std::string>& seen_;
+};
+
+TEST(PortfolioReport, ThePortfolioIsChosenOnceBelowTheYearAndTheDate) {
+  YearHeader header{"SMITH", "JONES", "BOTH", 2, "5 APRIL 1990", "1989/90"};
+  TransactionRegister transactions;
+  transactions.slot(1).bought_sold = "S";
+  transactions.slot(1).investor = "P";
+  transactions.slot(2).bought_sold = "B";
+  transactions.slot(2).investor = "R";
+  std::vector<std::string> seen;
+  RecordingDevice device(seen);
+  portfolio_report(header, transactions, device, [&] {
+    seen.push_back("chosen");
+    return Portfolio::p;
+  });
+  const std::vector<std::string> expected = {
+      "step",          "step",      "step",                  // the year, the date, a blank line
+      "chosen",                                              //
+      "step",          "step",                               // the title and a blank line
+      "step",          "step",      "sold heading",          // INVESTMENTS SOLD, a blank line
+      "line",          "sold line", "sold walked",           // transaction 1
+      "step",          "step",      "step",         "step",  // the totals and the net gain
+      "between",                                             //
+      "step",          "step",      "step",         "step",  // INVESTMENTS BOUGHT and its heading
+      "bought walked", "step",                               // NO TRANSACTIONS: 2 is of R
+      "end of 1",                                            //
+  };
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(PortfolioReport, UntilPortfolioRHasANameNothingIsChosen) {
+  YearHeader header{"R", "P", "RP", 0, "", ""};
+  std::vector<std::string> seen;
+  RecordingDevice device(seen);
+  portfolio_report(header, TransactionRegister{}, device, [&] {
+    seen.push_back("chosen");
+    return Portfolio::rp;
+  });
+  EXPECT_EQ(seen, std::vector<std::string>{"end of 0"});
 }
 
 TEST(RoundedGain, HalfPennyUpwardsInSinglePrecision) {
