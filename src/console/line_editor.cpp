@@ -199,6 +199,8 @@ LineEditor::Then LineEditor::refuse() {
   return Then::leave;
 }
 
+// A member like every other action of the key table, though it needs nothing of the editor.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 LineEditor::Then LineEditor::ignore() { return Then::leave; }
 
 void LineEditor::enter_character(unsigned char c) {

@@ -350,7 +350,7 @@ std::size_t KeyDecoder::decode_character(std::string_view bytes, bool no_more) {
   return 0;
 }
 
-std::optional<Key> KeyDecoder::key_of_character(char32_t code_point) const {
+std::optional<Key> KeyDecoder::key_of_character(char32_t code_point) {
   switch (code_point) {
     case U'\r': return Key::character(keys::enter);
     // Ctrl+J: a character of its own, which the line editor ignores and wait_key takes.

@@ -78,8 +78,8 @@ class KeyDecoder {
   std::size_t decode_escape(std::string_view held, bool no_more);
   std::size_t decode_control_sequence(std::string_view held, bool no_more);
   std::size_t decode_ss3(std::string_view held, bool no_more);
-  std::size_t decode_character(std::string_view held, bool no_more);
-  std::optional<Key> key_of_character(char32_t code_point) const;
+  std::size_t decode_character(std::string_view bytes, bool no_more);
+  static std::optional<Key> key_of_character(char32_t code_point);
   void give(Key key) { ready_.push_back(Decoded{Decoded::Kind::key, key}); }
   void refuse() { ready_.push_back(Decoded{Decoded::Kind::refused, Key{}}); }
 

@@ -51,7 +51,7 @@ sigset_t size_change_signal() {
 
 // Installed before curses starts, so that curses leaves the signal to us; the descriptor
 // does the work.
-extern "C" void ignore_size_change(int) {}
+extern "C" void ignore_size_change(int /*signal_number*/) {}
 
 void block_size_changes(bool block) {
   const sigset_t signals = size_change_signal();

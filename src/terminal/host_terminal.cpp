@@ -13,7 +13,7 @@
 namespace travo {
 
 std::unique_ptr<Terminal> make_host_terminal(const Settings& settings) {
-  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+  if (::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1) {
     // A terminal that cannot be driven is not run blind, nor as a text stream it would echo
     // and garble: the user is told what to do.
     try {

@@ -427,7 +427,7 @@ void ScreenPainter::paint(const Screen& screen, std::string& out) {
   int rows_changed = 0;
   for (int row = 0; row < screen_rows; ++row) {
     changed[static_cast<std::size_t>(row)] = differs(row);
-    rows_changed += changed[static_cast<std::size_t>(row)];
+    rows_changed += changed[static_cast<std::size_t>(row)] ? 1 : 0;
   }
   if (rows_changed >= 2) {
     scroll_if_cheaper(screen, out);
@@ -490,7 +490,7 @@ bool ScreenPainter::erase_rest_if_cheaper(RowPaint& paint, int column, std::stri
                          (columns_ > screen_columns ? 20 : 0);
   int changed = 0;
   for (int rest = column; rest < screen_columns && changed <= erase_cost; ++rest) {
-    changed += paint.differs(rest);
+    changed += paint.differs(rest) ? 1 : 0;
   }
   if (changed <= erase_cost) return false;
   move_to(paint.row, column, out);

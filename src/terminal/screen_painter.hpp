@@ -96,7 +96,7 @@ class ScreenPainter {
     bool exact;
     int blank_from;
     bool differs(int column) const {
-      const std::size_t at = static_cast<std::size_t>(column);
+      const auto at = static_cast<std::size_t>(column);
       return !exact || !(wanted[at] == shown[at]);
     }
   };
@@ -119,7 +119,7 @@ class ScreenPainter {
   // shorter than a move of `move_size` bytes; whether it did.
   bool rewrite_up_to(int row, int column, std::size_t move_size, std::string& out);
   bool shows_as_now(const Cell& cell) const;
-  void use_look(std::size_t look, std::string& out);
+  void use_look(std::size_t attribute, std::string& out);
   void use_line_drawing(bool on, std::string& out);
   // Writes one character at the cursor, which moves on.
   void put(unsigned char ch, std::string& out);

@@ -36,12 +36,12 @@ class Terminal {
 
   // The transcript of what the program writes, for terminals that show a stream of text
   // rather than the screen: each character written, each line end, each clear_screen.
-  virtual void wrote(unsigned char) {}
+  virtual void wrote(unsigned char /*c*/) {}
   virtual void wrote_line_end() {}
   virtual void cleared() {}
 
   // An input operation (an answer, a wait for a key) begins, with its prompt on the screen.
-  virtual void input_started(const Screen&) {}
+  virtual void input_started(const Screen& /*screen*/) {}
 };
 
 }  // namespace travo

@@ -31,7 +31,7 @@ constexpr std::array fatal_signals = {SIGHUP,  SIGINT, SIGQUIT, SIGTERM, SIGABRT
                                       SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
 
 void restore_in_emergency() {
-  if (!emergency.armed) return;
+  if (emergency.armed == 0) return;
   emergency.armed = 0;
   write_to_terminal(emergency.bytes, emergency.length);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &emergency.modes);

@@ -1,6 +1,7 @@
 #include "terminfo/capabilities.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 // term.h also defines a macro for every capability's long name (columns, cursor_address...):
 // it is included only where no such name is used.
@@ -11,7 +12,7 @@ namespace travo {
 std::string string_capability(const std::string& name) {
   const char* value = tigetstr(name.c_str());
   // A null is a capability absent or cancelled, -1 a name that is no string capability.
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) return {};
   return value;
 }
 
