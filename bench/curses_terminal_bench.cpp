@@ -22,6 +22,7 @@
 
 #include "base/failure.hpp"
 #include "console/line_editor.hpp"
+#include "keyboard/keys.hpp"
 #include "register/transaction_register.hpp"
 #include "session/session.hpp"
 #include "shell/start_up.hpp"
@@ -30,7 +31,6 @@
 #include "support/spread.hpp"
 #include "support/temporary_session.hpp"
 #include "terminal/curses_terminal.hpp"
-#include "terminal/keys.hpp"
 #include "testkit/sample_register.hpp"
 
 namespace travo {
@@ -88,7 +88,7 @@ Changes changes_between(const Screen& from, const Screen& to) {
 struct CursesOnPty {
   explicit CursesOnPty(const Screen& first) : pty(screen_rows, screen_columns), streams(pty) {
     ::setenv("TERM", "xterm-256color", 1);
-    terminal = std::make_unique<CursesTerminal>();
+    terminal = std::make_unique<CursesTerminal>(Settings::from_environment());
     terminal->present(first);
     pty.take_all();
   }

@@ -35,11 +35,11 @@
 #include <vector>
 
 #include "console/line_editor.hpp"
+#include "keyboard/key_decoder.hpp"
+#include "keyboard/keys.hpp"
 #include "output/screen.hpp"
 #include "support/pseudo_terminal.hpp"
 #include "terminal/curses_terminal.hpp"
-#include "terminal/key_decoder.hpp"
-#include "terminal/keys.hpp"
 #include "testkit/sandbox.hpp"
 
 namespace travo {
@@ -157,7 +157,7 @@ void BM_burst_through_curses_terminal(benchmark::State& state) {
   StandardStreamsOn streams(pty);
   ::setenv("TERM", "xterm-256color", 1);
   ::unsetenv("ESCDELAY");
-  auto terminal = std::make_unique<CursesTerminal>();
+  auto terminal = std::make_unique<CursesTerminal>(Settings::from_environment());
   Screen screen;
   for (char c : "           " + data_directory_prompt + " ") {
     screen.write_char(static_cast<unsigned char>(c));

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "base/codeset.hpp"
+#include "keyboard/key_decoder.hpp"
 #include "support/fuzz_check.hpp"
-#include "terminal/key_decoder.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "terminal/keys.hpp"
+#include "keyboard/keys.hpp"
 #include "testkit/scripted_terminal.hpp"
 
 namespace travo::fuzzing {

@@ -22,10 +22,14 @@ Settings Settings::from_map(std::map<std::string, std::string> values) {
 }
 
 std::optional<std::string> Settings::get(const std::string& name) const {
-  if (!lookup_) return std::nullopt;
-  auto value = lookup_(name);
+  auto value = get_as_set(name);
   if (value && value->empty()) return std::nullopt;
   return value;
+}
+
+std::optional<std::string> Settings::get_as_set(const std::string& name) const {
+  if (!lookup_) return std::nullopt;
+  return lookup_(name);
 }
 
 }  // namespace travo

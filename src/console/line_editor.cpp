@@ -11,6 +11,15 @@ bool is_word_character(char byte) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+// The control code Ctrl gives with a letter or sign.
+constexpr Key ctrl(char letter) { return Key::character(static_cast<unsigned char>(letter - '@')); }
+
+// An extended key is named by its kind alone (a function key or Alt with a letter carries
+// which in its code), a character by its code.
+bool stands_for(Key entry, Key key) {
+  return entry.kind == key.kind && (!key.is_character() || entry.ch == key.ch);
+}
+
 }  // namespace
 
 LineEditor::LineEditor(Screen& screen, Terminal& terminal)
@@ -31,128 +40,168 @@ std::string LineEditor::edit() {
 }
 
 bool LineEditor::take(Key key) {
-  bool done = false;
-  switch (key.kind) {
-    case KeyKind::character:
-      if (key.ch < 32) {
-        take_control_code(key.ch, done);
-      } else {
-        enter_character(key.ch);
-      }
-      break;
-    case KeyKind::left:
-      insert_ = false;
-      if (position_ > 0) --position_;
-      break;
-    case KeyKind::right:
-      insert_ = false;
-      if (position_ < text_.size()) {
-        ++position_;
-      } else {
-        enter_character(' ');
-      }
-      break;
-    case KeyKind::home:
-      insert_ = false;
-      position_ = 0;
-      break;
-    case KeyKind::end:
-      insert_ = false;
-      position_ = text_.size();
-      break;
-    case KeyKind::ctrl_left:
-      insert_ = false;
-      while (position_ > 0 && !is_word_character(text_[position_ - 1])) --position_;
-      while (position_ > 0 && is_word_character(text_[position_ - 1])) --position_;
-      break;
-    case KeyKind::ctrl_right:
-      insert_ = false;
-      while (position_ < text_.size() && is_word_character(text_[position_])) ++position_;
-      while (position_ < text_.size() && !is_word_character(text_[position_])) ++position_;
-      break;
-    case KeyKind::ctrl_end:
-      insert_ = false;
-      text_.erase(position_);
-      break;
-    case KeyKind::insert: insert_ = !insert_; break;
-    case KeyKind::del:
-      if (position_ < text_.size()) text_.erase(position_, 1);
-      break;
-    case KeyKind::ctrl_break: break_off(); break;
-    case KeyKind::up:
-    case KeyKind::down:
-    case KeyKind::ctrl_home:
-    case KeyKind::ctrl_page_down:
-    case KeyKind::alt_letter: terminal_.bell(); return false;
-    case KeyKind::function:
-    case KeyKind::page_up:
-    case KeyKind::page_down:
-    case KeyKind::other: return false;
-  }
+  const Then then = act_on(key);
+  if (then == Then::leave) return false;
   redraw();
-  return done;
+  return then == Then::draw_and_end;
 }
 
-void LineEditor::take_control_code(unsigned char c, bool& done) {
-  switch (c) {
-    case keys::enter:
-      insert_ = false;
-      done = true;
-      break;
-    case keys::backspace:
-      if (position_ > 0) {
-        --position_;
-        text_.erase(position_, 1);
-      } else if (!text_.empty()) {
-        text_.erase(0, 1);
-      }
-      break;
-    case keys::tab: {
-      const std::size_t blanks = 8 - position_ % 8;
-      for (std::size_t i = 0; i < blanks; ++i) enter_character(' ');
-      break;
-    }
-    case keys::escape:
-    case 21:  // Ctrl+U
-      insert_ = false;
-      text_.clear();
-      position_ = 0;
-      break;
-    case keys::ctrl_c: break_off(); break;
-    case 2:  // Ctrl+B
-      take(Key::extended(KeyKind::ctrl_left));
-      break;
-    case 5:  // Ctrl+E
-      take(Key::extended(KeyKind::ctrl_end));
-      break;
-    case 6:  // Ctrl+F
-      take(Key::extended(KeyKind::ctrl_right));
-      break;
-    case 11:  // Ctrl+K
-      take(Key::extended(KeyKind::home));
-      break;
-    case 14:  // Ctrl+N
-      take(Key::extended(KeyKind::end));
-      break;
-    case 18:  // Ctrl+R
-      take(Key::extended(KeyKind::insert));
-      break;
-    case 28:  // Ctrl+backslash
-      take(Key::extended(KeyKind::right));
-      break;
-    case 29:  // Ctrl+]
-      take(Key::extended(KeyKind::left));
-      break;
-    case 10:  // Ctrl+J
-    case 20:  // Ctrl+T would toggle function-key labels, which this program does not show
-      break;
-    default:
-      // Ctrl+G, Ctrl+L and the other control codes would put a control character into an
-      // answer that no field can use: refused.
-      terminal_.bell();
-      break;
+LineEditor::Then LineEditor::act_on(Key key) {
+  if (!key.is_character()) return (this->*action_of(key))();
+  if (key.ch >= 32) {
+    enter_character(key.ch);
+    return Then::draw;
   }
+  // The answer is drawn again after every control code, even one refused or ignored.
+  const Then then = (this->*action_of(key))();
+  return then == Then::leave ? Then::draw : then;
 }
+
+// The keys as the user's guide lists them, each with the control code that does the same,
+// then those that sound the bell and those ignored. Any other control code sounds the bell.
+LineEditor::Action LineEditor::action_of(Key key) {
+  static constexpr KeyAction actions[] = {
+      {Key::character(keys::enter), &LineEditor::end_answer},
+      {Key::character(keys::backspace), &LineEditor::delete_before},  // also Ctrl+H
+      {Key::extended(KeyKind::del), &LineEditor::delete_under},
+      {Key::extended(KeyKind::left), &LineEditor::move_left},
+      {ctrl(']'), &LineEditor::move_left},
+      {Key::extended(KeyKind::right), &LineEditor::move_right},
+      {ctrl('\\'), &LineEditor::move_right},
+      {Key::extended(KeyKind::home), &LineEditor::move_home},
+      {ctrl('K'), &LineEditor::move_home},
+      {Key::extended(KeyKind::end), &LineEditor::move_end},
+      {ctrl('N'), &LineEditor::move_end},
+      {Key::extended(KeyKind::ctrl_left), &LineEditor::move_word_left},
+      {ctrl('B'), &LineEditor::move_word_left},
+      {Key::extended(KeyKind::ctrl_right), &LineEditor::move_word_right},
+      {ctrl('F'), &LineEditor::move_word_right},
+      {Key::extended(KeyKind::ctrl_end), &LineEditor::cut_to_end},
+      {ctrl('E'), &LineEditor::cut_to_end},
+      {Key::character(keys::escape), &LineEditor::clear_answer},
+      {ctrl('U'), &LineEditor::clear_answer},
+      {Key::extended(KeyKind::insert), &LineEditor::switch_insert_mode},
+      {ctrl('R'), &LineEditor::switch_insert_mode},
+      {Key::character(keys::tab), &LineEditor::tab_to_next_stop},  // also Ctrl+I
+      {Key::character(keys::ctrl_c), &LineEditor::break_off},
+      {Key::extended(KeyKind::ctrl_break), &LineEditor::break_off},
+      {Key::extended(KeyKind::up), &LineEditor::refuse},
+      {Key::extended(KeyKind::down), &LineEditor::refuse},
+      {Key::extended(KeyKind::ctrl_home), &LineEditor::refuse},
+      {Key::extended(KeyKind::ctrl_page_down), &LineEditor::refuse},
+      {Key::extended(KeyKind::alt_letter), &LineEditor::refuse},
+      {Key::extended(KeyKind::function), &LineEditor::ignore},
+      {Key::extended(KeyKind::page_up), &LineEditor::ignore},
+      {Key::extended(KeyKind::page_down), &LineEditor::ignore},
+      {Key::extended(KeyKind::other), &LineEditor::ignore},
+      {ctrl('J'), &LineEditor::ignore},
+      // Ctrl+T would toggle function-key labels, which this program does not show.
+      {ctrl('T'), &LineEditor::ignore},
+  };
+  for (const KeyAction& entry : actions) {
+    if (stands_for(entry.key, key)) return entry.action;
+  }
+  // Ctrl+G, Ctrl+L and the other control codes would put a control character into an answer
+  // that no field can use.
+  return &LineEditor::refuse;
+}
+
+LineEditor::Then LineEditor::end_answer() {
+  insert_ = false;
+  return Then::draw_and_end;
+}
+
+// At the start of the answer, the character under the cursor goes.
+LineEditor::Then LineEditor::delete_before() {
+  if (position_ > 0) {
+    --position_;
+    text_.erase(position_, 1);
+  } else if (!text_.empty()) {
+    text_.erase(0, 1);
+  }
+  return Then::draw;
+}
+
+LineEditor::Then LineEditor::delete_under() {
+  if (position_ < text_.size()) text_.erase(position_, 1);
+  return Then::draw;
+}
+
+LineEditor::Then LineEditor::move_left() {
+  insert_ = false;
+  if (position_ > 0) --position_;
+  return Then::draw;
+}
+
+// At the end of the answer, Right adds a blank.
+LineEditor::Then LineEditor::move_right() {
+  insert_ = false;
+  if (position_ < text_.size()) {
+    ++position_;
+  } else {
+    enter_character(' ');
+  }
+  return Then::draw;
+}
+
+LineEditor::Then LineEditor::move_home() {
+  insert_ = false;
+  position_ = 0;
+  return Then::draw;
+}
+
+LineEditor::Then LineEditor::move_end() {
+  insert_ = false;
+  position_ = text_.size();
+  return Then::draw;
+}
+
+LineEditor::Then LineEditor::move_word_left() {
+  insert_ = false;
+  while (position_ > 0 && !is_word_character(text_[position_ - 1])) --position_;
+  while (position_ > 0 && is_word_character(text_[position_ - 1])) --position_;
+  return Then::draw;
+}
+
+LineEditor::Then LineEditor::move_word_right() {
+  insert_ = false;
+  while (position_ < text_.size() && is_word_character(text_[position_])) ++position_;
+  while (position_ < text_.size() && !is_word_character(text_[position_])) ++position_;
+  return Then::draw;
+}
+
+LineEditor::Then LineEditor::cut_to_end() {
+  insert_ = false;
+  text_.erase(position_);
+  return Then::draw;
+}
+
+LineEditor::Then LineEditor::clear_answer() {
+  insert_ = false;
+  text_.clear();
+  position_ = 0;
+  return Then::draw;
+}
+
+LineEditor::Then LineEditor::switch_insert_mode() {
+  insert_ = !insert_;
+  return Then::draw;
+}
+
+LineEditor::Then LineEditor::tab_to_next_stop() {
+  const std::size_t blanks = 8 - position_ % 8;
+  for (std::size_t i = 0; i < blanks; ++i) enter_character(' ');
+  return Then::draw;
+}
+
+LineEditor::Then LineEditor::refuse() {
+  terminal_.bell();
+  return Then::leave;
+}
+
+// A member like every other action of the key table, though it needs nothing of the editor.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
+LineEditor::Then LineEditor::ignore() { return Then::leave; }
 
 void LineEditor::enter_character(unsigned char c) {
   if (insert_ || position_ == text_.size()) {
@@ -167,7 +216,7 @@ void LineEditor::enter_character(unsigned char c) {
   ++position_;
 }
 
-void LineEditor::break_off() {
+LineEditor::Then LineEditor::break_off() {
   insert_ = false;
   position_ = text_.size();
   redraw();

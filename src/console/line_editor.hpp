@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "keyboard/keys.hpp"
 #include "output/screen.hpp"
-#include "terminal/keys.hpp"
 #include "terminal/terminal.hpp"
 
 namespace travo {
@@ -25,12 +25,38 @@ class LineEditor {
   bool take(Key key);
   const std::string& text() const { return text_; }
   std::size_t position() const { return position_; }
-  bool insert_mode() const { return insert_; }
 
  private:
+  // What follows a key's action: the answer drawn again, drawn again and ended (Enter), or
+  // the screen left as it is.
+  enum class Then { draw, draw_and_end, leave };
+  using Action = Then (LineEditor::*)();
+  struct KeyAction {
+    Key key;
+    Action action;
+  };
+  // The action of a key that is no printable character.
+  static Action action_of(Key key);
+  Then act_on(Key key);
+
+  Then end_answer();
+  Then delete_before();
+  Then delete_under();
+  Then move_left();
+  Then move_right();
+  Then move_home();
+  Then move_end();
+  Then move_word_left();
+  Then move_word_right();
+  Then cut_to_end();
+  Then clear_answer();
+  Then switch_insert_mode();
+  Then tab_to_next_stop();
+  [[noreturn]] Then break_off();
+  Then refuse();
+  Then ignore();
+
   void enter_character(unsigned char c);
-  void take_control_code(unsigned char c, bool& done);
-  void break_off();
   void redraw();
   void place_cursor();
   // The screen row and column of the answer's character k, scrolling the text window when the

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
 namespace travo {
@@ -77,9 +76,6 @@ class Screen {
   // The row as code page 437 bytes with trailing blanks removed.
   std::string row_text(int row) const;
 
-  // Counts every change, so that a terminal can tell whether anything needs presenting.
-  std::uint64_t generation() const { return generation_; }
-
  private:
   using Line = std::array<Cell, screen_columns>;
   // The screen counts rows and columns from 1; the cells are stored from 0.
@@ -97,7 +93,6 @@ class Screen {
   int border_ = 0;
   bool insert_cursor_ = false;
   bool cursor_visible_ = true;
-  std::uint64_t generation_ = 0;
 };
 
 }  // namespace travo

@@ -78,16 +78,17 @@ int main(int argc, char** argv) {
     }
     return 2;
   }
+  const travo::Settings settings = travo::Settings::from_environment();
   std::unique_ptr<travo::Terminal> terminal;
   try {
-    terminal = travo::make_host_terminal();
+    terminal = travo::make_host_terminal(settings);
   } catch (const travo::ProgramExit& refused) {
     // The terminal cannot show the screen; standard error says why.
     return refused.status;
   }
   int status = 0;
   {
-    travo::Session session(*terminal, travo::Settings::from_environment());
+    travo::Session session(*terminal, settings);
     status = travo::start_up(session);
   }
   terminal->restore();

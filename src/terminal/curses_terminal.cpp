@@ -12,13 +12,13 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
 #include "base/failure.hpp"
 #include "terminal/screen_painter.hpp"
 #include "terminal/terminal_rescue.hpp"
+#include "terminfo/capabilities.hpp"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -27,13 +27,6 @@
 namespace travo {
 
 namespace {
-
-// A terminfo string capability, empty when the terminal lacks it.
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
-}
 
 // The locale's character set, for the bytes typed and the characters drawn. The C and POSIX
 // locales name plain ASCII, which no terminal of today sends: they are taken as UTF-8.
@@ -58,7 +51,7 @@ sigset_t size_change_signal() {
 
 // Installed before curses starts, so that curses leaves the signal to us; the descriptor
 // does the work.
-extern "C" void ignore_size_change(int) {}
+extern "C" void ignore_size_change(int /*signal_number*/) {}
 
 void block_size_changes(bool block) {
   const sigset_t signals = size_change_signal();
@@ -67,11 +60,12 @@ void block_size_changes(bool block) {
 
 }  // namespace
 
-CursesTerminal::CursesTerminal() : CursesTerminal(describe_terminal(std::getenv("TERM"))) {}
+CursesTerminal::CursesTerminal(const Settings& settings)
+    : CursesTerminal(describe_terminal(settings.get_as_set("TERM")), settings) {}
 
-CursesTerminal::CursesTerminal(TerminalDescription description)
+CursesTerminal::CursesTerminal(TerminalDescription description, const Settings& settings)
     : note_at_restore_(std::move(description.note)),
-      escape_delay_ms_(escape_delay_ms(std::getenv("ESCDELAY"))) {
+      escape_delay_ms_(escape_delay_ms(settings.get("ESCDELAY"))) {
   if (!description.refusal.empty()) throw std::runtime_error(description.refusal);
   const Codeset codeset = use_locale_characters();
   // Before curses starts, so that it leaves the fatal signals and the size changes to us.
@@ -105,8 +99,7 @@ CursesTerminal::CursesTerminal(TerminalDescription description)
   // set, the modes) with its first update, of its own empty screen, before the painter's first
   // bytes; it draws nothing else.
   doupdate();
-  decoder_ = KeyDecoder(key_table([](const std::string& name) { return capability(name.c_str()); }),
-                        codeset);
+  decoder_ = KeyDecoder(key_table(string_capability), codeset);
 
   PaintingCapabilities painting = PaintingCapabilities::of_current_terminal();
   if (!painting.cursor_shape_insert.empty()) {
@@ -118,8 +111,8 @@ CursesTerminal::CursesTerminal(TerminalDescription description)
   painter_->set_size(LINES, COLS);
   bytes_.reserve(16384);
 
-  arm_rescue(capability("sgr0") + capability("op") + cursor_shape_reset_ + capability("cnorm") +
-             capability("rmkx") + capability("rmcup"));
+  arm_rescue(string_capability("sgr0") + string_capability("op") + cursor_shape_reset_ +
+             string_capability("cnorm") + string_capability("rmkx") + string_capability("rmcup"));
 }
 
 CursesTerminal::~CursesTerminal() {

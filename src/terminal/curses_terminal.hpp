@@ -10,10 +10,11 @@
 #include <string>
 
 #include "base/codeset.hpp"
-#include "terminal/key_decoder.hpp"
+#include "base/settings.hpp"
+#include "keyboard/key_decoder.hpp"
 #include "terminal/screen_painter.hpp"
 #include "terminal/terminal.hpp"
-#include "terminal/terminal_description.hpp"
+#include "terminfo/terminal_description.hpp"
 
 struct screen;  // ncurses' SCREEN, kept out of this header with all of curses' macros
 
@@ -21,14 +22,15 @@ namespace travo {
 
 class CursesTerminal : public Terminal {
  public:
-  // Takes over the terminal on standard input and output with the description given. Sets
-  // LC_CTYPE from the environment (the C and POSIX locales, which name plain ASCII, become
-  // C.UTF-8), so that typed bytes are read and the screen written in the locale's character
-  // set; no other locale category is touched. Throws std::runtime_error when the description
-  // is a refusal or curses cannot start with it.
-  explicit CursesTerminal(TerminalDescription description);
-  // The description TERM names, or the one standing in for it.
-  CursesTerminal();
+  // Takes over the terminal on standard input and output with the description given, waiting
+  // the escape delay the settings' ESCDELAY says. Sets LC_CTYPE from the environment (the C
+  // and POSIX locales, which name plain ASCII, become C.UTF-8), so that typed bytes are read
+  // and the screen written in the locale's character set; no other locale category is
+  // touched. Throws std::runtime_error when the description is a refusal or curses cannot
+  // start with it.
+  CursesTerminal(TerminalDescription description, const Settings& settings);
+  // The description the settings' TERM names, or the one standing in for it.
+  explicit CursesTerminal(const Settings& settings);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;

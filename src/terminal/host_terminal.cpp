@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
@@ -13,12 +12,12 @@
 
 namespace travo {
 
-std::unique_ptr<Terminal> make_host_terminal() {
-  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+std::unique_ptr<Terminal> make_host_terminal(const Settings& settings) {
+  if (::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1) {
     // A terminal that cannot be driven is not run blind, nor as a text stream it would echo
     // and garble: the user is told what to do.
     try {
-      return std::make_unique<CursesTerminal>(describe_terminal(std::getenv("TERM")));
+      return std::make_unique<CursesTerminal>(settings);
     } catch (const std::runtime_error& refusal) {
       std::fprintf(stderr, "%s\n", refusal.what());
       throw ProgramExit{unusable_terminal_status};

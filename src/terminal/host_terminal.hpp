@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "base/settings.hpp"
 #include "terminal/terminal.hpp"
 
 namespace travo {
@@ -12,8 +13,9 @@ namespace travo {
 // a description without cursor addressing).
 inline constexpr int unusable_terminal_status = 3;
 
-// On a terminal that cannot show the screen, says so in one line on standard error, before
-// anything is sent to the terminal, and throws ProgramExit with unusable_terminal_status.
-std::unique_ptr<Terminal> make_host_terminal();
+// The real terminal is the one the settings' TERM names. On a terminal that cannot show the
+// screen, says so in one line on standard error, before anything is sent to the terminal, and
+// throws ProgramExit with unusable_terminal_status.
+std::unique_ptr<Terminal> make_host_terminal(const Settings& settings);
 
 }  // namespace travo

@@ -5,11 +5,7 @@
 #include <utility>
 
 #include "base/code_page_437.hpp"
-#include "terminal/terminal_rescue.hpp"
-
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <curses.h>
+#include "terminfo/capabilities.hpp"
 
 namespace travo {
 
@@ -27,114 +23,140 @@ constexpr int video_blink = 8;
 constexpr int video_bold = 32;
 
 // The line-drawing set of the terminal (the VT100's letters) for the PC's characters a
-// locale's set may lack: the single and double box lines as single ones, the shades and
-// blocks, the arrows and triangles, a few signs.
+// locale's set may lack, and where the terminal has no line-drawing character for a letter,
+// the plain character curses draws instead: the single and double box lines as single ones,
+// the shades and blocks, the arrows and triangles, a few signs.
 struct LineDrawingCharacter {
   char32_t code_point;
   char letter;
+  char plain_stand_in;
 };
 constexpr LineDrawingCharacter line_drawings[] = {
-    {0x2500, 'q'}, {0x2502, 'x'}, {0x250C, 'l'}, {0x2510, 'k'}, {0x2514, 'm'}, {0x2518, 'j'},
-    {0x251C, 't'}, {0x2524, 'u'}, {0x252C, 'w'}, {0x2534, 'v'}, {0x253C, 'n'}, {0x2550, 'q'},
-    {0x2551, 'x'}, {0x2552, 'l'}, {0x2553, 'l'}, {0x2554, 'l'}, {0x2555, 'k'}, {0x2556, 'k'},
-    {0x2557, 'k'}, {0x2558, 'm'}, {0x2559, 'm'}, {0x255A, 'm'}, {0x255B, 'j'}, {0x255C, 'j'},
-    {0x255D, 'j'}, {0x255E, 't'}, {0x255F, 't'}, {0x2560, 't'}, {0x2561, 'u'}, {0x2562, 'u'},
-    {0x2563, 'u'}, {0x2564, 'w'}, {0x2565, 'w'}, {0x2566, 'w'}, {0x2567, 'v'}, {0x2568, 'v'},
-    {0x2569, 'v'}, {0x256A, 'n'}, {0x256B, 'n'}, {0x256C, 'n'}, {0x2591, 'h'}, {0x2592, 'a'},
-    {0x2593, 'a'}, {0x2588, '0'}, {0x2584, '0'}, {0x258C, '0'}, {0x2590, '0'}, {0x2580, '0'},
-    {0x25A0, '0'}, {0x2191, '-'}, {0x2193, '.'}, {0x2192, '+'}, {0x2190, ','}, {0x25B2, '-'},
-    {0x25BC, '.'}, {0x25BA, '+'}, {0x25C4, ','}, {0x2666, '`'}, {0x2265, 'z'}, {0x2264, 'y'},
-    {0x03C0, '{'}, {0x00B1, 'g'}, {0x00B0, 'f'}, {0x00B7, '~'}, {0x2219, '~'}, {0x00A3, '}'},
+    // The single box lines.
+    {0x2500, 'q', '-'},
+    {0x2502, 'x', '|'},
+    {0x250C, 'l', '+'},
+    {0x2510, 'k', '+'},
+    {0x2514, 'm', '+'},
+    {0x2518, 'j', '+'},
+    {0x251C, 't', '+'},
+    {0x2524, 'u', '+'},
+    {0x252C, 'w', '+'},
+    {0x2534, 'v', '+'},
+    {0x253C, 'n', '+'},
+    // The double box lines and the mixed ones, drawn as single.
+    {0x2550, 'q', '-'},
+    {0x2551, 'x', '|'},
+    {0x2552, 'l', '+'},
+    {0x2553, 'l', '+'},
+    {0x2554, 'l', '+'},
+    {0x2555, 'k', '+'},
+    {0x2556, 'k', '+'},
+    {0x2557, 'k', '+'},
+    {0x2558, 'm', '+'},
+    {0x2559, 'm', '+'},
+    {0x255A, 'm', '+'},
+    {0x255B, 'j', '+'},
+    {0x255C, 'j', '+'},
+    {0x255D, 'j', '+'},
+    {0x255E, 't', '+'},
+    {0x255F, 't', '+'},
+    {0x2560, 't', '+'},
+    {0x2561, 'u', '+'},
+    {0x2562, 'u', '+'},
+    {0x2563, 'u', '+'},
+    {0x2564, 'w', '+'},
+    {0x2565, 'w', '+'},
+    {0x2566, 'w', '+'},
+    {0x2567, 'v', '+'},
+    {0x2568, 'v', '+'},
+    {0x2569, 'v', '+'},
+    {0x256A, 'n', '+'},
+    {0x256B, 'n', '+'},
+    {0x256C, 'n', '+'},
+    // The shades.
+    {0x2591, 'h', '#'},
+    {0x2592, 'a', ':'},
+    {0x2593, 'a', ':'},
+    // The blocks.
+    {0x2588, '0', '#'},
+    {0x2584, '0', '#'},
+    {0x258C, '0', '#'},
+    {0x2590, '0', '#'},
+    {0x2580, '0', '#'},
+    {0x25A0, '0', '#'},
+    // The arrows and the triangles.
+    {0x2191, '-', '^'},
+    {0x2193, '.', 'v'},
+    {0x2192, '+', '>'},
+    {0x2190, ',', '<'},
+    {0x25B2, '-', '^'},
+    {0x25BC, '.', 'v'},
+    {0x25BA, '+', '>'},
+    {0x25C4, ',', '<'},
+    // A few signs.
+    {0x2666, '`', '+'},
+    {0x2265, 'z', '>'},
+    {0x2264, 'y', '<'},
+    {0x03C0, '{', '*'},
+    {0x00B1, 'g', '#'},
+    {0x00B0, 'f', '\''},
+    {0x00B7, '~', 'o'},
+    {0x2219, '~', 'o'},
+    {0x00A3, '}', 'f'},
 };
-
-// Where the terminal has no line-drawing character for a letter, the plain character curses
-// draws instead.
-char plain_stand_in(char letter) {
-  switch (letter) {
-    case 'q': return '-';
-    case 'x': return '|';
-    case 'a': return ':';
-    case 'f': return '\'';
-    case 'g': return '#';
-    case '~': return 'o';
-    case ',': return '<';
-    case '+': return '>';
-    case '.': return 'v';
-    case '-': return '^';
-    case 'h': return '#';
-    case '0': return '#';
-    case 'y': return '<';
-    case 'z': return '>';
-    case '{': return '*';
-    case '}': return 'f';
-    default: return '+';  // the corners, tees, cross and diamond
-  }
-}
-
-// tiparm takes int parameters.
-std::string parameterised(const std::string& capability, int first, int second = 0) {
-  if (capability.empty()) return {};
-  const char* made = tiparm(capability.c_str(), first, second);
-  return made == nullptr ? std::string() : without_padding(made);
-}
 
 // The setf and setb colours count blue, green, red as the PC does.
 int old_style_colour(int colour) {
   return (colour & ~5) | ((colour & 1) << 2) | ((colour & 4) >> 2);
 }
 
-}  // namespace
-
-PaintingCapabilities PaintingCapabilities::of_current_terminal() {
-  const auto string_named = [](const char* name) -> std::string {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
-  };
-  const auto number_named = [](const char* name) { return std::max(tigetnum(name), -1); };
-  const auto flag_named = [](const char* name) { return tigetflag(name) > 0; };
-  const auto text = [&](const char* name) { return without_padding(string_named(name)); };
-  PaintingCapabilities c;
-  c.cursor_address = string_named("cup");
-  c.scroll_region = string_named("csr");
-  c.scroll_forward = text("ind");
-  c.scroll_reverse = text("ri");
-  c.carriage_return = text("cr");
-  c.clear_screen = text("clear");
-  c.clear_to_line_end = text("el");
-  c.line_drawing_on = text("smacs");
-  c.line_drawing_off = text("rmacs");
-  c.line_drawing_chars = string_named("acsc");
-  c.attributes = string_named("sgr");
-  c.attributes_off = text("sgr0");
-  c.bold = text("bold");
-  c.blink = text("blink");
-  c.reverse = text("rev");
-  c.foreground = string_named("setaf");
-  c.background = string_named("setab");
-  c.old_foreground = string_named("setf");
-  c.old_background = string_named("setb");
-  c.original_colours = text("op");
-  c.cursor_invisible = text("civis");
-  c.cursor_normal = text("cnorm");
-  c.cursor_very_visible = text("cvvis");
-  c.margins_on = text("smam");
-  c.margins_off = text("rmam");
-  c.colours = number_named("colors");
-  c.colour_pairs = number_named("pairs");
-  c.no_colour_video = number_named("ncv");
-  c.auto_margins = flag_named("am");
-  c.wraps_late = flag_named("xenl");
-  c.erases_in_colour = flag_named("bce");
-  c.moves_in_attributes = flag_named("msgr");
-  const std::string shape = string_named("Ss");
-  if (!shape.empty()) {
-    // The PC's cursor blinks: a block in insert mode, an underline otherwise.
-    c.cursor_shape_insert = parameterised(shape, 1);
-    c.cursor_shape_normal = parameterised(shape, 3);
+// The sequence that sets the video attributes from any state: the description's sgr, or
+// where it has none, sgr0 and the sequence of each attribute.
+std::string video_sequence(const PaintingCapabilities& c, int video) {
+  const bool reverse = (video & video_reverse) != 0;
+  const bool blink = (video & video_blink) != 0;
+  const bool bold = (video & video_bold) != 0;
+  if (!c.attributes.empty()) {
+    return parameterised(c.attributes,
+                         {0, 0, reverse ? 1 : 0, blink ? 1 : 0, 0, bold ? 1 : 0, 0, 0, 0});
   }
-  return c;
+  std::string sequence = c.attributes_off;
+  if (bold) sequence += c.bold;
+  if (blink) sequence += c.blink;
+  if (reverse) sequence += c.reverse;
+  return sequence;
 }
+
+// A colour by setaf or setab, or where the description has neither, by setf or setb.
+std::string colour_sequence(const std::string& ansi, const std::string& old_style, int colour) {
+  return ansi.empty() ? parameterised(old_style, old_style_colour(colour))
+                      : parameterised(ansi, colour);
+}
+
+// No cursor move is longer than this.
+constexpr std::size_t longest_rewrite = 16;
+
+// A blank cell in light grey on black, as the terminal erases where it erases to grey.
+constexpr Cell grey_blank{' ', 0x07};
+
+// The first column from `column` on where the two rows differ, or screen_columns; four cells
+// at a time.
+int next_difference(const Cell* wanted, const Cell* shown, int column) {
+  static_assert(sizeof(Cell) == 2);
+  while (column + 4 <= screen_columns) {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, wanted + column, sizeof a);
+    std::memcpy(&b, shown + column, sizeof b);
+    if (a != b) break;
+    column += 4;
+  }
+  while (column < screen_columns && wanted[column] == shown[column]) ++column;
+  return column;
+}
+
+}  // namespace
 
 ScreenPainter::ScreenPainter(PaintingCapabilities capabilities, const Codeset& characters)
     : capabilities_(std::move(capabilities)) {
@@ -148,72 +170,69 @@ ScreenPainter::ScreenPainter(PaintingCapabilities capabilities, const Codeset& c
   set_size(screen_rows, screen_columns);
 }
 
-// The sequence of each PC attribute and border colour, made once: in colour, the PC's colours
-// as the terminal's (a bright colour is the terminal's colour 8 higher where it has 16, else
-// the normal one in bold); without colour, bold for a bright colour and reverse video for a
-// background that is not black. Blinking is the terminal's blink.
+// The sequence of each PC attribute and border colour, made once.
 void ScreenPainter::prepare_looks() {
-  const PaintingCapabilities& c = capabilities_;
-  const auto make = [&](Look& look) {
-    const bool reverse = (look.video & video_reverse) != 0;
-    const bool blink = (look.video & video_blink) != 0;
-    const bool bold = (look.video & video_bold) != 0;
-    if (!c.attributes.empty()) {
-      const char* made = tiparm(c.attributes.c_str(), 0, 0, reverse ? 1 : 0, blink ? 1 : 0, 0,
-                                bold ? 1 : 0, 0, 0, 0);
-      if (made != nullptr) look.whole = without_padding(made);
-    } else {
-      look.whole = c.attributes_off;
-      if (bold) look.whole += c.bold;
-      if (blink) look.whole += c.blink;
-      if (reverse) look.whole += c.reverse;
-    }
-    if (look.foreground >= 0) {
-      look.foreground_sequence =
-          c.foreground.empty() ? parameterised(c.old_foreground, old_style_colour(look.foreground))
-                               : parameterised(c.foreground, look.foreground);
-      look.background_sequence =
-          c.background.empty() ? parameterised(c.old_background, old_style_colour(look.background))
-                               : parameterised(c.background, look.background);
-      look.whole += look.foreground_sequence + look.background_sequence;
-    }
-  };
   for (int attribute = 0; attribute < 256; ++attribute) {
-    Look& look = looks_[static_cast<std::size_t>(attribute)];
-    const unsigned char byte = static_cast<unsigned char>(attribute);
-    const int colour = colour_of(byte);
-    const int background = background_of(byte);
-    if (blinks(byte)) look.video |= video_blink;
-    if (colours_) {
-      look.foreground = terminal_colour_of_pc[static_cast<std::size_t>(colour & 7)];
-      if (colour >= 8) {
-        if (sixteen_colours_) {
-          look.foreground += 8;
-        } else {
-          look.video |= video_bold;
-        }
-      }
-      look.background = terminal_colour_of_pc[static_cast<std::size_t>(background)];
-      // Light grey on black is curses' first pair, which the description's no_color_video
-      // leaves alone.
-      const bool first_pair =
-          look.foreground == terminal_white && look.background == terminal_black;
-      if (!first_pair && c.no_colour_video > 0) look.video &= ~c.no_colour_video;
-    } else {
-      if (colour >= 8) look.video |= video_bold;
-      if (background != 0) look.video |= video_reverse;
-    }
-    make(look);
+    looks_[static_cast<std::size_t>(attribute)] =
+        look_of_attribute(static_cast<unsigned char>(attribute));
   }
   for (int border = 0; border < 16; ++border) {
-    Look& look = looks_[border_base + static_cast<std::size_t>(border)];
-    if (colours_) {
-      look.foreground = terminal_white;
-      look.background = terminal_colour_of_pc[static_cast<std::size_t>(border & 7)] +
-                        (border >= 8 && sixteen_colours_ ? 8 : 0);
-    }
-    make(look);
+    looks_[border_base + static_cast<std::size_t>(border)] = look_of_border(border);
   }
+}
+
+// In colour, the PC's colours as the terminal's (a bright colour is the terminal's colour 8
+// higher where it has 16, else the normal one in bold); without colour, bold for a bright
+// colour and reverse video for a background that is not black. Blinking is the terminal's
+// blink.
+ScreenPainter::Look ScreenPainter::look_of_attribute(unsigned char attribute) const {
+  Look look;
+  const int colour = colour_of(attribute);
+  const int background = background_of(attribute);
+  if (blinks(attribute)) look.video |= video_blink;
+  if (colours_) {
+    look.foreground = terminal_colour_of_pc[static_cast<std::size_t>(colour & 7)];
+    if (colour >= 8) {
+      if (sixteen_colours_) {
+        look.foreground += 8;
+      } else {
+        look.video |= video_bold;
+      }
+    }
+    look.background = terminal_colour_of_pc[static_cast<std::size_t>(background)];
+    // Light grey on black is curses' first pair, which the description's no_color_video
+    // leaves alone.
+    const bool first_pair = look.foreground == terminal_white && look.background == terminal_black;
+    if (!first_pair && capabilities_.no_colour_video > 0) {
+      look.video &= ~capabilities_.no_colour_video;
+    }
+  } else {
+    if (colour >= 8) look.video |= video_bold;
+    if (background != 0) look.video |= video_reverse;
+  }
+  spell_out(look);
+  return look;
+}
+
+// The border is white on its colour, bright where the terminal has 16 colours.
+ScreenPainter::Look ScreenPainter::look_of_border(int border) const {
+  Look look;
+  if (colours_) {
+    look.foreground = terminal_white;
+    look.background = terminal_colour_of_pc[static_cast<std::size_t>(border & 7)] +
+                      (border >= 8 && sixteen_colours_ ? 8 : 0);
+  }
+  spell_out(look);
+  return look;
+}
+
+void ScreenPainter::spell_out(Look& look) const {
+  const PaintingCapabilities& c = capabilities_;
+  look.whole = video_sequence(c, look.video);
+  if (look.foreground < 0) return;
+  look.foreground_sequence = colour_sequence(c.foreground, c.old_foreground, look.foreground);
+  look.background_sequence = colour_sequence(c.background, c.old_background, look.background);
+  look.whole += look.foreground_sequence + look.background_sequence;
 }
 
 // How each byte of the PC's set is written: its character where the locale's set has it,
@@ -232,7 +251,7 @@ void ScreenPainter::prepare_glyphs(const Codeset& characters) {
     glyph.set("?");
     for (const LineDrawingCharacter& drawing : line_drawings) {
       if (drawing.code_point != code_point) continue;
-      glyph.set(std::string(1, plain_stand_in(drawing.letter)));
+      glyph.set(std::string(1, drawing.plain_stand_in));
       if (c.line_drawing_on.empty()) continue;
       const std::string& pairs = c.line_drawing_chars;
       for (std::size_t at = 0; at + 1 < pairs.size(); at += 2) {
@@ -318,45 +337,20 @@ void ScreenPainter::use_look(std::size_t attribute, std::string& out) {
 void ScreenPainter::put(unsigned char ch, std::string& out) {
   const Glyph& glyph = glyphs_[ch];
   use_line_drawing(glyph.line_drawing, out);
-  out.append(glyph.bytes.data(), glyph.size);
+  glyph.append_to(out);
   // In the last column the cursor waits to wrap, or has wrapped: its place is not counted on.
   if (++cursor_column_ >= columns_) cursor_row_ = cursor_column_ = -1;
 }
 
 void ScreenPainter::move_to(int row, int column, std::string& out) {
   if (cursor_row_ == row && cursor_column_ == column) return;
-  if (!capabilities_.moves_in_attributes &&
-      (look_ < 0 || looks_[static_cast<std::size_t>(look_)].video != 0 ||
-       line_drawing_ != LineDrawing::off)) {
+  if (!capabilities_.moves_in_attributes && !in_plain_look()) {
     // The terminal cannot move safely with attributes on.
     use_line_drawing(false, out);
     use_look(0x07, out);
   }
   const std::string& address = cursor_address(row, column);
-  if (cursor_row_ == row && cursor_column_ >= 0 && cursor_column_ < column &&
-      column <= screen_columns && row < screen_rows && exact_[static_cast<std::size_t>(row)]) {
-    // A short run of cells the terminal already shows, in the attribute and set it is in, is
-    // written again where that is shorter than the move.
-    const Row& shown_row = on_terminal_[static_cast<std::size_t>(row)];
-    std::size_t cost = 0;
-    bool same_look = true;
-    for (int at = cursor_column_; at < column && same_look; ++at) {
-      const Cell& cell = shown_row[static_cast<std::size_t>(at)];
-      const Glyph& glyph = glyphs_[cell.ch];
-      same_look = static_cast<std::int32_t>(cell.attribute) == look_ &&
-                  (glyph.line_drawing ? line_drawing_ == LineDrawing::on
-                                      : line_drawing_ == LineDrawing::off);
-      cost += glyph.size;
-    }
-    if (same_look && cost < address.size()) {
-      for (int at = cursor_column_; at < column; ++at) {
-        const Glyph& glyph = glyphs_[shown_row[static_cast<std::size_t>(at)].ch];
-        out.append(glyph.bytes.data(), glyph.size);
-      }
-      cursor_column_ = column;
-      return;
-    }
-  }
+  if (rewrite_up_to(row, column, address.size(), out)) return;
   if (column == 0 && cursor_row_ == row && !capabilities_.carriage_return.empty()) {
     out += capabilities_.carriage_return;
   } else {
@@ -364,6 +358,40 @@ void ScreenPainter::move_to(int row, int column, std::string& out) {
   }
   cursor_row_ = row;
   cursor_column_ = column;
+}
+
+bool ScreenPainter::in_plain_look() const {
+  return look_ >= 0 && looks_[static_cast<std::size_t>(look_)].video == 0 &&
+         line_drawing_ == LineDrawing::off;
+}
+
+// A short run of cells the terminal already shows, in the attribute and set it is in, is
+// written again where that is shorter than the move.
+bool ScreenPainter::rewrite_up_to(int row, int column, std::size_t move_size, std::string& out) {
+  if (cursor_row_ != row || cursor_column_ < 0 || cursor_column_ >= column ||
+      column > screen_columns || row >= screen_rows || !exact_[static_cast<std::size_t>(row)]) {
+    return false;
+  }
+  const Row& shown_row = on_terminal_[static_cast<std::size_t>(row)];
+  std::size_t cost = 0;
+  for (int at = cursor_column_; at < column; ++at) {
+    const Cell& cell = shown_row[static_cast<std::size_t>(at)];
+    if (!shows_as_now(cell)) return false;
+    cost += glyphs_[cell.ch].size;
+  }
+  if (cost >= move_size) return false;
+  for (int at = cursor_column_; at < column; ++at) {
+    glyphs_[shown_row[static_cast<std::size_t>(at)].ch].append_to(out);
+  }
+  cursor_column_ = column;
+  return true;
+}
+
+// Whether the cell, written now, would show in its attribute and set.
+bool ScreenPainter::shows_as_now(const Cell& cell) const {
+  const bool line_drawing = glyphs_[cell.ch].line_drawing;
+  return static_cast<std::int32_t>(cell.attribute) == look_ &&
+         line_drawing_ == (line_drawing ? LineDrawing::on : LineDrawing::off);
 }
 
 void ScreenPainter::clear_all(std::string& out) {
@@ -399,7 +427,7 @@ void ScreenPainter::paint(const Screen& screen, std::string& out) {
   int rows_changed = 0;
   for (int row = 0; row < screen_rows; ++row) {
     changed[static_cast<std::size_t>(row)] = differs(row);
-    rows_changed += changed[static_cast<std::size_t>(row)];
+    rows_changed += changed[static_cast<std::size_t>(row)] ? 1 : 0;
   }
   if (rows_changed >= 2) {
     scroll_if_cheaper(screen, out);
@@ -417,151 +445,150 @@ void ScreenPainter::paint(const Screen& screen, std::string& out) {
   if (shape != nullptr) out += *shape;
 }
 
-namespace {
-
-// The first column from `column` on where the two rows differ, or screen_columns; four cells
-// at a time.
-int next_difference(const Cell* wanted, const Cell* shown, int column) {
-  static_assert(sizeof(Cell) == 2);
-  while (column + 4 <= screen_columns) {
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
-    std::memcpy(&a, wanted + column, sizeof a);
-    std::memcpy(&b, shown + column, sizeof b);
-    if (a != b) break;
-    column += 4;
+void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
+  // Where the row is not known, every cell of it is painted.
+  RowPaint paint{row, wanted, on_terminal_[static_cast<std::size_t>(row)],
+                 exact_[static_cast<std::size_t>(row)], blank_tail_start(wanted)};
+  for (int column = 0; column < screen_columns; ++column) {
+    if (paint.exact) {
+      column = next_difference(wanted, paint.shown.data(), column);
+      if (column >= screen_columns) break;
+    }
+    if (column >= paint.blank_from && erase_rest_if_cheaper(paint, column, out)) break;
+    column = paint_changes_from(paint, column, out);
   }
-  while (column < screen_columns && wanted[column] == shown[column]) ++column;
-  return column;
+  exact_[static_cast<std::size_t>(row)] = true;
 }
 
-}  // namespace
-
-namespace {
-
-// No cursor move is longer than this.
-constexpr std::size_t longest_rewrite = 16;
-
-}  // namespace
-
-void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
-  Row& shown_row = on_terminal_[static_cast<std::size_t>(row)];
-  // Where the row is not known, every cell of it is painted.
-  const bool exact = exact_[static_cast<std::size_t>(row)];
-  const auto differs = [&](int column) {
-    const std::size_t at = static_cast<std::size_t>(column);
-    return !exact || !(wanted[at] == shown_row[at]);
-  };
-  // From `blank_from` to its end the row is blank in light grey on black: where the terminal
-  // erases to that, what changes there is erased to the end of the line at once.
-  const Cell blank{' ', 0x07};
+// From the column returned to its end the row is blank in light grey on black; where the
+// terminal erases to that, what changes there may be erased to the end of the line at once.
+// screen_columns where it cannot.
+int ScreenPainter::blank_tail_start(const Cell* wanted) const {
   int blank_from = screen_columns;
-  if (erases_to_grey() && !capabilities_.clear_to_line_end.empty()) {
-    // Four blank cells at a time, then one by one.
-    std::uint64_t four_blanks = 0;
-    const Cell blanks[4] = {blank, blank, blank, blank};
-    std::memcpy(&four_blanks, blanks, sizeof four_blanks);
-    while (blank_from >= 4) {
-      std::uint64_t cells = 0;
-      std::memcpy(&cells, wanted + blank_from - 4, sizeof cells);
-      if (cells != four_blanks) break;
-      blank_from -= 4;
-    }
-    while (blank_from > 0 && wanted[static_cast<std::size_t>(blank_from - 1)] == blank)
-      --blank_from;
+  if (!erases_to_grey() || capabilities_.clear_to_line_end.empty()) return blank_from;
+  // Four blank cells at a time, then one by one.
+  std::uint64_t four_blanks = 0;
+  const Cell blanks[4] = {grey_blank, grey_blank, grey_blank, grey_blank};
+  std::memcpy(&four_blanks, blanks, sizeof four_blanks);
+  while (blank_from >= 4) {
+    std::uint64_t cells = 0;
+    std::memcpy(&cells, wanted + blank_from - 4, sizeof cells);
+    if (cells != four_blanks) break;
+    blank_from -= 4;
   }
+  while (blank_from > 0 && wanted[static_cast<std::size_t>(blank_from - 1)] == grey_blank)
+    --blank_from;
+  return blank_from;
+}
+
+// Weighed once, at the first change in the blank tail: further on, fewer cells are left to
+// change. Whether the rest of the row was erased.
+bool ScreenPainter::erase_rest_if_cheaper(RowPaint& paint, int column, std::string& out) {
+  paint.blank_from = screen_columns;
   // Erasing the row's end erases the border beyond it too, which is then painted again.
   const int erase_cost = static_cast<int>(capabilities_.clear_to_line_end.size()) +
                          (columns_ > screen_columns ? 20 : 0);
-  for (int column = 0; column < screen_columns; ++column) {
-    if (exact) {
-      column = next_difference(wanted, shown_row.data(), column);
-      if (column >= screen_columns) break;
-    }
-    const std::size_t at = static_cast<std::size_t>(column);
-    if (column >= blank_from) {
-      // Weighed once: further on, fewer cells are left to change.
-      blank_from = screen_columns;
-      int changed = 0;
-      for (int rest = column; rest < screen_columns && changed <= erase_cost; ++rest) {
-        changed += differs(rest);
-      }
-      if (changed > erase_cost) {
-        move_to(row, column, out);
-        use_look(0x07, out);
-        out += capabilities_.clear_to_line_end;
-        std::fill(shown_row.begin() + column, shown_row.end(), blank);
-        if (columns_ > screen_columns) border_row_right_[static_cast<std::size_t>(row)] = false;
-        break;
-      }
-    }
-    const bool last_cell_scrolls =
-        is_bottom_right(row, column) && capabilities_.auto_margins && !capabilities_.wraps_late;
-    shown_row[at] = wanted[at];
-    if (last_cell_scrolls &&
-        (capabilities_.margins_off.empty() || capabilities_.margins_on.empty())) {
-      // Written, the terminal's last cell would scroll it: it is left as it is.
-      continue;
-    }
-    move_to(row, column, out);
-    use_look(wanted[at].attribute, out);
-    if (last_cell_scrolls) {
-      out += capabilities_.margins_off;
-      put(wanted[at].ch, out);
-      out += capabilities_.margins_on;
-      cursor_row_ = cursor_column_ = -1;
-      continue;
-    }
-    put(wanted[at].ch, out);
-    // The changed cells that follow in the same attribute and set go out straight after it.
-    if (cursor_column_ != column + 1) continue;
-    const unsigned char attribute = wanted[at].attribute;
-    const bool in_line_drawing = glyphs_[wanted[at].ch].line_drawing;
-    const int run_end = std::min(blank_from > column ? blank_from : screen_columns,
-                                 row == rows_ - 1 ? columns_ - 1 : screen_columns);
-    char run[screen_columns * sizeof(Glyph::bytes)];
-    std::size_t run_size = 0;
-    int next = column + 1;
-    for (; next < run_end; ++next) {
-      const Cell cell = wanted[next];
-      if (cell.attribute != attribute) break;
-      if (exact && cell == shown_row[static_cast<std::size_t>(next)]) {
-        // A short stretch the terminal already shows, with a change in the same look behind
-        // it, is written again where that is shorter than moving over it.
-        int gap_end = next;
-        std::size_t gap_bytes = 0;
-        while (gap_end < run_end && gap_bytes < longest_rewrite &&
-               wanted[gap_end] == shown_row[static_cast<std::size_t>(gap_end)] &&
-               wanted[gap_end].attribute == attribute &&
-               glyphs_[wanted[gap_end].ch].line_drawing == in_line_drawing) {
-          gap_bytes += glyphs_[wanted[gap_end].ch].size;
-          ++gap_end;
-        }
-        if (gap_end >= run_end || wanted[gap_end].attribute != attribute ||
-            wanted[gap_end] == shown_row[static_cast<std::size_t>(gap_end)] ||
-            gap_bytes >= cursor_address(row, gap_end).size()) {
-          break;
-        }
-        for (; next < gap_end; ++next) {
-          const Glyph& glyph = glyphs_[wanted[next].ch];
-          std::memcpy(run + run_size, glyph.bytes.data(), glyph.bytes.size());
-          run_size += glyph.size;
-        }
-        --next;
-        continue;
-      }
-      const Glyph& glyph = glyphs_[cell.ch];
-      if (glyph.line_drawing != in_line_drawing) break;
-      std::memcpy(run + run_size, glyph.bytes.data(), glyph.bytes.size());
-      run_size += glyph.size;
-      shown_row[static_cast<std::size_t>(next)] = cell;
-    }
-    out.append(run, run_size);
-    cursor_column_ += next - (column + 1);
-    if (cursor_column_ >= columns_) cursor_row_ = cursor_column_ = -1;
-    column = next - 1;
+  int changed = 0;
+  for (int rest = column; rest < screen_columns && changed <= erase_cost; ++rest) {
+    changed += paint.differs(rest) ? 1 : 0;
   }
-  exact_[static_cast<std::size_t>(row)] = true;
+  if (changed <= erase_cost) return false;
+  move_to(paint.row, column, out);
+  use_look(0x07, out);
+  out += capabilities_.clear_to_line_end;
+  std::fill(paint.shown.begin() + column, paint.shown.end(), grey_blank);
+  if (columns_ > screen_columns) border_row_right_[static_cast<std::size_t>(paint.row)] = false;
+  return true;
+}
+
+// Paints the changed cell at `column`, and the changed cells that follow it in the same
+// attribute and set straight after it; the last column it went over.
+int ScreenPainter::paint_changes_from(RowPaint& paint, int column, std::string& out) {
+  const Cell cell = paint.wanted[column];
+  paint.shown[static_cast<std::size_t>(column)] = cell;
+  if (is_bottom_right(paint.row, column) && capabilities_.auto_margins &&
+      !capabilities_.wraps_late) {
+    paint_last_cell(paint.row, column, cell, out);
+    return column;
+  }
+  move_to(paint.row, column, out);
+  use_look(cell.attribute, out);
+  put(cell.ch, out);
+  if (cursor_column_ != column + 1) return column;
+  return paint_run_after(paint, column, out);
+}
+
+// Written, the terminal's last cell would scroll it: it is written with the margin off, or
+// where the terminal cannot turn the margin off, left as it is.
+void ScreenPainter::paint_last_cell(int row, int column, Cell cell, std::string& out) {
+  if (capabilities_.margins_off.empty() || capabilities_.margins_on.empty()) return;
+  move_to(row, column, out);
+  use_look(cell.attribute, out);
+  out += capabilities_.margins_off;
+  put(cell.ch, out);
+  out += capabilities_.margins_on;
+  cursor_row_ = cursor_column_ = -1;
+}
+
+// The cells after `column`, written just now, that go out straight after it: up to the first
+// that is in another attribute or set, or a stretch already shown that is cheaper to move
+// over than to write again. The last column it went over.
+int ScreenPainter::paint_run_after(RowPaint& paint, int column, std::string& out) {
+  const unsigned char attribute = paint.wanted[column].attribute;
+  const bool in_line_drawing = glyphs_[paint.wanted[column].ch].line_drawing;
+  const int run_end = std::min(paint.blank_from > column ? paint.blank_from : screen_columns,
+                               paint.row == rows_ - 1 ? columns_ - 1 : screen_columns);
+  char run[screen_columns * sizeof(Glyph::bytes)];
+  std::size_t run_size = 0;
+  const auto add = [&](const Glyph& glyph) {
+    std::memcpy(run + run_size, glyph.bytes.data(), glyph.bytes.size());
+    run_size += glyph.size;
+  };
+  int next = column + 1;
+  for (; next < run_end; ++next) {
+    const Cell cell = paint.wanted[next];
+    if (cell.attribute != attribute) break;
+    if (paint.exact && cell == paint.shown[static_cast<std::size_t>(next)]) {
+      const int gap_end =
+          end_of_stretch_to_rewrite(paint, next, run_end, attribute, in_line_drawing);
+      if (gap_end == next) break;
+      for (; next < gap_end; ++next) add(glyphs_[paint.wanted[next].ch]);
+      --next;
+      continue;
+    }
+    const Glyph& glyph = glyphs_[cell.ch];
+    if (glyph.line_drawing != in_line_drawing) break;
+    add(glyph);
+    paint.shown[static_cast<std::size_t>(next)] = cell;
+  }
+  out.append(run, run_size);
+  cursor_column_ += next - (column + 1);
+  if (cursor_column_ >= columns_) cursor_row_ = cursor_column_ = -1;
+  return next - 1;
+}
+
+// A short stretch from `from` on that the terminal already shows, in the run's attribute and
+// set, with a change in the same look behind it, is written again where that is shorter than
+// moving over it: where it ends, or `from` where it is not written again.
+int ScreenPainter::end_of_stretch_to_rewrite(const RowPaint& paint, int from, int run_end,
+                                             unsigned char attribute, bool in_line_drawing) {
+  const Cell* wanted = paint.wanted;
+  const auto shown = [&](int column) {
+    return wanted[column] == paint.shown[static_cast<std::size_t>(column)];
+  };
+  int gap_end = from;
+  std::size_t gap_bytes = 0;
+  while (gap_end < run_end && gap_bytes < longest_rewrite && shown(gap_end) &&
+         wanted[gap_end].attribute == attribute &&
+         glyphs_[wanted[gap_end].ch].line_drawing == in_line_drawing) {
+    gap_bytes += glyphs_[wanted[gap_end].ch].size;
+    ++gap_end;
+  }
+  if (gap_end >= run_end || wanted[gap_end].attribute != attribute || shown(gap_end) ||
+      gap_bytes >= cursor_address(paint.row, gap_end).size()) {
+    return from;
+  }
+  return gap_end;
 }
 
 // Where the terminal is the larger, its cells beyond the 80 by 25 stand for the PC's border.

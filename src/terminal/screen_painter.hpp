@@ -13,53 +13,9 @@
 
 #include "base/codeset.hpp"
 #include "output/screen.hpp"
+#include "terminfo/painting_capabilities.hpp"
 
 namespace travo {
-
-// What the painter uses of a terminal's description; a string is empty, a number -1, where
-// the description lacks it. Padding ("$<5>") is removed, since the bytes are written as they
-// are.
-struct PaintingCapabilities {
-  std::string cursor_address;        // cup
-  std::string scroll_region;         // csr
-  std::string scroll_forward;        // ind
-  std::string scroll_reverse;        // ri
-  std::string carriage_return;       // cr
-  std::string clear_screen;          // clear
-  std::string clear_to_line_end;     // el
-  std::string line_drawing_on;       // smacs
-  std::string line_drawing_off;      // rmacs
-  std::string line_drawing_chars;    // acsc
-  std::string attributes;            // sgr
-  std::string attributes_off;        // sgr0
-  std::string bold;                  // bold
-  std::string blink;                 // blink
-  std::string reverse;               // rev
-  std::string foreground;            // setaf
-  std::string background;            // setab
-  std::string old_foreground;        // setf
-  std::string old_background;        // setb
-  std::string original_colours;      // op
-  std::string cursor_invisible;      // civis
-  std::string cursor_normal;         // cnorm
-  std::string cursor_very_visible;   // cvvis
-  std::string margins_on;            // smam
-  std::string margins_off;           // rmam
-  int colours = -1;                  // colors
-  int colour_pairs = -1;             // pairs
-  int no_colour_video = -1;          // ncv
-  bool auto_margins = false;         // am
-  bool wraps_late = false;           // xenl
-  bool erases_in_colour = false;     // bce
-  bool moves_in_attributes = false;  // msgr
-  // The sequences that make the cursor a block (insert mode) and an underline, both empty
-  // where the terminal cannot shape it.
-  std::string cursor_shape_insert;
-  std::string cursor_shape_normal;
-
-  // The capabilities of the description curses has set up last (newterm, set_term).
-  static PaintingCapabilities of_current_terminal();
-};
 
 class ScreenPainter {
  public:
@@ -100,6 +56,7 @@ class ScreenPainter {
     std::array<char, 6> bytes{};
     unsigned char size = 0;
     bool line_drawing = false;
+    void append_to(std::string& out) const { out.append(bytes.data(), size); }
     void set(const std::string& text) {
       size = static_cast<unsigned char>(std::min(text.size(), bytes.size()));
       std::copy_n(text.begin(), size, bytes.begin());
@@ -120,19 +77,49 @@ class ScreenPainter {
   enum class CursorState { unknown, hidden, normal, insert };
 
   void prepare_looks();
+  Look look_of_attribute(unsigned char attribute) const;
+  Look look_of_border(int border) const;
+  // The sequences that set the look's video attributes and colours.
+  void spell_out(Look& look) const;
   void prepare_glyphs(const Codeset& characters);
   void clear_all(std::string& out);
   void scroll_if_cheaper(const Screen& screen, std::string& out);
   // Moves rows top to bottom up (or down) by one within a scrolling region, and paints the
   // row that comes in blank.
   void scroll(int top, int bottom, bool up, const Cell* wanted_erased, std::string& out);
+  // A row being painted: the cells wanted, what the terminal shows of it, whether that is
+  // known cell by cell, and where the blank tail that may be erased at once begins.
+  struct RowPaint {
+    int row;
+    const Cell* wanted;
+    Row& shown;
+    bool exact;
+    int blank_from;
+    bool differs(int column) const {
+      const auto at = static_cast<std::size_t>(column);
+      return !exact || !(wanted[at] == shown[at]);
+    }
+  };
   void paint_row(int row, const Cell* wanted, std::string& out);
+  int blank_tail_start(const Cell* wanted) const;
+  bool erase_rest_if_cheaper(RowPaint& paint, int column, std::string& out);
+  int paint_changes_from(RowPaint& paint, int column, std::string& out);
+  void paint_last_cell(int row, int column, Cell cell, std::string& out);
+  int paint_run_after(RowPaint& paint, int column, std::string& out);
+  int end_of_stretch_to_rewrite(const RowPaint& paint, int from, int run_end,
+                                unsigned char attribute, bool in_line_drawing);
   void paint_border(int border, std::string& out);
   // Shows or hides the cursor as the model has it; the shape sequence to send once the cursor
   // is in place, or nullptr.
   const std::string* show_cursor(const Screen& screen, std::string& out);
   void move_to(int row, int column, std::string& out);
-  void use_look(std::size_t look, std::string& out);
+  // No video attribute and no line-drawing set is on.
+  bool in_plain_look() const;
+  // Moves the cursor on along its row by writing again what the terminal shows, where that is
+  // shorter than a move of `move_size` bytes; whether it did.
+  bool rewrite_up_to(int row, int column, std::size_t move_size, std::string& out);
+  bool shows_as_now(const Cell& cell) const;
+  void use_look(std::size_t attribute, std::string& out);
   void use_line_drawing(bool on, std::string& out);
   // Writes one character at the cursor, which moves on.
   void put(unsigned char ch, std::string& out);

@@ -17,7 +17,7 @@ class StreamTerminal : public Terminal {
   StreamTerminal(std::istream& in, std::ostream& out);
 
   // The transcript carries everything; there is no screen to show.
-  void present(const Screen&) override {}
+  void present(const Screen& /*screen*/) override {}
   // Throws InputExhausted at the end of the input.
   Key read_key() override;
   // The input is a script, not a keyboard: nothing typed ahead is there to be thrown away,

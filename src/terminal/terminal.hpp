@@ -3,8 +3,8 @@
 // bell. CursesTerminal is the real terminal, StreamTerminal serves redirected input or output,
 // ScriptedTerminal (tests) plays a list of keys.
 
+#include "keyboard/keys.hpp"
 #include "output/screen.hpp"
-#include "terminal/keys.hpp"
 
 namespace travo {
 
@@ -36,12 +36,12 @@ class Terminal {
 
   // The transcript of what the program writes, for terminals that show a stream of text
   // rather than the screen: each character written, each line end, each clear_screen.
-  virtual void wrote(unsigned char) {}
+  virtual void wrote(unsigned char /*c*/) {}
   virtual void wrote_line_end() {}
   virtual void cleared() {}
 
   // An input operation (an answer, a wait for a key) begins, with its prompt on the screen.
-  virtual void input_started(const Screen&) {}
+  virtual void input_started(const Screen& /*screen*/) {}
 };
 
 }  // namespace travo

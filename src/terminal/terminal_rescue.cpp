@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "terminfo/capabilities.hpp"
+
 namespace travo {
 
 namespace {
@@ -29,7 +31,7 @@ constexpr std::array fatal_signals = {SIGHUP,  SIGINT, SIGQUIT, SIGTERM, SIGABRT
                                       SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
 
 void restore_in_emergency() {
-  if (!emergency.armed) return;
+  if (emergency.armed == 0) return;
   emergency.armed = 0;
   write_to_terminal(emergency.bytes, emergency.length);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &emergency.modes);
@@ -65,21 +67,6 @@ void catch_fatal_signals() {
 }
 
 }  // namespace
-
-std::string without_padding(const std::string& sequence) {
-  std::string out;
-  for (std::size_t i = 0; i < sequence.size(); ++i) {
-    if (sequence[i] == '$' && i + 1 < sequence.size() && sequence[i + 1] == '<') {
-      const std::size_t end = sequence.find('>', i);
-      if (end != std::string::npos) {
-        i = end;
-        continue;
-      }
-    }
-    out.push_back(sequence[i]);
-  }
-  return out;
-}
 
 void write_to_terminal(const char* at, std::size_t left) {
   while (left > 0) {

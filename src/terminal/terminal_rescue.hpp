@@ -27,10 +27,6 @@ void disarm_rescue();
 // The take-over failed: the fatal signals act as they did.
 void release_fatal_signals();
 
-// A capability without its padding ("$<5>"), which is for tputs: the emergency and the
-// screen painter write the bytes as they are.
-std::string without_padding(const std::string& sequence);
-
 // Straight to the terminal, behind whatever curses has sent.
 void write_to_terminal(const char* at, std::size_t left);
 

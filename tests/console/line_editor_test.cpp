@@ -100,7 +100,7 @@ TEST(LineEditor, KeySequences) {
     for (Key key : c.keys) editor.take(key);
     EXPECT_EQ(editor.text(), c.text) << c.name;
     EXPECT_EQ(editor.position(), c.position) << c.name;
-    EXPECT_EQ(editor.insert_mode(), c.insert_mode) << c.name;
+    EXPECT_EQ(screen.insert_cursor(), c.insert_mode) << c.name;
     EXPECT_EQ(terminal.bells(), c.bells) << c.name;
     // The screen shows the text, with blanks where characters were removed.
     EXPECT_EQ(screen.row_text(1), editor.text().substr(0, editor.text().find_last_not_of(' ') + 1))
@@ -131,10 +131,15 @@ TEST(LineEditor, MovesAndCutsSwitchInsertModeOff) {
     ScriptedTerminal terminal;
     LineEditor editor(screen, terminal);
     for (Key typed : text("AB CD") + ext(KeyKind::left) + ext(KeyKind::insert)) editor.take(typed);
-    ASSERT_TRUE(editor.insert_mode());
+    ASSERT_TRUE(screen.insert_cursor());
     editor.take(key);
-    EXPECT_FALSE(editor.insert_mode()) << int{key.ch} << " " << static_cast<int>(key.kind);
     EXPECT_FALSE(screen.insert_cursor()) << int{key.ch} << " " << static_cast<int>(key.kind);
+    // Insert mode is off, not only its cursor: a character typed now overwrites.
+    const std::size_t length = editor.text().size();
+    if (editor.position() < length) {
+      editor.take(Key::character('Z'));
+      EXPECT_EQ(editor.text().size(), length) << int{key.ch} << " " << static_cast<int>(key.kind);
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The include check itself: the tree and the architecture document as they stand pass; in a
-# copy of them, an upward include, a curses header outside the terminal's folder and a layer
-# table that has lost a row are each caught and named (by file and line where there is one).
+# copy of them, an upward include, a curses header outside the terminal's folder, term.h outside
+# terminfo's and a layer table that has lost a row are each caught and named (by file and line
+# where there is one).
 # Usage: bash check_includes_test.sh <src> <docs/ARCHITECTURE.md>
 set -euo pipefail
 check=$(dirname "$0")/check_includes.py
@@ -52,3 +53,8 @@ expect_refusal "fontconfig in files/" "only printer/ may include <fontconfig/fon
 fresh_copy
 grep -v '^| `register/`' "$architecture" >"$copy/ARCHITECTURE.md"
 expect_refusal "a layer table without register/" "ARCHITECTURE.md: the layer table lists"
+
+fresh_copy
+line=$(($(wc -l <"$copy/src/terminal/curses_terminal.cpp") + 1))
+echo '#include <term.h>' >>"$copy/src/terminal/curses_terminal.cpp"
+expect_refusal "<term.h> in terminal/" "terminal/curses_terminal.cpp:$line: only terminfo/ may include <term.h>"

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "base/failure.hpp"
-#include "key_names.hpp"
+#include "keyboard/key_names.hpp"
 #include "terminal/host_terminal.hpp"
 
 namespace travo {
@@ -231,7 +231,7 @@ class PtyChild {
 void present_and_report_keys(const ChildSide& side, const Screen& screen) {
   std::optional<CursesTerminal> terminal;
   try {
-    terminal.emplace();
+    terminal.emplace(Settings::from_environment());
   } catch (const std::runtime_error&) {
     side.report("no terminal type");
     return;
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, CursesTerminalSignals,
 
 TEST(CursesTerminal, OneEchoedCharacterCostsAFewBytes) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal;
+    CursesTerminal terminal(Settings::from_environment());
     Screen screen;
     for (unsigned char c : bytes_of("HOW MANY TRANSACTIONS ? ")) screen.write_char(c);
     terminal.present(screen);
@@ -438,7 +438,7 @@ TEST(CursesTerminal, OneEchoedCharacterCostsAFewBytes) {
 
 TEST(CursesTerminal, AScrolledTextWindowCostsLittle) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal;
+    CursesTerminal terminal(Settings::from_environment());
     Screen screen;
     for (int row = 1; row <= 24; ++row) {
       for (unsigned char c : bytes_of("ROW " + std::to_string(row) + std::string(60, 'x')))
@@ -469,7 +469,7 @@ TEST(CursesTerminal, AScrolledTextWindowCostsLittle) {
 
 TEST(CursesTerminal, ShowsTheCursorAsTheModelSays) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal;
+    CursesTerminal terminal(Settings::from_environment());
     Screen screen;
     const auto show = [&](const char* what) {
       terminal.present(screen);
@@ -510,7 +510,7 @@ TEST(CursesTerminal, ShowsTheCursorAsTheModelSays) {
 
 TEST(CursesTerminal, ATooSmallTerminalShowsANoticeUntilResized) {
   PtyChild child("xterm-256color", 20, 60, [](const ChildSide& side) {
-    CursesTerminal terminal;
+    CursesTerminal terminal(Settings::from_environment());
     Screen screen;
     for (unsigned char c : bytes_of("ITEMS BOUGHT AND SOLD ")) screen.write_char(c);
     terminal.present(screen);
@@ -536,7 +536,7 @@ TEST(CursesTerminal, ATooSmallTerminalShowsANoticeUntilResized) {
 
 TEST(CursesTerminal, ShowsThePcCharactersAndColours) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal;
+    CursesTerminal terminal(Settings::from_environment());
     Screen screen;
     screen.set_colours(30, 1);  // blinking yellow on blue
     for (unsigned char c : bytes_of("\x9C\xC9\xCD\xBB")) screen.write_char(c);
@@ -715,7 +715,7 @@ TEST(CursesTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsS
   for (const char* term : {"dumb", "lpr"}) {
     PtyChild child(term, 25, 80, [](const ChildSide& side) {
       try {
-        make_host_terminal();
+        make_host_terminal(Settings::from_environment());
         side.report("taken over");
       } catch (const ProgramExit& exit) {
         side.report("refused with status " + std::to_string(exit.status));
@@ -774,7 +774,7 @@ TEST(CursesTerminal, KeysBehindTheTooSmallNoticeAreRefusedNotKept) {
 // can contain. The keys are read only after the go-ahead, so that every byte the test sent
 // before it has arrived; each key is reported as it is taken.
 void count_keys_in_a_burst(const ChildSide& side) {
-  CursesTerminal terminal;
+  CursesTerminal terminal(Settings::from_environment());
   Screen screen;
   unsigned char count = 0xE0;
   screen.put_cell(1, 1, count);
@@ -888,7 +888,7 @@ std::optional<long> writes_so_far() {
 
 TEST(CursesTerminal, AWholeNewScreenReachesTheTerminalInOneWrite) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal;
+    CursesTerminal terminal(Settings::from_environment());
     Screen screen;
     terminal.present(screen);
     side.report("first");

@@ -9,7 +9,7 @@
 
 #include "base/failure.hpp"
 #include "console/console.hpp"
-#include "key_names.hpp"
+#include "keyboard/key_names.hpp"
 
 namespace travo {
 namespace {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/codeset.hpp"
-#include "terminal/keys.hpp"
+#include "keyboard/keys.hpp"
 
 namespace travo {
 
@@ -40,7 +40,7 @@ KeyTable key_table(const std::function<std::string(const std::string& name)>& ca
 
 // The escape delay in milliseconds from the ESCDELAY setting (the ncurses convention), or the
 // quick default when it is not set or not a number.
-int escape_delay_ms(const char* setting);
+int escape_delay_ms(const std::optional<std::string>& setting);
 
 // What the bytes stand for, one key at a time.
 struct Decoded {
@@ -78,8 +78,8 @@ class KeyDecoder {
   std::size_t decode_escape(std::string_view held, bool no_more);
   std::size_t decode_control_sequence(std::string_view held, bool no_more);
   std::size_t decode_ss3(std::string_view held, bool no_more);
-  std::size_t decode_character(std::string_view held, bool no_more);
-  std::optional<Key> key_of_character(char32_t code_point) const;
+  std::size_t decode_character(std::string_view bytes, bool no_more);
+  static std::optional<Key> key_of_character(char32_t code_point);
   void give(Key key) { ready_.push_back(Decoded{Decoded::Kind::key, key}); }
   void refuse() { ready_.push_back(Decoded{Decoded::Kind::refused, Key{}}); }
 

@@ -1,12 +1,12 @@
-#include "terminal/terminal_description.hpp"
+#include "terminfo/terminal_description.hpp"
 
 #include <unistd.h>
 
-#include <optional>
+#include "terminfo/capabilities.hpp"
 
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <curses.h>
+// For setupterm and the description in use. term.h also defines a macro for every
+// capability's long name (columns, cursor_address...): it is included only where no such name
+// is used.
 #include <term.h>
 
 namespace travo {
@@ -32,16 +32,15 @@ struct Found {
 Found look_up(const std::string& type) {
   TERMINAL* const in_use = cur_term;
   int error = 0;
-  const int result = setupterm(type.c_str(), STDOUT_FILENO, &error);
-  if (result != OK) {
+  // What setupterm answers when it has set the description up (curses' OK).
+  constexpr int set_up = 0;
+  if (setupterm(type.c_str(), STDOUT_FILENO, &error) != set_up) {
     set_curterm(in_use);
     // ncurses finds a printing terminal's entry but will not use it.
     if (error == 1) return {Entry::cannot_serve, "it is a printing terminal"};
     return {Entry::missing, {}};
   }
-  const char* address = tigetstr("cup");
-  const bool places_cursor =
-      address != nullptr && address != reinterpret_cast<const char*>(-1) && *address != '\0';
+  const bool places_cursor = !string_capability("cup").empty();
   del_curterm(cur_term);
   set_curterm(in_use);
   if (!places_cursor) return {Entry::cannot_serve, "its description has no cursor addressing"};
@@ -55,14 +54,14 @@ std::string what_to_do() {
 
 }  // namespace
 
-TerminalDescription describe_terminal(const char* term) {
+TerminalDescription describe_terminal(const std::optional<std::string>& term) {
   std::string named;
-  if (term == nullptr) {
+  if (!term) {
     named = "TERM is not set";
-  } else if (*term == '\0') {
+  } else if (term->empty()) {
     named = "TERM is empty";
   } else {
-    const std::string type = term;
+    const std::string& type = *term;
     const Found found = look_up(type);
     if (found.entry == Entry::serves) return {type, {}, {}};
     if (found.entry == Entry::cannot_serve) {

@@ -1,7 +1,6 @@
-#include "terminal/key_decoder.hpp"
+#include "keyboard/key_decoder.hpp"
 
 #include <charconv>
-#include <cstring>
 #include <utility>
 
 #include "base/code_page_437.hpp"
@@ -168,14 +167,15 @@ KeyTable key_table(const std::function<std::string(const std::string& name)>& ca
   return table;
 }
 
-int escape_delay_ms(const char* setting) {
+int escape_delay_ms(const std::optional<std::string>& setting) {
   // Esc is a key of its own in every answer; it must act at once, not after a second.
   constexpr int quick = 25;
-  if (setting == nullptr) return quick;
-  const char* end = setting + std::strlen(setting);
+  if (!setting) return quick;
+  const char* begin = setting->data();
+  const char* end = begin + setting->size();
   int delay = 0;
-  const auto [stop, error] = std::from_chars(setting, end, delay);
-  if (setting == end || error != std::errc{} || stop != end || delay < 0) return quick;
+  const auto [stop, error] = std::from_chars(begin, end, delay);
+  if (begin == end || error != std::errc{} || stop != end || delay < 0) return quick;
   return delay;
 }
 
@@ -350,7 +350,7 @@ std::size_t KeyDecoder::decode_character(std::string_view bytes, bool no_more) {
   return 0;
 }
 
-std::optional<Key> KeyDecoder::key_of_character(char32_t code_point) const {
+std::optional<Key> KeyDecoder::key_of_character(char32_t code_point) {
   switch (code_point) {
     case U'\r': return Key::character(keys::enter);
     // Ctrl+J: a character of its own, which the line editor ignores and wait_key takes.

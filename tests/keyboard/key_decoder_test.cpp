@@ -3,7 +3,7 @@
 // tables are the bytes xterm, tmux, screen, the Linux console and the VT220 send, and the key
 // names their terminfo entries give those bytes.
 
-#include "terminal/key_decoder.hpp"
+#include "keyboard/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -560,12 +560,12 @@ TEST(KeyDecoder, WaitsForMoreOnlyWhenWhatCameMayGoOn) {
 }
 
 TEST(KeyDecoder, EscapeDelayFromTheSetting) {
-  const std::pair<const char*, int> cases[] = {
-      {nullptr, 25}, {"", 25},   {"80", 80},   {"0", 0},    {"1000", 1000},
-      {"abc", 25},   {"-5", 25}, {"12ms", 25}, {" 12", 25}, {"99999999999", 25},
+  const std::pair<std::optional<std::string>, int> cases[] = {
+      {std::nullopt, 25}, {"", 25},   {"80", 80},   {"0", 0},    {"1000", 1000},
+      {"abc", 25},        {"-5", 25}, {"12ms", 25}, {" 12", 25}, {"99999999999", 25},
   };
   for (const auto& [setting, delay] : cases) {
-    EXPECT_EQ(escape_delay_ms(setting), delay) << (setting ? setting : "(not set)");
+    EXPECT_EQ(escape_delay_ms(setting), delay) << setting.value_or("(not set)");
   }
 }
 

@@ -5,6 +5,7 @@
 // not installed), with a note for the user; none for a terminal that cannot place the cursor
 // (TERM=dumb, a printing terminal), which is refused with what to do instead.
 
+#include <optional>
 #include <string>
 
 namespace travo {
@@ -15,7 +16,7 @@ struct TerminalDescription {
   std::string refusal;  // one line for standard error instead of starting, or empty
 };
 
-// `term` is TERM's value, nullptr when it is not set.
-TerminalDescription describe_terminal(const char* term);
+// `term` is TERM's value as it was set (empty is not the same as not set).
+TerminalDescription describe_terminal(const std::optional<std::string>& term);
 
 }  // namespace travo

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/keys.hpp"
+#include "keyboard/keys.hpp"
 
 namespace travo::testkit {
 

@@ -1,0 +1,55 @@
+#pragma once
+// The screen painter's part of a terminal's description, read once when curses has set the
+// description up.
+
+#include <string>
+
+namespace travo {
+
+// What the painter uses of a terminal's description; a string is empty, a number -1, where
+// the description lacks it. Padding ("$<5>") is removed, since the bytes are written as they
+// are.
+struct PaintingCapabilities {
+  std::string cursor_address;        // cup
+  std::string scroll_region;         // csr
+  std::string scroll_forward;        // ind
+  std::string scroll_reverse;        // ri
+  std::string carriage_return;       // cr
+  std::string clear_screen;          // clear
+  std::string clear_to_line_end;     // el
+  std::string line_drawing_on;       // smacs
+  std::string line_drawing_off;      // rmacs
+  std::string line_drawing_chars;    // acsc
+  std::string attributes;            // sgr
+  std::string attributes_off;        // sgr0
+  std::string bold;                  // bold
+  std::string blink;                 // blink
+  std::string reverse;               // rev
+  std::string foreground;            // setaf
+  std::string background;            // setab
+  std::string old_foreground;        // setf
+  std::string old_background;        // setb
+  std::string original_colours;      // op
+  std::string cursor_invisible;      // civis
+  std::string cursor_normal;         // cnorm
+  std::string cursor_very_visible;   // cvvis
+  std::string margins_on;            // smam
+  std::string margins_off;           // rmam
+  int colours = -1;                  // colors
+  int colour_pairs = -1;             // pairs
+  int no_colour_video = -1;          // ncv
+  bool auto_margins = false;         // am
+  bool wraps_late = false;           // xenl
+  bool erases_in_colour = false;     // bce
+  bool moves_in_attributes = false;  // msgr
+  // The sequences that make the cursor a block (insert mode) and an underline, both empty
+  // where the terminal cannot shape it.
+  std::string cursor_shape_insert;
+  std::string cursor_shape_normal;
+
+  // The capabilities of the description set up last (setupterm, or curses' newterm and
+  // set_term).
+  static PaintingCapabilities of_current_terminal();
+};
+
+}  // namespace travo

@@ -1,0 +1,50 @@
+// The description chosen from TERM before anything is sent to the terminal: TERM's own, xterm
+// standing in for one this system lacks with a note for the user, or a refusal.
+
+#include "terminfo/terminal_description.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace travo {
+namespace {
+
+struct DescriptionCase {
+  std::optional<std::string> term;
+  TerminalDescription expected;
+};
+
+TEST(TerminalDescription, ChosenFromTerm) {
+  const std::string stand_in_note =
+      "; the screen was drawn with the xterm-256color description instead (the package "
+      "ncurses-term describes many more terminals)";
+  const std::string what_to_do =
+      "set TERM to your terminal's type, such as TERM=xterm-256color, or redirect standard "
+      "input to use the plain-text mode";
+  const DescriptionCase cases[] = {
+      {"xterm-256color", {"xterm-256color", "", ""}},
+      {"xterm", {"xterm", "", ""}},
+      {std::nullopt, {"xterm-256color", "travo: TERM is not set" + stand_in_note, ""}},
+      {"", {"xterm-256color", "travo: TERM is empty" + stand_in_note, ""}},
+      {"xterm-misspelt",
+       {"xterm-256color",
+        "travo: TERM=xterm-misspelt is not described on this system" + stand_in_note, ""}},
+      {"dumb",
+       {"", "",
+        "travo: TRAVO cannot draw its screen on TERM=dumb (its description has no cursor "
+        "addressing); " +
+            what_to_do}},
+  };
+  for (const DescriptionCase& c : cases) {
+    const TerminalDescription described = describe_terminal(c.term);
+    const std::string term = c.term.value_or("(not set)");
+    EXPECT_EQ(described.type, c.expected.type) << term;
+    EXPECT_EQ(described.note, c.expected.note) << term;
+    EXPECT_EQ(described.refusal, c.expected.refusal) << term;
+  }
+}
+
+}  // namespace
+}  // namespace travo
