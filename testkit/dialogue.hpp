@@ -3,11 +3,14 @@
 // dialogue tests: keys in, screen rows and files out.
 
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/failure.hpp"
+#include "files/disk.hpp"
+#include "files/host_disk.hpp"
 #include "session/session.hpp"
 #include "testkit/sandbox.hpp"
 #include "testkit/scripted_terminal.hpp"
@@ -30,9 +33,16 @@ inline std::string screen_text(const Screen& screen) {
   return out.str();
 }
 
+// How a dialogue session is set up beyond its settings; the defaults are a test's.
+struct DialogueSetup {
+  // The disk its files are on: the host's, or a failing one in front of it (FaultyDisk).
+  std::shared_ptr<Disk> disk = std::make_shared<HostDisk>();
+};
+
 struct DialogueSession {
-  explicit DialogueSession(std::map<std::string, std::string> settings = {})
-      : session(terminal, sandbox.settings(std::move(settings))) {
+  explicit DialogueSession(std::map<std::string, std::string> settings = {},
+                           DialogueSetup setup = {})
+      : session(terminal, sandbox.settings(std::move(settings)), std::move(setup.disk)) {
     terminal.keep_screens(true);
   }
 
