@@ -28,9 +28,9 @@
 #include "support/in_turn.hpp"
 #include "support/pseudo_terminal.hpp"
 #include "support/spread.hpp"
-#include "support/temporary_session.hpp"
 #include "terminal/curses_terminal.hpp"
 #include "terminal/keys.hpp"
+#include "testkit/dialogue.hpp"
 #include "testkit/sample_register.hpp"
 
 namespace travo {
@@ -38,16 +38,15 @@ namespace {
 
 using benchmarks::PseudoTerminal;
 using benchmarks::StandardStreamsOn;
-using benchmarks::TemporarySession;
+using testkit::DialogueSession;
 
 constexpr int shortest_colour_sequence = 8;
 
 // The menu and the first page of the transaction list of a year of 90 transactions, as the
 // program draws them.
 std::vector<Screen> menu_and_list() {
-  TemporarySession run;
+  DialogueSession run;
   testkit::fill_register(run.session, max_transactions, testkit::portfolio_transaction);
-  run.terminal.keep_screens(true);
   run.terminal.type("R\r");
   try {
     main_menu(run.session);

@@ -1,7 +1,9 @@
 #pragma once
-// A fresh session on a scripted terminal, with its drives and printer in a sandbox, for
-// dialogue tests: keys in, screen rows and files out.
+// A fresh session on a scripted terminal, with its drives and printer in a sandbox: keys in,
+// screen rows and files out. The one sandboxed session of the tests, the fuzzers and the
+// benchmarks; nothing typed into it reaches the host's own files.
 
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -35,15 +37,26 @@ inline std::string screen_text(const Screen& screen) {
 
 // How a dialogue session is set up beyond its settings; the defaults are a test's.
 struct DialogueSetup {
+  // The drive letters that have a disk, each a folder of the sandbox.
+  std::string drives = "C";
+  // The screen of every input operation kept (for screen_at_wait), which a fuzzer or a
+  // benchmark need not pay for.
+  bool keep_screens = true;
   // The disk its files are on: the host's, or a failing one in front of it (FaultyDisk).
   std::shared_ptr<Disk> disk = std::make_shared<HostDisk>();
+  // Whether a hand-over starts the base program it finds, as the program does (execv); when
+  // not, it fails as if the host found no such program (ENOENT), so that no keys a fuzzer
+  // types can start a program of the host's.
+  bool starts_programs = true;
 };
 
 struct DialogueSession {
   explicit DialogueSession(std::map<std::string, std::string> settings = {},
                            DialogueSetup setup = {})
-      : session(terminal, sandbox.settings(std::move(settings)), std::move(setup.disk)) {
-    terminal.keep_screens(true);
+      : sandbox(setup.drives),
+        session(terminal, sandbox.settings(std::move(settings)), std::move(setup.disk)) {
+    terminal.keep_screens(setup.keep_screens);
+    if (!setup.starts_programs) session.start_program = [](const std::string&) { return ENOENT; };
   }
 
   // Runs an operation until it returns or the scripted keys run out.
@@ -67,7 +80,6 @@ struct DialogueSession {
   std::filesystem::path drive_c() const { return sandbox.drive('C'); }
   std::filesystem::path printer_file() const { return sandbox.printer_file(); }
 
-  // Only drive C exists unless a test makes another.
   Sandbox sandbox;
   ScriptedTerminal terminal;
   Session session;
