@@ -34,7 +34,6 @@ class Codeset {
   static std::optional<Codeset> named(const std::string& name);
 
   const std::string& name() const { return name_; }
-  bool is_utf8() const { return converters_ == nullptr; }
 
   CodesetCharacter first_character(std::string_view bytes) const;
   // The bytes of one character, or nothing when the set has no such character.

@@ -191,7 +191,8 @@ TEST(KeyDecoder, TheLocalesCharacterSetIsRead) {
       },
       common_key_table(), *chinese);
   EXPECT_FALSE(Codeset::named("NO-SUCH-CHARACTER-SET"));
-  EXPECT_TRUE(Codeset::named("utf8")->is_utf8());
+  // UTF-8 by another spelling is UTF-8 itself, under its own name, not a set iconv converts.
+  EXPECT_EQ(Codeset::named("utf8")->name(), "UTF-8");
 }
 
 TEST(KeyDecoder, TypographicPunctuationIsTypedAsItsPlainForm) {
