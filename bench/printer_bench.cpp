@@ -172,7 +172,7 @@ BENCHMARK(BM_three_reports)
 // The year saved by the program's own save, as FOLDER/1989BS.
 void write_year_file_in(const std::string& folder, int sold) {
   ScriptedTerminal terminal;
-  Session session(terminal, Settings::from_map({{"TRAVO_DRIVE_C", folder}}));
+  Session session(terminal, testkit::settings_of({{"TRAVO_DRIVE_C", folder}}));
   hold_the_year(session, sold);
   session.data_dir = "C:";
   terminal.type("1989\r\r");

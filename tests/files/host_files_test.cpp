@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -56,7 +57,9 @@ class HostFilesTest : public testing::Test {
     file.commit();
   }
   std::string load(const std::string& pc_path) {
-    return files.open_for_reading(pc_path).read_all();
+    return files.open_for_reading(pc_path)
+        .read_at_most(std::numeric_limits<std::size_t>::max())
+        .value();
   }
 
   Sandbox dir{"CD"};
@@ -115,7 +118,7 @@ TEST_F(HostFilesTest, AnExactSpellingWinsOverOtherCases) {
 }
 
 TEST_F(HostFilesTest, AWorkingDirectoryStandsForADriveWithoutSetting) {
-  HostFiles unset(Settings::from_map({}), std::make_shared<HostDisk>());
+  HostFiles unset(Settings{}, std::make_shared<HostDisk>());
   EXPECT_EQ(unset.drive_root('E'), fs::path("."));
   EXPECT_EQ(files.drive_root('D'), dir.path() / "D");
 }

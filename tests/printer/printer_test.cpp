@@ -286,7 +286,7 @@ class PrinterPorts : public testing::Test {
     printer.close_all_files();
   }
   Printer printer_for(const std::string& setting) {
-    return Printer(Settings::from_map({{"TRAVO_PRINTER", setting}}));
+    return Printer(testkit::settings_of({{"TRAVO_PRINTER", setting}}));
   }
   TempDir dir;
 };
