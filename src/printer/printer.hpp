@@ -57,7 +57,6 @@ class Printer {
 
   int width() const { return width_; }
   int column() const { return column_; }
-  bool file_is_open() const { return file_open_; }
 
  private:
   class Channel;

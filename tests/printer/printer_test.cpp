@@ -167,13 +167,12 @@ struct StepEnd {
   std::string transcript;
   int column = 0;
   int width = 0;
-  bool file_open = false;
   friend bool operator==(const StepEnd&, const StepEnd&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const StepEnd& end) {
   out << "code " << (end.code ? static_cast<int>(*end.code) : 0) << " column " << end.column
-      << " width " << end.width << (end.file_open ? " file open" : "") << " transcript ";
+      << " width " << end.width << " transcript ";
   for (const char c : end.transcript) {
     if (c == '\r')
       out << "\\r";
@@ -196,8 +195,13 @@ StepEnd run_step(Printer& printer, const PrinterRecord& record, const std::funct
   end.transcript = record.transcript;
   end.column = printer.column();
   end.width = printer.width();
-  end.file_open = printer.file_is_open();
   return end;
+}
+
+// Whether the printer file is open, as opening it tells: refused with 55 while it is. A closed
+// one is opened by the asking, so this is the last look at a printer.
+bool printer_file_refuses_opening(Printer& printer) {
+  return failure_raised([&] { printer.open_printer_file(); }) == FailureCode::file_already_open;
 }
 
 // A held step leaves the printer exactly where the same step leaves it when every byte goes to
@@ -261,6 +265,9 @@ TEST(PrinterStepHeld, EndsWhereAStepOfSingleBytesEnds) {
       EXPECT_EQ(run_step(held, *held_record, run_held), run_step(alone, *alone_record, run_alone));
       EXPECT_EQ(run_step(held, *held_record, run_held), run_step(alone, *alone_record, run_alone))
           << "run again";
+      // A printer file left open by the first run refuses the run again's opening with 55, so
+      // it shows above; the one the run again leaves is looked at here.
+      EXPECT_EQ(printer_file_refuses_opening(held), printer_file_refuses_opening(alone));
     }
   }
 }
@@ -269,7 +276,7 @@ TEST_F(PrinterModel, MissingPortIsFoundAtOpeningOrAtTheFirstByte) {
   record->connect_failure = FailureCode::device_unavailable;
   EXPECT_EQ(failure_raised([&] { printer.open_printer_file(); }, FailureOrigin::printer),
             FailureCode::device_unavailable);
-  EXPECT_FALSE(printer.file_is_open());
+  EXPECT_TRUE(testkit::printer_file_closed(printer));
   EXPECT_EQ(failure_raised([&] { put_line(printer.channel(), ""); }, FailureOrigin::printer),
             FailureCode::device_unavailable);
   record->connect_failure = std::nullopt;
