@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,25 +14,10 @@
 #include "files/host_disk.hpp"
 #include "session/session.hpp"
 #include "testkit/sandbox.hpp"
+#include "testkit/screen_text.hpp"
 #include "testkit/scripted_terminal.hpp"
 
 namespace travo::testkit {
-
-// Rows 1 to 25 of a screen, right-trimmed.
-inline std::vector<std::string> rows_of(const Screen& screen) {
-  std::vector<std::string> rows;
-  for (int r = 1; r <= screen_rows; ++r) rows.push_back(screen.row_text(r));
-  return rows;
-}
-
-// A screen written as text: one row per line, right-trimmed rows, trailing empty rows left out.
-inline std::string screen_text(const Screen& screen) {
-  std::vector<std::string> rows = rows_of(screen);
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
-  std::ostringstream out;
-  for (const std::string& row : rows) out << row << '\n';
-  return out.str();
-}
 
 // How a dialogue session is set up beyond its settings; the defaults are a test's.
 struct DialogueSetup {
@@ -69,7 +53,7 @@ struct DialogueSession {
   }
 
   const Screen& screen() const { return session.console.screen(); }
-  std::string row(int r) const { return screen().row_text(r); }
+  std::string row(int r) const { return row_text(screen(), r); }
   // The screen as it was when the n-th input operation began (an answer or a wait for a key;
   // 0 is the first); negative counts back from the last.
   const Screen& screen_at_wait(int n) const {

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace travo {
 
@@ -71,11 +70,6 @@ class Screen {
   void set_insert_cursor(bool on) { insert_cursor_ = on; }
   bool cursor_visible() const { return cursor_visible_; }
   void set_cursor_visible(bool on) { cursor_visible_ = on; }
-
-  // The 80 character bytes of a row, blanks included.
-  std::string row_bytes(int row) const;
-  // The row as code page 437 bytes with trailing blanks removed.
-  std::string row_text(int row) const;
 
   // Counts every change, so that a terminal can tell whether anything needs presenting.
   std::uint64_t generation() const { return generation_; }

@@ -20,17 +20,13 @@
 #include "files/pc_path.hpp"
 #include "testkit/failures.hpp"
 #include "testkit/faulty_disk.hpp"
+#include "testkit/names.hpp"
 #include "testkit/sandbox.hpp"
 
 namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::DiskFault;
-using testkit::FaultyDisk;
-using testkit::read_bytes;
-using testkit::Sandbox;
-using testkit::write_bytes;
 
 // Every entry under a directory, as paths relative to it.
 std::set<std::string> entries_under(const fs::path& root) {

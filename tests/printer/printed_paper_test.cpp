@@ -21,15 +21,13 @@
 #include "printer/printer.hpp"
 #include "testkit/dialogue.hpp"
 #include "testkit/failures.hpp"
+#include "testkit/names.hpp"
 #include "testkit/sandbox.hpp"
 
 namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::read_bytes;
-using testkit::TempDir;
-using testkit::write_bytes;
 
 PrintedPaper paper_of(const std::string& bytes) {
   PrintedPaper paper;

@@ -25,17 +25,12 @@
 #include "base/failure.hpp"
 #include "printer/printer_port.hpp"
 #include "testkit/failures.hpp"
+#include "testkit/names.hpp"
 #include "testkit/recording_printer_port.hpp"
 #include "testkit/sandbox.hpp"
 
 namespace travo {
 namespace {
-
-using testkit::PrinterRecord;
-using testkit::read_bytes;
-using testkit::record_printer;
-using testkit::TempDir;
-using testkit::write_bytes;
 
 class PrinterModel : public testing::Test {
  protected:

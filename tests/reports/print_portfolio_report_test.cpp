@@ -19,18 +19,6 @@
 namespace travo {
 namespace {
 
-using testkit::transaction;
-namespace field = testkit::field;
-
-using testkit::DialogueSession;
-using testkit::hold;
-using testkit::name_portfolios;
-using testkit::printed_lines;
-using testkit::read_bytes;
-using testkit::record_printer;
-using testkit::screen_text;
-using testkit::TempDir;
-
 const std::string fixture = read_bytes(TRAVO_FIXTURES "/reports/print_portfolio_p_two_sold.prn");
 
 class PrintPortfolioReport : public testing::Test {

@@ -16,18 +16,6 @@ namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::asked;
-using testkit::data_dir_prompt;
-using testkit::DialogueSession;
-using testkit::DiskFault;
-using testkit::FaultyDisk;
-using testkit::first_rows;
-using testkit::menu_title;
-using testkit::read_bytes;
-using testkit::reinsert_drive;
-using testkit::save_title;
-using testkit::shows_row;
-using testkit::write_bytes;
 
 using Rows = std::vector<std::string>;
 
@@ -74,7 +62,7 @@ TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDir
   EXPECT_FALSE(shows_row(d.screen_at_wait(2), "\\1989BS BEING SAVED"));
   EXPECT_TRUE(shows_row(d.screen_at_wait(2), reinsert_drive));
   EXPECT_EQ(asked(d.screen_at_wait(3)), data_dir_prompt);
-  EXPECT_EQ(d.screen_at_wait(4).row_text(3), menu_title);
+  EXPECT_EQ(row_text(d.screen_at_wait(4), 3), menu_title);
   EXPECT_FALSE(fs::exists(d.drive_c() / "NOPE"));
   // The register, upper-cased by the failed save, was saved whole in the new directory.
   EXPECT_EQ(d.session.data_dir, "C:\\SHARES");
@@ -153,7 +141,7 @@ TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDire
     d2.terminal.type("S\n1989\nk");
     testkit::run_menu(d2);
     // A file that opened shows it was being saved; one refused at the opening does not.
-    Rows expected = {save_title, "", "WHICH FINANCIAL YEAR? 1989"};
+    Rows expected = testkit::save_asked_rows();
     if (c.fault.step != DiskFault::Step::create) expected.push_back("\\1989BS BEING SAVED");
     for (const std::string& row :
          {std::string(), std::string(c.text), std::string(), reinsert_drive, data_dir_prompt}) {
