@@ -27,7 +27,7 @@ void BM_keystroke_at_end_of_answer(benchmark::State& state) {
   for (auto _ : state) {
     editor.take(Key::character('X'));
     editor.take(Key::character(keys::backspace));
-    benchmark::DoNotOptimize(console.screen().generation());
+    benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(2 * state.iterations());
   state.SetLabel("two keys per iteration");
@@ -57,7 +57,7 @@ void BM_keystroke_inserted_at_start(benchmark::State& state) {
     editor.take(Key::character('X'));
     editor.take(Key::extended(KeyKind::home));
     editor.take(Key::extended(KeyKind::del));
-    benchmark::DoNotOptimize(console.screen().generation());
+    benchmark::ClobberMemory();
   }
   if (editor.text() != answer) state.SkipWithError("the answer changed");
   state.SetItemsProcessed(4 * state.iterations());

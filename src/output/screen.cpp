@@ -8,7 +8,6 @@ void Screen::write_char(unsigned char c) {
   if (column_ >= pending_column) line_end();
   cell_at(row_, column_) = Cell{c, current_attribute()};
   ++column_;
-  ++generation_;
 }
 
 void Screen::line_end() {
@@ -19,25 +18,21 @@ void Screen::line_end() {
     ++row_;
   }
   column_ = 1;
-  ++generation_;
 }
 
 void Screen::scroll_up() {
   for (int r = 1; r < text_window_rows; ++r) line(r) = line(r + 1);
   line(text_window_rows).fill(Cell{' ', current_attribute()});
-  ++generation_;
 }
 
 void Screen::clear() {
   for (Line& each : cells_) each.fill(Cell{' ', current_attribute()});
   row_ = 1;
   column_ = 1;
-  ++generation_;
 }
 
 void Screen::put_cell(int row, int column, unsigned char c) {
   cell_at(row, column) = Cell{c, current_attribute()};
-  ++generation_;
 }
 
 }  // namespace travo

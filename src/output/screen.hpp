@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 
 namespace travo {
 
@@ -71,9 +70,6 @@ class Screen {
   bool cursor_visible() const { return cursor_visible_; }
   void set_cursor_visible(bool on) { cursor_visible_ = on; }
 
-  // Counts every change, so that a terminal can tell whether anything needs presenting.
-  std::uint64_t generation() const { return generation_; }
-
  private:
   using Line = std::array<Cell, screen_columns>;
   // The screen counts rows and columns from 1; the cells are stored from 0.
@@ -91,7 +87,6 @@ class Screen {
   int border_ = 0;
   bool insert_cursor_ = false;
   bool cursor_visible_ = true;
-  std::uint64_t generation_ = 0;
 };
 
 }  // namespace travo
