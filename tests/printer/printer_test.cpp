@@ -202,8 +202,10 @@ bool printer_file_refuses_opening(Printer& printer) {
 // A held step leaves the printer exactly where the same step leaves it when every byte goes to
 // the port on its own, whichever byte the port refuses: the same bytes on the printer (what
 // was taken before the refusal), the same column, width and printer file; and the step run
-// again, as the printer step runs it, prints the same. The steps change the printer between
-// their bytes, and one fails on its own after its bytes.
+// again, as the printer step runs it, prints the same. A printer file the first run left open
+// shows in the run again, whose opening it refuses; the one the run again leaves is looked at
+// last. The steps change the printer between their bytes, and one fails on its own after its
+// bytes.
 TEST(PrinterStepHeld, EndsWhereAStepOfSingleBytesEnds) {
   struct Case {
     std::string name;
@@ -260,8 +262,6 @@ TEST(PrinterStepHeld, EndsWhereAStepOfSingleBytesEnds) {
       EXPECT_EQ(run_step(held, *held_record, run_held), run_step(alone, *alone_record, run_alone));
       EXPECT_EQ(run_step(held, *held_record, run_held), run_step(alone, *alone_record, run_alone))
           << "run again";
-      // A printer file left open by the first run refuses the run again's opening with 55, so
-      // it shows above; the one the run again leaves is looked at here.
       EXPECT_EQ(printer_file_refuses_opening(held), printer_file_refuses_opening(alone));
     }
   }
