@@ -60,8 +60,6 @@ class Screen {
   const Cell& cell(int row, int column) const { return line(row).at(column_index(column)); }
   int row() const { return row_; }
   int column() const { return column_; }
-  int foreground() const { return foreground_; }
-  int background() const { return background_; }
   int border() const { return border_; }
   unsigned char current_attribute() const { return attribute_of(foreground_, background_); }
 

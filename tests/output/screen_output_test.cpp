@@ -114,8 +114,7 @@ TEST_F(ScreenOutput, ColourOutOfRangeIsIllegalFunctionCall) {
   EXPECT_EQ(failure_raised([&] { console.set_colour(-1, 0); }), illegal);
   EXPECT_EQ(failure_raised([&] { console.set_colour(7, 0, 16); }), illegal);
   EXPECT_EQ(failure_raised([&] { console.set_colour(40, 0, 2); }), illegal);
-  EXPECT_EQ(screen.foreground(), 7);
-  EXPECT_EQ(screen.background(), 0);
+  EXPECT_EQ(screen.current_attribute(), attribute_of(7, 0));
   EXPECT_EQ(screen.border(), 8);
 }
 

@@ -45,7 +45,7 @@ TEST_F(PrinterModel, LineOnThePrinterFileThenBlankLineOnTheChannelIsOnePrintedLi
   printer.close_all_files();
   put_line(printer.channel(), "");
   EXPECT_EQ(record->transcript, "<connect>ABC\r<disconnect><connect>\r\n");
-  EXPECT_EQ(printer.column(), 0);
+  EXPECT_EQ(printer.channel().columns_used(), 0);
 }
 
 TEST_F(PrinterModel, ChannelBreaksAtEightyBeforeAnyWidthIsSet) {
@@ -59,7 +59,7 @@ TEST_F(PrinterModel, WidthOf255LastsAcrossClosingAndHasNoLimit) {
   printer.close_all_files();
   put_line(printer.channel(), std::string(100, 'X'));
   put_spaces(printer.channel(), 300);
-  EXPECT_EQ(printer.width(), 255);
+  EXPECT_EQ(printer.channel().line_width(), 255);
   EXPECT_EQ(record->bytes, std::string(100, 'X') + "\r\n" + std::string(45, ' '));
 }
 
@@ -72,7 +72,7 @@ TEST_F(PrinterModel, WidthOutsideOneTo255IsAnIllegalFunctionCall) {
       EXPECT_EQ(failure.code, FailureCode::illegal_function_call) << width;
     }
   }
-  EXPECT_EQ(printer.width(), 80);
+  EXPECT_EQ(printer.channel().line_width(), 80);
   put_spaces(printer.channel(), 85);
   EXPECT_EQ(record->bytes, std::string(5, ' '));
 }
@@ -115,7 +115,7 @@ TEST_F(PrinterModel, FitRuleAndAutomaticLineEndOnTheChannel) {
   put_spaces(printer.channel(), 82);  // 82 modulo 80
   put_spaces(printer.channel(), 79);
   EXPECT_EQ(record->bytes, std::string(80, ' ') + "\r\n" + std::string(1, ' '));
-  EXPECT_EQ(printer.column(), 1);
+  EXPECT_EQ(printer.channel().columns_used(), 1);
 }
 
 TEST_F(PrinterModel, ChannelConnectsAtItsFirstByteAndAgainAfterClosing) {
@@ -127,7 +127,7 @@ TEST_F(PrinterModel, ChannelConnectsAtItsFirstByteAndAgainAfterClosing) {
   put_text(printer.channel(), "C");
   printer.end_of_report();
   EXPECT_EQ(record->transcript, "<connect>AB<disconnect><connect>C<disconnect><end>");
-  EXPECT_EQ(printer.column(), 3);  // closing keeps the column
+  EXPECT_EQ(printer.channel().columns_used(), 3);  // closing keeps the column
 }
 
 TEST_F(PrinterModel, BytesSentBeforeAFailureStaySentAndCount) {
@@ -135,10 +135,10 @@ TEST_F(PrinterModel, BytesSentBeforeAFailureStaySentAndCount) {
   EXPECT_EQ(failure_raised([&] { put_text(printer.channel(), "ABCDE"); }, FailureOrigin::printer),
             FailureCode::device_fault);
   EXPECT_EQ(record->bytes, "ABC");
-  EXPECT_EQ(printer.column(), 3);
+  EXPECT_EQ(printer.channel().columns_used(), 3);
   put_text(printer.channel(), "ABCDE");
   EXPECT_EQ(record->bytes, "ABCABCDE");
-  EXPECT_EQ(printer.column(), 8);
+  EXPECT_EQ(printer.channel().columns_used(), 8);
 }
 
 // A step's bytes are held and reach the port in one hand-over at its end; outside a step every
@@ -148,11 +148,12 @@ TEST_F(PrinterModel, AStepReachesThePortInOneHandOver) {
   printer.in_one_write([&] {
     put_line(printer.channel(), "FIRST");
     EXPECT_TRUE(record->bytes == "AB") << "a held byte reached the port: " << record->bytes;
-    EXPECT_EQ(printer.column(), 0);  // the fit rule sees the column of what was written
+    EXPECT_EQ(printer.channel().columns_used(),
+              0);  // the fit rule sees the column of what was written
     put_text(printer.channel(), "SECOND");
   });
   EXPECT_EQ(record->hand_overs, (std::vector<std::string>{"A", "B", "FIRST\r\nSECOND"}));
-  EXPECT_EQ(printer.column(), 6);
+  EXPECT_EQ(printer.channel().columns_used(), 6);
 }
 
 // What a step leaves behind when the port refuses a byte or the step itself fails.
@@ -188,8 +189,8 @@ StepEnd run_step(Printer& printer, const PrinterRecord& record, const std::funct
     end.origin = failure.origin;
   }
   end.transcript = record.transcript;
-  end.column = printer.column();
-  end.width = printer.width();
+  end.column = printer.channel().columns_used();
+  end.width = printer.channel().line_width();
   return end;
 }
 
@@ -482,7 +483,7 @@ TEST_F(PrinterFifo, ReaderThatLeavesIsAnIoError) {
   reader = -1;
   EXPECT_EQ(failure_raised([&] { put_text(printer.channel(), "B"); }, FailureOrigin::printer),
             FailureCode::device_io_error);
-  EXPECT_EQ(printer.column(), 100);
+  EXPECT_EQ(printer.channel().columns_used(), 100);
 }
 
 // A reader that is there but does not read: once the pipe is full, a byte that waits the
@@ -547,7 +548,7 @@ TEST_F(PrinterFifo, StepThatTheReaderDoesNotTakeWholeCountsWhatItTook) {
   const std::size_t taken = read_all().size();
   EXPECT_GE(taken, 4096u);
   EXPECT_LT(taken, more_than_a_pipe_holds);
-  EXPECT_EQ(printer.column(), static_cast<int>(taken));
+  EXPECT_EQ(printer.channel().columns_used(), static_cast<int>(taken));
   put_text(printer.channel(), "Y");
   EXPECT_EQ(read_all(), "Y");
 }
