@@ -27,27 +27,27 @@
 #include "session/session.hpp"
 #include "shell/start_up.hpp"
 #include "support/in_turn.hpp"
-#include "support/pseudo_terminal.hpp"
 #include "support/spread.hpp"
-#include "support/temporary_session.hpp"
 #include "terminal/curses_terminal.hpp"
+#include "testkit/dialogue.hpp"
+#include "testkit/pseudo_terminal.hpp"
 #include "testkit/sample_register.hpp"
 
 namespace travo {
 namespace {
 
-using benchmarks::PseudoTerminal;
-using benchmarks::StandardStreamsOn;
-using benchmarks::TemporarySession;
+using std::chrono::milliseconds;
+using testkit::DialogueSession;
+using testkit::PseudoTerminal;
+using testkit::StandardStreamsOn;
 
 constexpr int shortest_colour_sequence = 8;
 
 // The menu and the first page of the transaction list of a year of 90 transactions, as the
 // program draws them.
 std::vector<Screen> menu_and_list() {
-  TemporarySession run;
+  DialogueSession run;
   testkit::fill_register(run.session, max_transactions, testkit::portfolio_transaction);
-  run.terminal.keep_screens(true);
   run.terminal.type("R\r");
   try {
     main_menu(run.session);
@@ -90,7 +90,7 @@ struct CursesOnPty {
     ::setenv("TERM", "xterm-256color", 1);
     terminal = std::make_unique<CursesTerminal>(Settings::from_environment());
     terminal->present(first);
-    pty.take_all();
+    pty.count_until_quiet(milliseconds(5));
   }
 
   PseudoTerminal pty;
@@ -115,7 +115,7 @@ void present_against_one_write(benchmark::State& state, CursesOnPty& run,
        [&](benchmarks::Recorded& recorded) {
          // Read outside the timing: the thread's CPU clock is a system call of its own.
          const double cpu_seconds = thread_cpu_seconds() - cpu_start;
-         sent = run.pty.take_all_bytes(1);
+         sent = run.pty.take_until_quiet(milliseconds(1));
          recorded["present_bytes"].push_back(static_cast<double>(sent.size()));
          recorded["present_cpu_us"].push_back(cpu_seconds * 1e6);
          next = &prepare();
@@ -123,11 +123,11 @@ void present_against_one_write(benchmark::State& state, CursesOnPty& run,
        [&] { cpu_start = thread_cpu_seconds(); }},
       {"one_write",
        [&] {
-         if (::write(floor_pty.slave(), sent.data(), sent.size()) !=
+         if (::write(floor_pty.program_side(), sent.data(), sent.size()) !=
              static_cast<ssize_t>(sent.size()))
            state.SkipWithError("the terminal took part of the bytes");
        },
-       [&](benchmarks::Recorded&) { floor_pty.take_all(1); }},
+       [&](benchmarks::Recorded&) { floor_pty.count_until_quiet(milliseconds(1)); }},
   };
   benchmarks::run_in_turn(state, ways, "one_write", benchmarks::TimeUnit::microseconds);
 }
@@ -144,7 +144,7 @@ void BM_present_one_typed_character(benchmark::State& state) {
     if (typed > 0 && typed % 60 == 0) {
       editor.take(Key::character(keys::escape));
       (*run.terminal).present(screen);
-      run.pty.take_all();
+      run.pty.count_until_quiet(milliseconds(5));
     }
     editor.take(Key::character(static_cast<unsigned char>('A' + typed % 26)));
     ++typed;

@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -26,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -38,16 +38,20 @@
 #include "keyboard/key_decoder.hpp"
 #include "keyboard/keys.hpp"
 #include "output/screen.hpp"
-#include "support/pseudo_terminal.hpp"
 #include "terminal/curses_terminal.hpp"
+#include "testkit/pseudo_terminal.hpp"
 #include "testkit/sandbox.hpp"
 
 namespace travo {
 namespace {
 
-using benchmarks::PseudoTerminal;
-using benchmarks::StandardStreamsOn;
+using testkit::PseudoTerminal;
+using testkit::StandardStreamsOn;
+using testkit::TerminalChild;
+using testkit::write_all;
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
 
 constexpr std::size_t paste_length = 250;
 
@@ -117,38 +121,6 @@ BENCHMARK(BM_decode_block_floor)->Arg(0)->Arg(1)->Arg(2);
 // ---------------------------------------------------------------------------------------------
 // A burst through a pseudo-terminal into this process.
 
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EAGAIN) {
-      pollfd writable{fd, POLLOUT, 0};
-      ::poll(&writable, 1, 100);
-      continue;
-    }
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-// Reads the terminal side until the byte has come; false after a second without it.
-bool read_until_byte(int master, char wanted) {
-  char buffer[65536];
-  const auto deadline = Clock::now() + std::chrono::seconds(1);
-  for (;;) {
-    const ssize_t n = ::read(master, buffer, sizeof buffer);
-    if (n > 0) {
-      if (std::string_view(buffer, static_cast<std::size_t>(n)).find(wanted) !=
-          std::string_view::npos) {
-        return true;
-      }
-      continue;
-    }
-    if (Clock::now() > deadline) return false;
-    pollfd readable{master, POLLIN, 0};
-    ::poll(&readable, 1, 100);
-  }
-}
-
 // The prompt, the line editor after it and a curses terminal on a fresh pseudo-terminal; each
 // iteration types the paste into the editor as its keys arrive, presenting once the burst is
 // taken, then clears the answer with Esc outside the timing.
@@ -163,22 +135,22 @@ void BM_burst_through_curses_terminal(benchmark::State& state) {
     screen.write_char(static_cast<unsigned char>(c));
   }
   terminal->present(screen);
-  pty.take_all();
+  pty.count_until_quiet(milliseconds(5));
   const std::string paste = paste_text();
   LineEditor editor(screen, *terminal);
   for (auto _ : state) {
-    write_all(pty.master(), paste);
+    pty.send(paste);
     for (std::size_t k = 0; k < paste.size(); ++k)
       editor.take(terminal->present_then_read_key(screen));
     terminal->present(screen);
-    if (!read_until_byte(pty.master(), 'Z')) {
+    if (!pty.read_until("Z", seconds(1))) {
       state.SkipWithError("the paste was not echoed");
       break;
     }
     state.PauseTiming();
     editor.take(Key::character(keys::escape));
     terminal->present(screen);
-    pty.take_all();
+    pty.count_until_quiet(milliseconds(5));
     state.ResumeTiming();
   }
   terminal.reset();
@@ -191,21 +163,21 @@ BENCHMARK(BM_burst_through_curses_terminal)->UseRealTime()->Unit(benchmark::kMic
 void BM_burst_through_pseudo_terminal_floor(benchmark::State& state) {
   PseudoTerminal pty(screen_rows, screen_columns);
   termios raw{};
-  ::tcgetattr(pty.slave(), &raw);
+  ::tcgetattr(pty.program_side(), &raw);
   ::cfmakeraw(&raw);
-  ::tcsetattr(pty.slave(), TCSANOW, &raw);
+  ::tcsetattr(pty.program_side(), TCSANOW, &raw);
   const std::string paste = paste_text();
   char buffer[4096];
   for (auto _ : state) {
-    write_all(pty.master(), paste);
+    pty.send(paste);
     std::size_t got = 0;
     while (got < paste.size()) {
-      const ssize_t n = ::read(pty.slave(), buffer, sizeof buffer);
+      const ssize_t n = ::read(pty.program_side(), buffer, sizeof buffer);
       if (n <= 0) break;
-      write_all(pty.slave(), std::string_view(buffer, static_cast<std::size_t>(n)));
+      write_all(pty.program_side(), std::string_view(buffer, static_cast<std::size_t>(n)));
       got += static_cast<std::size_t>(n);
     }
-    if (!read_until_byte(pty.master(), 'Z')) {
+    if (!pty.read_until("Z", seconds(1))) {
       state.SkipWithError("the paste was not echoed");
       break;
     }
@@ -221,60 +193,22 @@ BENCHMARK(BM_burst_through_pseudo_terminal_floor)->UseRealTime()->Unit(benchmark
 class ProgramOnPty {
  public:
   // Runs `body` in the child (which execs or returns an exit status).
-  template <typename Body>
-  explicit ProgramOnPty(Body body) {
-    winsize size{};
-    size.ws_row = screen_rows;
-    size.ws_col = screen_columns;
-    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) ::_exit(body());
-    if (pid_ > 0) ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  explicit ProgramOnPty(const std::function<int()>& body)
+      : pty_(screen_rows, screen_columns), child_(pty_, body) {
+    pty_.close_program_side();
   }
-  ~ProgramOnPty() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) ::close(master_);
-  }
-  ProgramOnPty(const ProgramOnPty&) = delete;
-  ProgramOnPty& operator=(const ProgramOnPty&) = delete;
 
-  pid_t pid() const { return pid_; }
-  int master() const { return master_; }
+  pid_t pid() const { return child_.pid(); }
+  const PseudoTerminal& terminal() const { return pty_; }
 
   // Reads until the text has come; false after two seconds without it.
-  bool wait_for(std::string_view text) {
-    std::string seen;
-    char buffer[65536];
-    const auto deadline = Clock::now() + std::chrono::seconds(2);
-    while (seen.find(text) == std::string::npos) {
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n > 0) {
-        seen.append(buffer, static_cast<std::size_t>(n));
-        continue;
-      }
-      if (Clock::now() > deadline) return false;
-      pollfd readable{master_, POLLIN, 0};
-      ::poll(&readable, 1, 50);
-    }
-    return true;
-  }
-
+  bool wait_for(std::string_view text) const { return pty_.read_until(text, seconds(2)); }
   // Reads until nothing has come for the time given.
-  void wait_until_quiet(int quiet_ms) {
-    char buffer[65536];
-    pollfd readable{master_, POLLIN, 0};
-    for (;;) {
-      while (::read(master_, buffer, sizeof buffer) > 0) {
-      }
-      if (::poll(&readable, 1, quiet_ms) <= 0) return;
-    }
-  }
+  void wait_until_quiet(int quiet_ms) const { pty_.count_until_quiet(milliseconds(quiet_ms)); }
 
   // The read and write calls the program has made so far.
   std::pair<long, long> reads_and_writes() const {
-    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    std::ifstream io("/proc/" + std::to_string(pid()) + "/io");
     std::string name;
     long value = 0;
     long reads = -1;
@@ -287,8 +221,8 @@ class ProgramOnPty {
   }
 
  private:
-  pid_t pid_ = -1;
-  int master_ = -1;
+  PseudoTerminal pty_;
+  TerminalChild child_;
 };
 
 const char* binary_under_test() {
@@ -322,7 +256,7 @@ PasteTarget travo_at_prompt(const testkit::TempDir& dir) {
     return exec_with_terminal({binary_under_test()});
   });
   if (!program->wait_for("PRESS ENTER")) return {};
-  write_all(program->master(), "\r");
+  program->terminal().send("\r");
   if (!program->wait_for(data_directory_prompt)) return {};
   program->wait_until_quiet(20);
   // Esc, then the escape delay before it is taken as the key.
@@ -373,8 +307,8 @@ void time_pastes(benchmark::State& state, PasteTarget target) {
   long writes = 0;
   for (auto _ : state) {
     const auto before = program.reads_and_writes();
-    write_all(program.master(), paste);
-    if (!read_until_byte(program.master(), 'Z')) {
+    program.terminal().send(paste);
+    if (!program.terminal().read_until("Z", seconds(1))) {
       state.SkipWithError("the paste was not echoed");
       return;
     }
@@ -383,7 +317,7 @@ void time_pastes(benchmark::State& state, PasteTarget target) {
     const auto after = program.reads_and_writes();
     reads += after.first - before.first;
     writes += after.second - before.second;
-    write_all(program.master(), target.clear);
+    program.terminal().send(target.clear);
     program.wait_until_quiet(target.quiet_ms);
     state.ResumeTiming();
   }
@@ -470,8 +404,8 @@ void paste_under_strace(benchmark::State& state, PasteTarget target, const std::
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    write_all(program.master(), paste);
-    if (!read_until_byte(program.master(), 'Z')) {
+    program.terminal().send(paste);
+    if (!program.terminal().read_until("Z", seconds(1))) {
       state.SkipWithError("the paste was not echoed");
     }
     program.wait_until_quiet(100);

@@ -35,7 +35,7 @@
 #include "support/disk_folder.hpp"
 #include "support/in_turn.hpp"
 #include "support/spread.hpp"
-#include "support/temporary_session.hpp"
+#include "testkit/dialogue.hpp"
 #include "testkit/sample_register.hpp"
 #include "testkit/sandbox.hpp"
 #include "testkit/scripted_terminal.hpp"
@@ -44,7 +44,7 @@
 namespace travo {
 namespace {
 
-using benchmarks::TemporarySession;
+using testkit::DialogueSession;
 
 // What reached the port of one run.
 struct PortCounts {
@@ -98,7 +98,7 @@ void hold_the_year(Session& session, int sold) {
   session.header.as_at_date = "5 APRIL 1990";
 }
 
-void print_the_three_reports(TemporarySession& run) {
+void print_the_three_reports(DialogueSession& run) {
   for (const char* portfolio : {"R\r", "P\r", "RP\r"}) {
     run.terminal.type(portfolio);
     print_portfolio_report(run.session);
@@ -125,7 +125,7 @@ struct PrintingSession {
     counts = PortCounts{};
   }
 
-  TemporarySession run;
+  DialogueSession run{{}, {.keep_screens = false}};
   PortCounts counts;
 };
 
@@ -172,7 +172,7 @@ BENCHMARK(BM_three_reports)
 // The year saved by the program's own save, as FOLDER/1989BS.
 void write_year_file_in(const std::string& folder, int sold) {
   ScriptedTerminal terminal;
-  Session session(terminal, Settings::from_map({{"TRAVO_DRIVE_C", folder}}));
+  Session session(terminal, testkit::settings_of({{"TRAVO_DRIVE_C", folder}}));
   hold_the_year(session, sold);
   session.data_dir = "C:";
   terminal.type("1989\r\r");

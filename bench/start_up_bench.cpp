@@ -9,25 +9,25 @@
 // the harness's own).
 
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/in_turn.hpp"
 #include "support/spread.hpp"
+#include "testkit/pseudo_terminal.hpp"
 #include "testkit/sandbox.hpp"
 
 namespace travo {
 namespace {
 
+using testkit::PseudoTerminal;
 using testkit::TempDir;
+using testkit::TerminalChild;
 
 // The quiet that ends the measuring of the first screen, and the longest a timed run may wait.
 constexpr int quiet_ms = 500;
@@ -40,13 +40,14 @@ struct Program {
   bool waits_for_a_key;
 };
 
-// Starts the program with standard input, output and error on a new pseudo-terminal.
-pid_t start_on_pty(int& master, const Program& program, const std::string& drive_c) {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
-  if (pid == 0) {
+// The program with standard input, output and error on a new pseudo-terminal of its own.
+struct ProgramOnPty {
+  ProgramOnPty(const Program& program, const std::string& drive_c)
+      : pty(25, 80), child(pty, [&] { return run(program, drive_c); }) {
+    pty.close_program_side();
+  }
+
+  static int run(const Program& program, const std::string& drive_c) {
     ::setenv("TERM", "xterm-256color", 1);
     ::setenv("TRAVO_DRIVE_C", drive_c.c_str(), 1);
     ::setenv("TRAVO_PRINTER", (drive_c + "/LPT1.PRN").c_str(), 1);
@@ -54,51 +55,34 @@ pid_t start_on_pty(int& master, const Program& program, const std::string& drive
     for (const char* argument : program.arguments) argv.push_back(const_cast<char*>(argument));
     argv.push_back(nullptr);
     ::execv(program.path, argv.data());
-    ::_exit(127);
+    return 127;
   }
-  return pid;
-}
+
+  PseudoTerminal pty;
+  TerminalChild child;
+};
 
 // Reads what comes until `wanted` bytes have come (or, with wanted 0, until the terminal has
 // been quiet for quiet_ms); returns how many came, -1 when the program ended or went quiet
 // for give_up_ms first.
-long read_screen(int master, long wanted) {
+long read_screen(const PseudoTerminal& pty, long wanted) {
   long got = 0;
-  char buffer[4096];
   for (;;) {
     if (wanted > 0 && got >= wanted) return got;
-    pollfd readable{master, POLLIN, 0};
-    const int ready = ::poll(&readable, 1, wanted > 0 ? give_up_ms : quiet_ms);
-    if (ready == 0) return wanted > 0 ? -1 : got;
-    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (!pty.wait_readable(std::chrono::milliseconds(wanted > 0 ? give_up_ms : quiet_ms)))
+      return wanted > 0 ? -1 : got;
+    const long n = pty.read_waiting();
     if (n <= 0) return wanted > 0 ? -1 : got;
     got += n;
   }
 }
 
-// The program's CPU time, user and system, in milliseconds.
-double cpu_ms(const rusage& usage) {
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-// Ends the program (one that waits for a key) and collects its CPU time.
-double end_and_collect(pid_t pid, bool waits_for_a_key) {
-  if (waits_for_a_key) ::kill(pid, SIGKILL);
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  return cpu_ms(usage);
-}
-
 // How many bytes the program's first complete screen is: all it writes until it waits (or
 // ends); 0 when it wrote nothing.
 long first_screen_bytes(const Program& program, const std::string& drive_c) {
-  int master = -1;
-  const pid_t pid = start_on_pty(master, program, drive_c);
-  const long bytes = pid < 0 ? 0 : read_screen(master, 0);
-  if (pid > 0) end_and_collect(pid, program.waits_for_a_key);
-  ::close(master);
+  ProgramOnPty started(program, drive_c);
+  const long bytes = read_screen(started.pty, 0);
+  started.child.end_and_take_cpu_ms(program.waits_for_a_key);
   return bytes;
 }
 
@@ -111,8 +95,7 @@ void BM_start_up_to_the_first_screen(benchmark::State& state) {
     std::string name;
     Program program;
     long screen_bytes = 0;
-    pid_t pid = -1;
-    int master = -1;
+    std::shared_ptr<ProgramOnPty> on_pty = nullptr;
     long got = -1;
   };
   std::vector<Started> programs{
@@ -131,14 +114,13 @@ void BM_start_up_to_the_first_screen(benchmark::State& state) {
     ways.push_back(
         {started.name,
          [&] {
-           started.pid = start_on_pty(started.master, started.program, drive_c);
-           started.got = started.pid < 0 ? -1 : read_screen(started.master, started.screen_bytes);
+           started.on_pty = std::make_shared<ProgramOnPty>(started.program, drive_c);
+           started.got = read_screen(started.on_pty->pty, started.screen_bytes);
          },
          [&](benchmarks::Recorded& recorded) {
-           if (started.pid > 0)
-             recorded[started.name + "_cpu_ms"].push_back(
-                 end_and_collect(started.pid, started.program.waits_for_a_key));
-           ::close(started.master);
+           recorded[started.name + "_cpu_ms"].push_back(
+               started.on_pty->child.end_and_take_cpu_ms(started.program.waits_for_a_key));
+           started.on_pty.reset();
            if (started.got < 0)
              state.SkipWithError(
                  ("the first screen of " + started.name + " did not come whole").c_str());

@@ -18,7 +18,7 @@
 #include "support/disk_folder.hpp"
 #include "support/in_turn.hpp"
 #include "support/spread.hpp"
-#include "support/temporary_session.hpp"
+#include "testkit/dialogue.hpp"
 #include "testkit/sample_register.hpp"
 #include "testkit/sandbox.hpp"
 #include "yearfile/load_year_file.hpp"
@@ -27,7 +27,7 @@
 namespace travo {
 namespace {
 
-using benchmarks::TemporarySession;
+using testkit::DialogueSession;
 
 // A full register, its year file on drive C.
 void hold_full_register(Session& session) {
@@ -39,7 +39,7 @@ void hold_full_register(Session& session) {
 // file as a careful writer puts them, in one write (a new file, write, fsync, close, rename
 // over the old one, fsync of the folder); in turn.
 void BM_save_ninety_transactions(benchmark::State& state) {
-  TemporarySession run;
+  DialogueSession run({}, {.keep_screens = false});
   hold_full_register(run.session);
   run.terminal.type("1990\r\r");
   save_year_file(run.session);
@@ -78,7 +78,7 @@ BENCHMARK(BM_save_ninety_transactions)
     ->ComputeStatistics("max", benchmarks::largest);
 
 void BM_load_ninety_transactions(benchmark::State& state) {
-  TemporarySession run;
+  DialogueSession run({}, {.keep_screens = false});
   hold_full_register(run.session);
   run.terminal.type("1990\r\r");
   save_year_file(run.session);

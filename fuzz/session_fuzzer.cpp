@@ -8,11 +8,13 @@
 #include "session/session.hpp"
 #include "shell/start_up.hpp"
 #include "support/fuzz_check.hpp"
-#include "support/fuzz_drives.hpp"
 #include "support/fuzz_keys.hpp"
+#include "testkit/dialogue.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  travo::fuzzing::FuzzSession run;
+  // Drives C and D, every other letter a drive without a disk.
+  travo::testkit::DialogueSession run(
+      {}, {.drives = "CD", .keep_screens = false, .starts_programs = false});
   travo::fuzzing::press_bytes(run.terminal, data, size);
   const int status = travo::start_up(run.session);
   TRAVO_FUZZ_CHECK(status == 0);

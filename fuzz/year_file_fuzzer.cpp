@@ -18,7 +18,7 @@
 #include "session/session.hpp"
 #include "shell/failure_trap.hpp"
 #include "support/fuzz_check.hpp"
-#include "support/fuzz_drives.hpp"
+#include "testkit/dialogue.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/read_year_file.hpp"
 #include "yearfile/year_file_format.hpp"
@@ -36,7 +36,8 @@ void answer_with(travo::ScriptedTerminal& terminal, const std::string& typed) {
 }
 
 template <typename Operation>
-void run_report(travo::fuzzing::FuzzSession& run, const std::string& typed, Operation operation) {
+void run_report(travo::testkit::DialogueSession& run, const std::string& typed,
+                Operation operation) {
   answer_with(run.terminal, typed);
   try {
     operation(run.session);
@@ -51,9 +52,10 @@ void run_report(travo::fuzzing::FuzzSession& run, const std::string& typed, Oper
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  travo::fuzzing::FuzzSession run;
+  travo::testkit::DialogueSession run(
+      {}, {.drives = "CD", .keep_screens = false, .starts_programs = false});
   {
-    std::ofstream file(run.drives.drive('C') / "1990BS", std::ios::binary);
+    std::ofstream file(run.sandbox.drive('C') / "1990BS", std::ios::binary);
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   Session& session = run.session;

@@ -1,39 +1,46 @@
 #pragma once
-// A fresh session on a scripted terminal, with its drives and printer in a sandbox, for
-// dialogue tests: keys in, screen rows and files out.
+// A fresh session on a scripted terminal, with its drives and printer in a sandbox: keys in,
+// screen rows and files out. The one sandboxed session of the tests, the fuzzers and the
+// benchmarks; nothing typed into it reaches the host's own files.
 
+#include <cerrno>
 #include <map>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/failure.hpp"
+#include "files/disk.hpp"
+#include "files/host_disk.hpp"
 #include "session/session.hpp"
 #include "testkit/sandbox.hpp"
+#include "testkit/screen_text.hpp"
 #include "testkit/scripted_terminal.hpp"
 
 namespace travo::testkit {
 
-// Rows 1 to 25 of a screen, right-trimmed.
-inline std::vector<std::string> rows_of(const Screen& screen) {
-  std::vector<std::string> rows;
-  for (int r = 1; r <= screen_rows; ++r) rows.push_back(screen.row_text(r));
-  return rows;
-}
-
-// A screen written as text: one row per line, right-trimmed rows, trailing empty rows left out.
-inline std::string screen_text(const Screen& screen) {
-  std::vector<std::string> rows = rows_of(screen);
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
-  std::ostringstream out;
-  for (const std::string& row : rows) out << row << '\n';
-  return out.str();
-}
+// How a dialogue session is set up beyond its settings; the defaults are a test's.
+struct DialogueSetup {
+  // The drive letters that have a disk, each a folder of the sandbox.
+  std::string drives = "C";
+  // The screen of every input operation kept (for screen_at_wait), which a fuzzer or a
+  // benchmark need not pay for.
+  bool keep_screens = true;
+  // The disk its files are on: the host's, or a failing one in front of it (FaultyDisk).
+  std::shared_ptr<Disk> disk = std::make_shared<HostDisk>();
+  // Whether a hand-over starts the base program it finds, as the program does (execv); when
+  // not, it fails as if the host found no such program (ENOENT), so that no keys a fuzzer
+  // types can start a program of the host's.
+  bool starts_programs = true;
+};
 
 struct DialogueSession {
-  explicit DialogueSession(std::map<std::string, std::string> settings = {})
-      : session(terminal, sandbox.settings(std::move(settings))) {
-    terminal.keep_screens(true);
+  explicit DialogueSession(std::map<std::string, std::string> settings = {},
+                           DialogueSetup setup = {})
+      : sandbox(setup.drives),
+        session(terminal, sandbox.settings(std::move(settings)), std::move(setup.disk)) {
+    terminal.keep_screens(setup.keep_screens);
+    if (!setup.starts_programs) session.start_program = [](const std::string&) { return ENOENT; };
   }
 
   // Runs an operation until it returns or the scripted keys run out.
@@ -46,7 +53,7 @@ struct DialogueSession {
   }
 
   const Screen& screen() const { return session.console.screen(); }
-  std::string row(int r) const { return screen().row_text(r); }
+  std::string row(int r) const { return row_text(screen(), r); }
   // The screen as it was when the n-th input operation began (an answer or a wait for a key;
   // 0 is the first); negative counts back from the last.
   const Screen& screen_at_wait(int n) const {
@@ -57,7 +64,6 @@ struct DialogueSession {
   std::filesystem::path drive_c() const { return sandbox.drive('C'); }
   std::filesystem::path printer_file() const { return sandbox.printer_file(); }
 
-  // Only drive C exists unless a test makes another.
   Sandbox sandbox;
   ScriptedTerminal terminal;
   Session session;

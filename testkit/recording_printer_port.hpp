@@ -70,6 +70,17 @@ class RecordingPrinterPort : public PrinterPort {
   std::shared_ptr<PrinterRecord> record_;
 };
 
+// Whether the printer file is closed, as writing to it tells: a closed one refuses a line end
+// with failure 52 and takes nothing (an open one takes it).
+inline bool printer_file_closed(Printer& printer) {
+  try {
+    printer.file().line_end();
+  } catch (const Failure& failure) {
+    return failure.code == FailureCode::bad_file_name_or_number;
+  }
+  return false;
+}
+
 // Puts a recording port in place of the printer's own; the record outlives the printer.
 inline std::shared_ptr<PrinterRecord> record_printer(Printer& printer) {
   auto record = std::make_shared<PrinterRecord>();

@@ -28,7 +28,16 @@ Settings Sandbox::settings(std::map<std::string, std::string> given) const {
     given.emplace(std::string("TRAVO_DRIVE_") + letter, drive(letter).string());
   }
   given.emplace("TRAVO_PRINTER", printer_file().string());
-  return Settings::from_map(std::move(given));
+  return settings_of(std::move(given));
+}
+
+Settings settings_of(std::map<std::string, std::string> values) {
+  return Settings(
+      [values = std::move(values)](const std::string& name) -> std::optional<std::string> {
+        auto it = values.find(name);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+      });
 }
 
 std::string read_bytes(const std::filesystem::path& path) {

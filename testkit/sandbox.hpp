@@ -43,6 +43,9 @@ class Sandbox {
   TempDir dir_;
 };
 
+// Settings of exactly these values, in place of the process environment.
+Settings settings_of(std::map<std::string, std::string> values);
+
 std::string read_bytes(const std::filesystem::path& path);
 // The names of the entries of a folder, not of its folders' entries.
 std::set<std::string> entry_names(const std::filesystem::path& folder);

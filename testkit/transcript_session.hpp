@@ -3,7 +3,6 @@
 // end of a line, which on the screen look just like the empty cells after it. The transcript
 // has every character written and a newline at every line end.
 
-#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "session/session.hpp"
 #include "terminal/stream_terminal.hpp"
 #include "testkit/sandbox.hpp"
+#include "testkit/screen_text.hpp"
 
 namespace travo::testkit {
 
@@ -42,12 +42,5 @@ class TranscriptSession {
  public:
   Session session;
 };
-
-// Lines of a transcript, each ended by a newline. A line's trailing blanks are part of it.
-inline std::string lines(std::initializer_list<const char*> texts) {
-  std::string joined;
-  for (const char* text : texts) joined += std::string(text) + "\n";
-  return joined;
-}
 
 }  // namespace travo::testkit

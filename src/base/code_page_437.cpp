@@ -135,12 +135,6 @@ std::optional<char32_t> code_point_of_utf8(std::string_view one_character) {
   return code_point;
 }
 
-std::optional<unsigned char> cp437_of_utf8(std::string_view one_character) {
-  const auto code_point = code_point_of_utf8(one_character);
-  if (!code_point) return std::nullopt;
-  return cp437_of_typed(*code_point);
-}
-
 std::string utf8_of_code_point(char32_t code_point) {
   std::string out;
   if (code_point < 0x80) {

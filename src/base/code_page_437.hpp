@@ -36,9 +36,6 @@ int utf8_length_of_lead(unsigned char lead);
 // well-formed character (overlong forms and surrogates are not).
 std::optional<char32_t> code_point_of_utf8(std::string_view one_character);
 
-// The byte of one typed UTF-8 character, or nothing.
-std::optional<unsigned char> cp437_of_utf8(std::string_view one_character);
-
 // A code point as UTF-8.
 std::string utf8_of_code_point(char32_t code_point);
 

@@ -74,10 +74,10 @@ struct Codeset::Converters {
   Converters& operator=(const Converters&) = delete;
 };
 
-Codeset::Codeset(std::string name, std::shared_ptr<const Converters> converters)
-    : name_(std::move(name)), converters_(std::move(converters)) {}
+Codeset::Codeset(std::shared_ptr<const Converters> converters)
+    : converters_(std::move(converters)) {}
 
-Codeset Codeset::utf8() { return {"UTF-8", nullptr}; }
+Codeset Codeset::utf8() { return Codeset(nullptr); }
 
 std::optional<Codeset> Codeset::named(const std::string& name) {
   if (names_utf8(name)) return utf8();
@@ -91,7 +91,7 @@ std::optional<Codeset> Codeset::named(const std::string& name) {
     iconv_close(to);
     return std::nullopt;
   }
-  return Codeset(name, std::make_shared<const Converters>(to, from));
+  return Codeset(std::make_shared<const Converters>(to, from));
 }
 
 CodesetCharacter Codeset::first_character(std::string_view bytes) const {

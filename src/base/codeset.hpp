@@ -33,18 +33,14 @@ class Codeset {
   // (in any spelling) is UTF-8 itself.
   static std::optional<Codeset> named(const std::string& name);
 
-  const std::string& name() const { return name_; }
-  bool is_utf8() const { return converters_ == nullptr; }
-
   CodesetCharacter first_character(std::string_view bytes) const;
   // The bytes of one character, or nothing when the set has no such character.
   std::optional<std::string> bytes_of(char32_t code_point) const;
 
  private:
   struct Converters;
-  Codeset(std::string name, std::shared_ptr<const Converters> converters);
+  explicit Codeset(std::shared_ptr<const Converters> converters);
 
-  std::string name_;
   std::shared_ptr<const Converters> converters_;  // null for UTF-8
 };
 

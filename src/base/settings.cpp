@@ -12,15 +12,6 @@ Settings Settings::from_environment() {
   });
 }
 
-Settings Settings::from_map(std::map<std::string, std::string> values) {
-  return Settings(
-      [values = std::move(values)](const std::string& name) -> std::optional<std::string> {
-        auto it = values.find(name);
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-      });
-}
-
 std::optional<std::string> Settings::get(const std::string& name) const {
   auto value = get_as_set(name);
   if (value && value->empty()) return std::nullopt;

@@ -4,7 +4,6 @@
 // the process environment.
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -17,7 +16,6 @@ class Settings {
   Settings() = default;
   explicit Settings(Lookup lookup) : lookup_(std::move(lookup)) {}
   static Settings from_environment();
-  static Settings from_map(std::map<std::string, std::string> values);
 
   // The value of a setting; nullopt when it is not set (an empty value counts as not set).
   std::optional<std::string> get(const std::string& name) const;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "base/code_page_437.hpp"
@@ -105,15 +106,6 @@ std::optional<HostEntry> find_entry(const fs::path& directory,
 }
 
 }  // namespace
-
-void HostFiles::simulate_fault(std::optional<DiskFault> fault) {
-  std::shared_ptr<Disk> host = std::make_shared<HostDisk>();
-  if (fault) {
-    disk_ = std::make_shared<FaultyDisk>(*fault, std::move(host));
-  } else {
-    disk_ = std::move(host);
-  }
-}
 
 fs::path HostFiles::drive_root(char drive) const {
   if (auto setting = settings_.get(std::string("TRAVO_DRIVE_") + drive)) return fs::path(*setting);

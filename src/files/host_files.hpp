@@ -10,15 +10,12 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/settings.hpp"
 #include "files/disk.hpp"
-#include "files/disk_fault.hpp"
 #include "files/file_identity.hpp"
-#include "files/host_disk.hpp"
 #include "files/input_file.hpp"
 #include "files/replacement_file.hpp"
 
@@ -26,8 +23,9 @@ namespace travo {
 
 class HostFiles {
  public:
-  explicit HostFiles(Settings settings)
-      : settings_(std::move(settings)), disk_(std::make_shared<HostDisk>()) {}
+  // Every file is opened on the disk given: the host's own (HostDisk) in the program.
+  HostFiles(Settings settings, std::shared_ptr<Disk> disk)
+      : settings_(std::move(settings)), disk_(std::move(disk)) {}
 
   // The host path of the program file named by pc_path (no extension) or pc_path + ".EXE",
   // found case-insensitively. Raises 64 for a malformed name, 75 when access is refused, 67
@@ -48,15 +46,12 @@ class HostFiles {
   // The host directory that stands for a drive letter.
   std::filesystem::path drive_root(char drive) const;
 
-  // For tests: every file opened from now on meets this fault (nullopt: none).
-  void simulate_fault(std::optional<DiskFault> fault);
-
  private:
   // The host directory named by the drive and directories of a PC path.
   std::filesystem::path host_directory(std::string_view pc_path, std::string& name) const;
 
   Settings settings_;
-  // The host's disk, or a failing one in front of it; each file keeps the one it was opened on.
+  // The disk every file is opened on; each file keeps it for as long as it is open.
   std::shared_ptr<Disk> disk_;
 };
 

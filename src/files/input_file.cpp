@@ -1,7 +1,6 @@
 #include "files/input_file.hpp"
 
 #include <cerrno>
-#include <limits>
 
 #include "base/failure.hpp"
 #include "files/host_errors.hpp"
@@ -30,8 +29,6 @@ FileIdentity InputFile::identity() {
   if (disk_->status(fd_, status) != 0) raise_host_error(errno);
   return identity_of(status);
 }
-
-std::string InputFile::read_all() { return *read_at_most(std::numeric_limits<std::size_t>::max()); }
 
 std::optional<std::string> InputFile::read_at_most(std::size_t limit) {
   const std::int64_t size = identity().size;

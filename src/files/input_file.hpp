@@ -25,10 +25,9 @@ class InputFile {
   // The file as the host tells it apart now. Raises the failure code of a host error.
   FileIdentity identity();
 
-  // Everything the file holds. Raises the failure code of a host error.
-  std::string read_all();
   // Everything the file holds when that is at most limit bytes; nothing when it holds more,
-  // found out before more than the limit and one buffer are ever held.
+  // found out before more than the limit and one buffer are ever held. Raises the failure
+  // code of a host error.
   std::optional<std::string> read_at_most(std::size_t limit);
 
  private:

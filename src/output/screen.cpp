@@ -35,17 +35,4 @@ void Screen::put_cell(int row, int column, unsigned char c) {
   cell_at(row, column) = Cell{c, current_attribute()};
 }
 
-std::string Screen::row_bytes(int row) const {
-  std::string out;
-  out.reserve(screen_columns);
-  for (const Cell& c : line(row)) out.push_back(static_cast<char>(c.ch));
-  return out;
-}
-
-std::string Screen::row_text(int row) const {
-  std::string out = row_bytes(row);
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
 }  // namespace travo

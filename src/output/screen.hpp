@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 
 namespace travo {
 
@@ -61,8 +60,6 @@ class Screen {
   const Cell& cell(int row, int column) const { return line(row).at(column_index(column)); }
   int row() const { return row_; }
   int column() const { return column_; }
-  int foreground() const { return foreground_; }
-  int background() const { return background_; }
   int border() const { return border_; }
   unsigned char current_attribute() const { return attribute_of(foreground_, background_); }
 
@@ -70,11 +67,6 @@ class Screen {
   void set_insert_cursor(bool on) { insert_cursor_ = on; }
   bool cursor_visible() const { return cursor_visible_; }
   void set_cursor_visible(bool on) { cursor_visible_ = on; }
-
-  // The 80 character bytes of a row, blanks included.
-  std::string row_bytes(int row) const;
-  // The row as code page 437 bytes with trailing blanks removed.
-  std::string row_text(int row) const;
 
  private:
   using Line = std::array<Cell, screen_columns>;

@@ -56,10 +56,6 @@ class Printer {
   // Another port in place of the one chosen at start, for tests.
   void use_port(std::unique_ptr<PrinterPort> port);
 
-  int width() const { return width_; }
-  int column() const { return column_; }
-  bool file_is_open() const { return file_open_; }
-
  private:
   class Channel;
   class File;

@@ -4,11 +4,14 @@
 // over a Session.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/settings.hpp"
 #include "console/console.hpp"
+#include "files/disk.hpp"
 #include "files/file_identity.hpp"
+#include "files/host_disk.hpp"
 #include "files/host_files.hpp"
 #include "printer/printer.hpp"
 #include "register/transaction_register.hpp"
@@ -19,8 +22,13 @@ namespace travo {
 enum class TrapState { not_armed, armed, handling };
 
 struct Session {
-  Session(Terminal& terminal, Settings settings_in)
-      : settings(std::move(settings_in)), console(terminal), printer(settings), files(settings) {}
+  // The year files are on the host's disk unless another is given (a test's failing one).
+  Session(Terminal& terminal, Settings settings_in,
+          std::shared_ptr<Disk> disk = std::make_shared<HostDisk>())
+      : settings(std::move(settings_in)),
+        console(terminal),
+        printer(settings),
+        files(settings, std::move(disk)) {}
 
   Settings settings;
   Console console;

@@ -3,10 +3,8 @@
 // transaction, every field quoted but the record count, every record ended by CR LF.
 
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "numbers/numbers.hpp"
 #include "register/transaction_register.hpp"
@@ -20,21 +18,11 @@ std::string year_file_name(std::string_view financial_year);
 // is always there, also after an empty data directory or one that ends in a backslash.
 std::string year_file_path(std::string_view data_dir, std::string_view year_file_name);
 
-// A field of a record: a text, written between double quotes exactly as held, or a number,
-// written bare in its field form.
-using RecordField = std::variant<std::string_view, single>;
-
-// The bytes of one record: the fields separated by commas, CR LF after the last. A record of
-// any length is one line.
-std::string record_bytes(std::initializer_list<RecordField> fields);
-
-// The bytes of a transaction's two records of texts, in the order of transaction_fields: the
-// first nine, then the other six.
-std::string transaction_bytes(const Transaction& transaction);
-
 // The whole year file: the header record, which counts the transactions in use, then just as
-// many transactions. Built in memory (a year file is under 400 KB) so that a save hands the
-// disk all of it in one write.
+// many transactions, each as two records of texts in the order of transaction_fields (the
+// first nine, then the other six). Every record is its fields separated by commas with CR LF
+// after the last, and one line however long. Built in memory (a year file is under 400 KB)
+// so that a save hands the disk all of it in one write.
 std::string year_file_bytes(const TransactionRegister& transactions, const YearHeader& header);
 
 enum class FieldKind { text, number };
@@ -69,7 +57,6 @@ class YearFileReader {
   // caller to convert. Raises input_past_end_of_file when the data ends before the field has
   // begun.
   Field next_field(FieldKind kind);
-  std::string read_field(FieldKind kind) { return next_field(kind).text; }
 
   // Where the reader stands, as an offset into the data.
   std::size_t position() const { return at_; }

@@ -1,5 +1,8 @@
 #include <array>
+#include <initializer_list>
 #include <span>
+#include <string_view>
+#include <variant>
 
 #include "numbers/numbers.hpp"
 #include "yearfile/year_file_format.hpp"
@@ -7,6 +10,10 @@
 namespace travo {
 
 namespace {
+
+// A field of a record: a text, written between double quotes exactly as held, or a number,
+// written bare in its field form.
+using RecordField = std::variant<std::string_view, single>;
 
 // The first record of a transaction runs from its event number to its gain.
 constexpr std::size_t texts_of_first_record = 9;
@@ -41,18 +48,6 @@ void append_transaction(std::string& bytes, const Transaction& transaction) {
 }
 
 }  // namespace
-
-std::string record_bytes(std::initializer_list<RecordField> fields) {
-  std::string bytes;
-  append_record(bytes, std::span<const RecordField>(fields.begin(), fields.size()));
-  return bytes;
-}
-
-std::string transaction_bytes(const Transaction& transaction) {
-  std::string bytes;
-  append_transaction(bytes, transaction);
-  return bytes;
-}
 
 std::string year_file_bytes(const TransactionRegister& transactions, const YearHeader& header) {
   // The whole file is built in one buffer, sized for a year of ordinary texts at once.

@@ -5,9 +5,18 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace travo {
 namespace {
+
+// The byte of one typed UTF-8 character: its code point, then the byte the PC's set has for it;
+// nothing when either is missing.
+std::optional<unsigned char> typed_byte(std::string_view one_character) {
+  const std::optional<char32_t> code_point = code_point_of_utf8(one_character);
+  if (!code_point) return std::nullopt;
+  return cp437_of_typed(*code_point);
+}
 
 struct Shown {
   unsigned char byte;
@@ -38,7 +47,7 @@ TEST(CodePage437, EveryByteHasItsOwnCharacter) {
 TEST(CodePage437, EveryPrintableByteIsTypedBackAsItself) {
   for (int byte = 0x20; byte <= 0xFF; ++byte) {
     const auto b = static_cast<unsigned char>(byte);
-    EXPECT_EQ(cp437_of_utf8(utf8_of_cp437(b)), std::optional<unsigned char>(b)) << "byte " << byte;
+    EXPECT_EQ(typed_byte(utf8_of_cp437(b)), std::optional<unsigned char>(b)) << "byte " << byte;
   }
 }
 
@@ -70,7 +79,7 @@ TEST(CodePage437, TypedCharactersBecomeBytesOrAreRefused) {
       {"◘", std::nullopt},
   };
   for (const Typed& c : cases) {
-    EXPECT_EQ(cp437_of_utf8(c.utf8), c.byte) << c.utf8;
+    EXPECT_EQ(typed_byte(c.utf8), c.byte) << c.utf8;
   }
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "testkit/sandbox.hpp"
+
 namespace travo {
 namespace {
 
@@ -18,7 +20,7 @@ struct SettingCase {
 };
 
 TEST(Settings, AnEmptyValueIsNotSetUnlessAskedAsSet) {
-  const Settings settings = Settings::from_map({{"TERM", ""}, {"ESCDELAY", "80"}});
+  const Settings settings = testkit::settings_of({{"TERM", ""}, {"ESCDELAY", "80"}});
   const SettingCase cases[] = {
       {"TERM", std::nullopt, ""},
       {"ESCDELAY", "80", "80"},

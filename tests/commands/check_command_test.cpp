@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "testkit/dialogue.hpp"
+#include "testkit/names.hpp"
 
 namespace travo {
 namespace {
-
-using testkit::read_bytes;
-using testkit::TempDir;
-using testkit::write_bytes;
 
 // Transaction 1 of the journey's year: 115.4 over 94.6 is 1.219, 1500 of it 1828.49, and 2500
 // less that a gain of 671.51.

@@ -8,12 +8,11 @@
 
 #include "printer/printed_paper.hpp"
 #include "testkit/dialogue.hpp"
+#include "testkit/names.hpp"
 #include "yearfile/read_year_file.hpp"
 
 namespace travo {
 namespace {
-
-using testkit::read_bytes;
 
 // The year that tests/fixtures/reports/print_portfolio_p_two_sold.prn is the report P of.
 const std::string two_sold_of_p = read_bytes(TRAVO_FIXTURES "/yearfiles/two_sold_of_p");

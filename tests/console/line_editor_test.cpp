@@ -8,6 +8,7 @@
 #include "base/failure.hpp"
 #include "console/console.hpp"
 #include "console/line_editor.hpp"
+#include "testkit/names.hpp"
 #include "testkit/scripted_terminal.hpp"
 
 namespace travo {
@@ -103,7 +104,7 @@ TEST(LineEditor, KeySequences) {
     EXPECT_EQ(screen.insert_cursor(), c.insert_mode) << c.name;
     EXPECT_EQ(terminal.bells(), c.bells) << c.name;
     // The screen shows the text, with blanks where characters were removed.
-    EXPECT_EQ(screen.row_text(1), editor.text().substr(0, editor.text().find_last_not_of(' ') + 1))
+    EXPECT_EQ(row_text(screen, 1), editor.text().substr(0, editor.text().find_last_not_of(' ') + 1))
         << c.name;
   }
 }
@@ -176,40 +177,40 @@ class Asking : public testing::Test {
 TEST_F(Asking, QuestionMarkAndLineEnd) {
   terminal.type("1989\n");
   EXPECT_EQ(console.ask_text("WHICH FINANCIAL YEAR ", QuestionMark::yes), "1989");
-  EXPECT_EQ(screen.row_text(1), "WHICH FINANCIAL YEAR ? 1989");
+  EXPECT_EQ(row_text(screen, 1), "WHICH FINANCIAL YEAR ? 1989");
   EXPECT_EQ(screen.row(), 2);
   EXPECT_EQ(screen.column(), 1);
   terminal.type("\n");
   EXPECT_EQ(console.ask_text("PRESS ENTER ", QuestionMark::no), "");
-  EXPECT_EQ(screen.row_text(2), "PRESS ENTER");
+  EXPECT_EQ(row_text(screen, 2), "PRESS ENTER");
   EXPECT_EQ(screen.row(), 3);
 }
 
 TEST_F(Asking, RefusedNumberSkipsARowAndAsksAgain) {
   terminal.type("ABC\n12 5\n");
   EXPECT_EQ(console.ask_number("HOW MANY ", QuestionMark::yes), 125.0f);
-  EXPECT_EQ(screen.row_text(1), "HOW MANY ? ABC");
-  EXPECT_EQ(screen.row_text(2), "");
-  EXPECT_EQ(screen.row_text(3), "Redo from start");
-  EXPECT_EQ(screen.row_text(4), "HOW MANY ? 12 5");
+  EXPECT_EQ(row_text(screen, 1), "HOW MANY ? ABC");
+  EXPECT_EQ(row_text(screen, 2), "");
+  EXPECT_EQ(row_text(screen, 3), "Redo from start");
+  EXPECT_EQ(row_text(screen, 4), "HOW MANY ? 12 5");
   EXPECT_EQ(screen.row(), 5);
 }
 
 TEST_F(Asking, OverflowIsShownBeforeRedo) {
   terminal.type("1E39\n7\n");
   EXPECT_EQ(console.ask_number("N", QuestionMark::yes), 7.0f);
-  EXPECT_EQ(screen.row_text(1), "N? 1E39");
-  EXPECT_EQ(screen.row_text(2), "");
-  EXPECT_EQ(screen.row_text(3), "Overflow");
-  EXPECT_EQ(screen.row_text(4), "Redo from start");
-  EXPECT_EQ(screen.row_text(5), "N? 7");
+  EXPECT_EQ(row_text(screen, 1), "N? 1E39");
+  EXPECT_EQ(row_text(screen, 2), "");
+  EXPECT_EQ(row_text(screen, 3), "Overflow");
+  EXPECT_EQ(row_text(screen, 4), "Redo from start");
+  EXPECT_EQ(row_text(screen, 5), "N? 7");
 }
 
 TEST_F(Asking, RefusedTextAndQuotedText) {
   terminal.type("SMITH, JONES\n\"SMITH, JONES\"\n");
   EXPECT_EQ(console.ask_text("NAME ", QuestionMark::yes), "SMITH, JONES");
-  EXPECT_EQ(screen.row_text(3), "Redo from start");
-  EXPECT_EQ(screen.row_text(4), "NAME ? \"SMITH, JONES\"");
+  EXPECT_EQ(row_text(screen, 3), "Redo from start");
+  EXPECT_EQ(row_text(screen, 4), "NAME ? \"SMITH, JONES\"");
 }
 
 // An answer asked with no prompt at the start of a row begins there, not in the pending column
@@ -238,7 +239,7 @@ TEST_F(Asking, PromptFillingTheRowLeavesThePendingColumn) {
   console.clear_screen();
   terminal.type("\n");
   EXPECT_EQ(console.ask_text(std::string(80, 'P'), QuestionMark::no), "");
-  EXPECT_EQ(screen.row_text(1), std::string(80, 'P'));
+  EXPECT_EQ(row_text(screen, 1), std::string(80, 'P'));
   EXPECT_EQ(screen.row(), 2);
   EXPECT_EQ(screen.column(), 1);
 }
@@ -247,14 +248,14 @@ TEST_F(Asking, PromptRunsOnWithoutTheFitRule) {
   console.put_spaces(75);
   terminal.type("X\n");
   console.ask_text("ABCDEFGH", QuestionMark::yes);
-  EXPECT_EQ(screen.row_bytes(1).substr(75), "ABCDE");
-  EXPECT_EQ(screen.row_text(2), "FGH? X");
+  EXPECT_EQ(row_bytes(screen, 1).substr(75), "ABCDE");
+  EXPECT_EQ(row_text(screen, 2), "FGH? X");
 }
 
 TEST_F(Asking, AnswerEndingInColumn80TakesOneRow) {
   terminal.type(std::string(78, 'A') + "\n");
   console.ask_text("", QuestionMark::yes);
-  EXPECT_EQ(screen.row_text(1), "? " + std::string(78, 'A'));
+  EXPECT_EQ(row_text(screen, 1), "? " + std::string(78, 'A'));
   EXPECT_EQ(screen.row(), 2);
 }
 
@@ -262,7 +263,7 @@ TEST_F(Asking, AnswerEndingInColumn80TakesOneRow) {
 TEST_F(Asking, EnterLeavesBelowTheRowOfTheEditingCursor) {
   terminal.type(std::string(100, 'Z')).press(Key::extended(KeyKind::home)).type("\n");
   EXPECT_EQ(console.ask_text("Q", QuestionMark::no), std::string(100, 'Z'));
-  EXPECT_EQ(screen.row_text(2), std::string(21, 'Z'));
+  EXPECT_EQ(row_text(screen, 2), std::string(21, 'Z'));
   EXPECT_EQ(screen.row(), 2);
   EXPECT_EQ(screen.column(), 1);
 }
@@ -273,17 +274,17 @@ TEST_F(Asking, LongAnswerScrollsTheWindow) {
   terminal.type(std::string(100, 'Z') + "\n");
   console.ask_text("Q", QuestionMark::no);
   // The answer ran onto a new row 24, then Enter scrolled once more.
-  EXPECT_EQ(screen.row_text(21), "LINE");
-  EXPECT_EQ(screen.row_text(22), "TOPQ" + std::string(76, 'Z'));
-  EXPECT_EQ(screen.row_text(23), std::string(24, 'Z'));
-  EXPECT_EQ(screen.row_text(24), "");
+  EXPECT_EQ(row_text(screen, 21), "LINE");
+  EXPECT_EQ(row_text(screen, 22), "TOPQ" + std::string(76, 'Z'));
+  EXPECT_EQ(row_text(screen, 23), std::string(24, 'Z'));
+  EXPECT_EQ(row_text(screen, 24), "");
   EXPECT_EQ(screen.row(), 24);
 }
 
 TEST_F(Asking, CtrlCWritesBreakAtTheEndOfTheText) {
   terminal.type("ABC").press(Key::extended(KeyKind::home)).press(Key::character(3));
   EXPECT_THROW(console.ask_text("X ", QuestionMark::yes), BreakRequested);
-  EXPECT_EQ(screen.row_text(1), "X ? ABC*Break*");
+  EXPECT_EQ(row_text(screen, 1), "X ? ABC*Break*");
 }
 
 TEST_F(Asking, WaitKeyIgnoresKeysWithoutACharacter) {

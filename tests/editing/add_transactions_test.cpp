@@ -14,16 +14,6 @@
 namespace travo {
 namespace {
 
-using testkit::DialogueSession;
-using testkit::figured_transaction;
-using testkit::fill_year_1989;
-using testkit::rows_text;
-using testkit::save_answers;
-using testkit::screen_text;
-using testkit::up_to_cursor;
-using testkit::used_slots;
-using testkit::year_file_of;
-
 // The eleven answers of one transaction screen, in the order they are asked.
 struct Answers {
   std::string ref_no = "1234";
@@ -126,13 +116,7 @@ TEST(AddTransactions, TwoTransactionsIntoARegisterOfFive) {
 
   const int last_one = opening_prompts + 2 * prompts_per_transaction;
   EXPECT_EQ(screen_text(d.screen_at_wait(last_one)), "\nTHAT WAS THE LAST ONE.\nPRESS ENTER\n");
-  EXPECT_EQ(screen_text(d.screen_at_wait(last_one + 2)),
-            "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA\n"
-            "\n"
-            "WHICH FINANCIAL YEAR? 1989\n"
-            "\\1989BS BEING SAVED\n"
-            "DATA SAVED AS \\1989BS\n"
-            "PRESS ENTER\n");
+  EXPECT_EQ(screen_text(d.screen_at_wait(last_one + 2)), lines(saved_rows()));
 
   EXPECT_EQ(d.session.header.transaction_count, 7);
   EXPECT_EQ(d.session.header.as_at_date, "31 MARCH 1990");
@@ -218,14 +202,8 @@ TEST(AddTransactions, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
                                          "",
                                          "THAT WAS THE LAST ONE.",
                                          "PRESS ENTER ",
-                                         "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA ",
-                                         "",
-                                         "WHICH FINANCIAL YEAR? 1989",
-                                         "\\1989BS BEING SAVED",
-                                         "DATA SAVED AS \\1989BS",
-                                         "PRESS ENTER ",
-                                         "",
-                                     }));
+                                     }) + saved_transcript() +
+                                         lines({""}));
   EXPECT_EQ(t.session.header.transaction_count, 6);
 }
 
@@ -377,17 +355,15 @@ TEST(AddTransactions, ABatchWhoseSaveFindsNoDirectoryCanBeSavedWithS) {
   EXPECT_EQ(start_up(d.session), 0);
   const int failed_save = 3 + opening_prompts + prompts_per_transaction + 2;
   EXPECT_EQ(rows_text(d.screen_at_wait(failed_save), 1, 8),
-            "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA\n"
-            "\n"
-            "WHICH FINANCIAL YEAR? 1989\n"
-            "\n"
-            "                      YOU HAVE SELECTED A BAD FILE NAME\n"
-            "\n"
-            "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY\n"
-            "\n");
-  EXPECT_EQ(d.screen_at_wait(failed_save + 1).row_text(8),
+            lines(save_asked_rows()) +
+                "\n"
+                "                      YOU HAVE SELECTED A BAD FILE NAME\n"
+                "\n"
+                "             PRESS ANY KEY AND RE-INSERT DRIVE AND DIRECTORY\n"
+                "\n");
+  EXPECT_EQ(row_text(d.screen_at_wait(failed_save + 1), 8),
             "           WHICH DRIVE AND DIRECTORY ARE YOU USING ?");
-  EXPECT_EQ(d.screen_at_wait(failed_save + 2).row_text(5), std::string(36, ' ') + "MENU");
+  EXPECT_EQ(row_text(d.screen_at_wait(failed_save + 2), 5), std::string(36, ' ') + "MENU");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "NOPE"));
   ASSERT_EQ(d.session.header.transaction_count, 1);

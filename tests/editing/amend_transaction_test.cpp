@@ -12,16 +12,6 @@
 namespace travo {
 namespace {
 
-using testkit::DialogueSession;
-using testkit::figured_transaction;
-using testkit::fill_year_1989;
-using testkit::rows_text;
-using testkit::save_answers;
-using testkit::screen_text;
-using testkit::up_to_cursor;
-using testkit::used_slots;
-using testkit::year_file_of;
-
 constexpr int fields_offered = 11;
 
 // The answers to the "AMEND TO " prompts, Enter for every one not given.
@@ -128,13 +118,7 @@ TEST(AmendTransaction, EnterAtEveryPromptKeepsTheFieldsAndWorksTheFiguresOutAgai
             "AMEND TO ?\n"
             "PRESS ENTER\n");
   EXPECT_EQ(up_to_cursor(last), "PRESS ENTER ");
-  EXPECT_EQ(screen_text(d.screen_at_wait(-1)),
-            "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA\n"
-            "\n"
-            "WHICH FINANCIAL YEAR? 1989\n"
-            "\\1989BS BEING SAVED\n"
-            "DATA SAVED AS \\1989BS\n"
-            "PRESS ENTER\n");
+  EXPECT_EQ(screen_text(d.screen_at_wait(-1)), lines(saved_rows()));
 
   Transaction expected = figured_transaction(2);
   expected.value = "250";
@@ -204,14 +188,8 @@ TEST(AmendTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
                                           "INVESTOR R,P OR RP R",
                                           "AMEND TO ? ",
                                           "PRESS ENTER ",
-                                          "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA ",
-                                          "",
-                                          "WHICH FINANCIAL YEAR? 1989",
-                                          "\\1989BS BEING SAVED",
-                                          "DATA SAVED AS \\1989BS",
-                                          "PRESS ENTER ",
-                                          "",
-                                      }));
+                                      }) + saved_transcript() +
+                                          lines({""}));
   EXPECT_EQ(t.session.transactions.slot(2).firm, "SHORT");
 }
 
@@ -221,7 +199,7 @@ TEST(AmendTransaction, AmendingTheCostWorksOutTheIndexedCostAndTheGain) {
   d.terminal.type("1\n31 march 1990\n" + amendments({{original_cost, "200"}}) + "\n" +
                   save_answers);
   run_amend(d);
-  EXPECT_EQ(d.screen_at_wait(2 + fields_offered).row_text(19), "INDEX ALLOWANCE  1.299");
+  EXPECT_EQ(row_text(d.screen_at_wait(2 + fields_offered), 19), "INDEX ALLOWANCE  1.299");
   const Transaction& first = d.session.transactions.slot(1);
   EXPECT_EQ(first.orig_cost, "200");
   EXPECT_EQ(first.index_allowance_text, " 1.299");

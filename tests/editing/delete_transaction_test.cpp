@@ -12,15 +12,6 @@
 namespace travo {
 namespace {
 
-using testkit::DialogueSession;
-using testkit::figured_transaction;
-using testkit::fill_year_1989;
-using testkit::save_answers;
-using testkit::screen_text;
-using testkit::up_to_cursor;
-using testkit::used_slots;
-using testkit::year_file_of;
-
 void run_delete(DialogueSession& d) { d.run(delete_transaction); }
 
 // A sample transaction that has moved to slot j.
@@ -64,14 +55,7 @@ TEST(DeleteTransaction, TheRecordsBehindMoveUpAndTakeTheirNewNumbers) {
     EXPECT_EQ(up_to_cursor(removed), "PRESS ENTER ");
     // The delete's own last prompt comes after the save's.
     const Screen& closing = d.screen_at_wait(5);
-    EXPECT_EQ(screen_text(closing),
-              "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA\n"
-              "\n"
-              "WHICH FINANCIAL YEAR? 1989\n"
-              "\\1989BS BEING SAVED\n"
-              "DATA SAVED AS \\1989BS\n"
-              "PRESS ENTER\n"
-              "PRESS ENTER\n");
+    EXPECT_EQ(screen_text(closing), lines(followed_by(saved_rows(), {"PRESS ENTER"})));
     EXPECT_EQ(up_to_cursor(closing), "PRESS ENTER ");
     EXPECT_EQ(d.terminal.keys_left(), 0u);
 
@@ -123,7 +107,7 @@ TEST(DeleteTransaction, TwoEqualNumbersDeleteTheLater) {
   d.session.transactions.slot(3).event_no = " 2";
   d.terminal.type("2\n31 march 1990\n\n" + save_answers + "\n");
   run_delete(d);
-  EXPECT_EQ(d.screen_at_wait(2).row_text(6), "DETAILS OF TRANSACTION FIRM 3 REMOVED");
+  EXPECT_EQ(row_text(d.screen_at_wait(2), 6), "DETAILS OF TRANSACTION FIRM 3 REMOVED");
   EXPECT_EQ(used_slots(d.session),
             (std::vector<Transaction>{figured_transaction(1), figured_transaction(2)}));
 }
@@ -185,14 +169,8 @@ TEST(DeleteTransaction, TheWholeDialogueWithTheBlanksAtTheEndsOfLines) {
                                            "",
                                            "DETAILS OF TRANSACTION FIRM 3 REMOVED",
                                            "PRESS ENTER ",
-                                           "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA ",
-                                           "",
-                                           "WHICH FINANCIAL YEAR? 1989",
-                                           "\\1989BS BEING SAVED",
-                                           "DATA SAVED AS \\1989BS",
-                                           "PRESS ENTER ",
-                                           "PRESS ENTER ",
-                                       }));
+                                       }) + saved_transcript() +
+                                           lines({"PRESS ENTER "}));
   EXPECT_EQ(t.session.header.transaction_count, 4);
 }
 
@@ -201,7 +179,7 @@ TEST(DeleteTransaction, AnEmptyRegisterFindsNothingUntilTheAnswerIsN) {
   fill_year_1989(d.session, 0);
   d.terminal.type("1\n1 april 1990\nn\n\n");
   run_delete(d);
-  EXPECT_EQ(d.screen_at_wait(-2).row_text(6), " 1  IS NOT ON THE LIST");
+  EXPECT_EQ(row_text(d.screen_at_wait(-2), 6), " 1  IS NOT ON THE LIST");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   EXPECT_EQ(d.session.header.transaction_count, 0);
   EXPECT_FALSE(std::filesystem::exists(d.drive_c() / "1989BS"));

@@ -1,20 +1,16 @@
 #pragma once
-// What the editing dialogue tests share: a register filled with known transactions, the
-// answers the closing save asks for, and ways to read the dialogue's screens.
+// What the editing dialogue tests share: a register filled with known transactions and ways to
+// read the dialogue's screens, with the test support's names (the closing save's answers among
+// them).
 
 #include <string>
 #include <vector>
 
 #include "numbers/numbers.hpp"
 #include "register/transaction_register.hpp"
-#include "testkit/dialogue.hpp"
-#include "testkit/sample_register.hpp"
-#include "testkit/year_file_bytes.hpp"
+#include "testkit/names.hpp"
 
 namespace travo::testkit {
-
-// The save dialogue at the end of every edit: the financial year, then its "PRESS ENTER ".
-inline const std::string save_answers = "1989\n\n";
 
 // Transaction j with every text its own, so that a text left behind by a move shows.
 inline Transaction distinct_transaction(int j) {
@@ -60,14 +56,24 @@ inline std::vector<Transaction> used_slots(const Session& session) {
 
 // The row the cursor stands on, up to the cursor: a prompt with its trailing blanks.
 inline std::string up_to_cursor(const Screen& screen) {
-  return screen.row_bytes(screen.row()).substr(0, static_cast<std::size_t>(screen.column() - 1));
+  return row_bytes(screen, screen.row()).substr(0, static_cast<std::size_t>(screen.column() - 1));
 }
 
 // Rows from..to of a screen, right-trimmed, one per line.
 inline std::string rows_text(const Screen& screen, int from, int to) {
   std::string text;
-  for (int r = from; r <= to; ++r) text += screen.row_text(r) + "\n";
+  for (int r = from; r <= to; ++r) text += row_text(screen, r) + "\n";
   return text;
 }
 
 }  // namespace travo::testkit
+
+namespace travo {
+
+using testkit::distinct_transaction;
+using testkit::fill_year_1989;
+using testkit::rows_text;
+using testkit::up_to_cursor;
+using testkit::used_slots;
+
+}  // namespace travo

@@ -13,16 +13,6 @@
 namespace travo {
 namespace {
 
-using testkit::DialogueSession;
-using testkit::figured_transaction;
-using testkit::fill_year_1989;
-using testkit::rows_text;
-using testkit::save_answers;
-using testkit::screen_text;
-using testkit::up_to_cursor;
-using testkit::used_slots;
-using testkit::year_file_of;
-
 const std::string heading =
     "               "
     " THIS PROGRAM INSERTS HOLDING IN TRANSACTION NUMERICAL ORDER";
@@ -179,7 +169,7 @@ TEST(InsertTransaction, AnotherNumberAtTheAmendPromptLeavesTheNewRecordBare) {
       "6\nNEW\n"
       "9\n31 march 1990\n\n");
   run_insert(d);
-  EXPECT_EQ(d.screen_at_wait(-1).row_text(7), " 9 IS NOT ON THE LIST");
+  EXPECT_EQ(row_text(d.screen_at_wait(-1), 7), " 9 IS NOT ON THE LIST");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
   EXPECT_EQ(d.session.header.transaction_count, 6);
   EXPECT_EQ(d.session.transactions.slot(6), opened(6, "NEW"));

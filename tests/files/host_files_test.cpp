@@ -6,25 +6,27 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "base/failure.hpp"
 #include "files/file_identity.hpp"
+#include "files/host_disk.hpp"
 #include "files/host_errors.hpp"
 #include "files/host_files.hpp"
 #include "files/pc_path.hpp"
 #include "testkit/failures.hpp"
+#include "testkit/faulty_disk.hpp"
+#include "testkit/names.hpp"
 #include "testkit/sandbox.hpp"
 
 namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::read_bytes;
-using testkit::Sandbox;
-using testkit::write_bytes;
 
 // Every entry under a directory, as paths relative to it.
 std::set<std::string> entries_under(const fs::path& root) {
@@ -36,10 +38,12 @@ std::set<std::string> entries_under(const fs::path& root) {
 }
 
 // Drives C and D in a sandbox, C holding a folder Shares with a folder Old; drive Q, as every
-// other, without a disk.
+// other, without a disk. The files are on a disk that fails only when a test says so.
 class HostFilesTest : public testing::Test {
  protected:
-  HostFilesTest() : files(dir.settings()) { fs::create_directories(drive_c() / "Shares" / "Old"); }
+  HostFilesTest() : files(dir.settings(), disk) {
+    fs::create_directories(drive_c() / "Shares" / "Old");
+  }
 
   fs::path drive_c() const { return dir.path() / "C"; }
 
@@ -49,10 +53,13 @@ class HostFilesTest : public testing::Test {
     file.commit();
   }
   std::string load(const std::string& pc_path) {
-    return files.open_for_reading(pc_path).read_all();
+    return files.open_for_reading(pc_path)
+        .read_at_most(std::numeric_limits<std::size_t>::max())
+        .value();
   }
 
   Sandbox dir{"CD"};
+  std::shared_ptr<FaultyDisk> disk = std::make_shared<FaultyDisk>();
   HostFiles files;
 };
 
@@ -107,7 +114,7 @@ TEST_F(HostFilesTest, AnExactSpellingWinsOverOtherCases) {
 }
 
 TEST_F(HostFilesTest, AWorkingDirectoryStandsForADriveWithoutSetting) {
-  HostFiles unset(Settings::from_map({}));
+  HostFiles unset(Settings{}, std::make_shared<HostDisk>());
   EXPECT_EQ(unset.drive_root('E'), fs::path("."));
   EXPECT_EQ(files.drive_root('D'), dir.path() / "D");
 }
@@ -192,7 +199,7 @@ TEST_F(HostFilesTest, AFailedReplacementLeavesTheOldFileWholeAndNoTemporaryFile)
   const std::string old_year = "the old year, whole";
   for (const Case& c : cases) {
     write_bytes(drive_c() / "Shares" / "1989BS", old_year);
-    files.simulate_fault(c.fault);
+    disk->set_fault(c.fault);
     const std::optional<FailureCode> code = failure_raised([&] {
       ReplacementFile file = files.open_for_replacing("C:\\SHARES\\1989BS");
       file.write("a new year, ");
@@ -203,13 +210,13 @@ TEST_F(HostFilesTest, AFailedReplacementLeavesTheOldFileWholeAndNoTemporaryFile)
     EXPECT_EQ(read_bytes(drive_c() / "Shares" / "1989BS"), old_year);
     EXPECT_EQ(entries_under(drive_c() / "Shares"), (std::set<std::string>{"1989BS", "Old"}));
   }
-  files.simulate_fault(std::nullopt);
+  disk->set_fault(std::nullopt);
   save("C:\\SHARES\\1989BS", "a new year");
   EXPECT_EQ(read_bytes(drive_c() / "Shares" / "1989BS"), "a new year");
 }
 
 TEST_F(HostFilesTest, AFailedFirstSaveLeavesNoFileAtAll) {
-  files.simulate_fault(DiskFault{DiskFault::Step::write, ENOSPC, 5});
+  disk->set_fault(DiskFault{DiskFault::Step::write, ENOSPC, 5});
   EXPECT_EQ(failure_raised([&] { save("C:\\SHARES\\1989BS", "a new year"); }),
             FailureCode::disk_full);
   EXPECT_EQ(entries_under(drive_c() / "Shares"), (std::set<std::string>{"Old"}));
@@ -226,7 +233,7 @@ TEST_F(HostFilesTest, AReplacedFileKeepsItsPermissions) {
 
 TEST_F(HostFilesTest, AReadFailureIsADeviceError) {
   write_bytes(drive_c() / "1989BS", "old");
-  files.simulate_fault(DiskFault{DiskFault::Step::read, EIO, 0});
+  disk->set_fault(DiskFault{DiskFault::Step::read, EIO, 0});
   EXPECT_EQ(failure_raised([&] { load("C:\\1989BS"); }), FailureCode::device_io_error);
 }
 
@@ -241,7 +248,7 @@ TEST_F(HostFilesTest, AFailedReplacementLeavesTheOldBackupWholeToo) {
   for (const DiskFault& fault : faults) {
     write_bytes(drive_c() / "Shares" / "1989BS", "this year");
     write_bytes(drive_c() / "Shares" / "1989BS.BAK", "the year before");
-    files.simulate_fault(fault);
+    disk->set_fault(fault);
     EXPECT_TRUE(failure_raised([&] { save("C:\\SHARES\\1989BS", "a new year"); }))
         << static_cast<int>(fault.step);
     EXPECT_EQ(read_bytes(drive_c() / "Shares" / "1989BS"), "this year");
@@ -375,7 +382,7 @@ TEST_F(HostFilesTest, TheNewFileHasNoNameInTheFolderUntilItIsWhole) {
 TEST_F(HostFilesTest, WithoutUnnamedFilesTheNewFileHasATemporaryName) {
   const fs::path shares = drive_c() / "Shares";
   write_bytes(shares / "1989BS", "the old year");
-  files.simulate_fault(DiskFault{DiskFault::Step::create_unnamed, EOPNOTSUPP, 0});
+  disk->set_fault(DiskFault{DiskFault::Step::create_unnamed, EOPNOTSUPP, 0});
   const std::string temporary = "1989BS+" + std::to_string(getpid()) + "-0";
   for (bool commit : {false, true}) {
     {
@@ -388,7 +395,7 @@ TEST_F(HostFilesTest, WithoutUnnamedFilesTheNewFileHasATemporaryName) {
     EXPECT_FALSE(fs::exists(shares / temporary));
   }
   // A disk that refuses a file of either kind refuses the save.
-  files.simulate_fault(DiskFault{DiskFault::Step::create, ENOSPC, 0});
+  disk->set_fault(DiskFault{DiskFault::Step::create, ENOSPC, 0});
   EXPECT_EQ(failure_raised([&] { files.open_for_replacing("C:\\SHARES\\1989BS"); }),
             FailureCode::disk_full);
   EXPECT_EQ(entries_under(shares), (std::set<std::string>{"1989BS", "1989BS.BAK", "Old"}));
@@ -431,7 +438,7 @@ TEST_F(HostFilesTest, AFileAboveTheLimitIsNotReadAtAll) {
   write_bytes(drive_c() / "1989BS", "0123456789");
   EXPECT_EQ(files.open_for_reading("C:\\1989BS").read_at_most(10), "0123456789");
   EXPECT_EQ(files.open_for_reading("C:\\1989BS").read_at_most(9), std::nullopt);
-  files.simulate_fault(DiskFault{DiskFault::Step::read, EIO, 0});
+  disk->set_fault(DiskFault{DiskFault::Step::read, EIO, 0});
   // Refused by its size alone: the failing disk is never read.
   EXPECT_EQ(files.open_for_reading("C:\\1989BS").read_at_most(9), std::nullopt);
   EXPECT_EQ(failure_raised([&] { files.open_for_reading("C:\\1989BS").read_at_most(10); }),

@@ -191,7 +191,15 @@ TEST(KeyDecoder, TheLocalesCharacterSetIsRead) {
       },
       common_key_table(), *chinese);
   EXPECT_FALSE(Codeset::named("NO-SUCH-CHARACTER-SET"));
-  EXPECT_TRUE(Codeset::named("utf8")->is_utf8());
+  // UTF-8 by another spelling is UTF-8.
+  const std::optional<Codeset> utf8 = Codeset::named("utf8");
+  ASSERT_TRUE(utf8);
+  expect_decoded(
+      {
+          {"the pound sign in two bytes", {"\xC2\xA3"}, "byte 156"},
+          {"a double corner in three", {"\xE2\x95\x94"}, "byte 201"},
+      },
+      common_key_table(), *utf8);
 }
 
 TEST(KeyDecoder, TypographicPunctuationIsTypedAsItsPlainForm) {

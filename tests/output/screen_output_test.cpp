@@ -6,6 +6,7 @@
 #include "base/failure.hpp"
 #include "console/console.hpp"
 #include "testkit/failures.hpp"
+#include "testkit/names.hpp"
 #include "testkit/scripted_terminal.hpp"
 
 namespace travo {
@@ -26,15 +27,15 @@ TEST_F(ScreenOutput, EightyCharacterLineTakesOneRow) {
   EXPECT_EQ(screen.row(), 2);
   EXPECT_EQ(screen.column(), 1);
   console.put_text("NEXT");
-  EXPECT_EQ(screen.row_text(2), "NEXT");
-  EXPECT_EQ(screen.row_text(3), "");
+  EXPECT_EQ(row_text(screen, 2), "NEXT");
+  EXPECT_EQ(row_text(screen, 3), "");
 }
 
 TEST_F(ScreenOutput, FitRuleAndItsExceptions) {
   move_to_column(79);
   console.put_text("ABC");
-  EXPECT_EQ(screen.row_text(1), "");
-  EXPECT_EQ(screen.row_text(2), "ABC");
+  EXPECT_EQ(row_text(screen, 1), "");
+  EXPECT_EQ(row_text(screen, 2), "ABC");
 
   console.clear_screen();
   move_to_column(79);
@@ -44,24 +45,24 @@ TEST_F(ScreenOutput, FitRuleAndItsExceptions) {
 
   console.clear_screen();
   console.put_text(std::string(100, 'Y'));  // longer than a row, from column 1: no line end first
-  EXPECT_EQ(screen.row_text(1), std::string(80, 'Y'));
-  EXPECT_EQ(screen.row_text(2), std::string(20, 'Y'));
+  EXPECT_EQ(row_text(screen, 1), std::string(80, 'Y'));
+  EXPECT_EQ(row_text(screen, 2), std::string(20, 'Y'));
 }
 
 TEST_F(ScreenOutput, NumberThatFitsExactlyLeavesThePendingColumn) {
   move_to_column(77);
   console.put_number(12);
-  EXPECT_EQ(screen.row_bytes(1).substr(76), " 12 ");
+  EXPECT_EQ(row_bytes(screen, 1).substr(76), " 12 ");
   EXPECT_EQ(screen.row(), 1);
   EXPECT_EQ(screen.column(), pending_column);
   console.put_text("A");  // nothing fits in the pending column
-  EXPECT_EQ(screen.row_text(2), "A");
+  EXPECT_EQ(row_text(screen, 2), "A");
 
   console.clear_screen();
   move_to_column(78);
   console.put_number(12);
-  EXPECT_EQ(screen.row_text(1), "");
-  EXPECT_EQ(screen.row_text(2), " 12");
+  EXPECT_EQ(row_text(screen, 1), "");
+  EXPECT_EQ(row_text(screen, 2), " 12");
 }
 
 TEST_F(ScreenOutput, PutSpacesCountsModuloTheWidth) {
@@ -81,11 +82,11 @@ TEST_F(ScreenOutput, PutSpacesCountsModuloTheWidth) {
 
 TEST_F(ScreenOutput, LineEndOnRow24ScrollsTheTextWindowOnly) {
   for (int i = 1; i <= 24; ++i) console.put_line("ROW " + std::to_string(i));
-  EXPECT_EQ(screen.row_text(1), "ROW 2");
-  EXPECT_EQ(screen.row_text(23), "ROW 24");
-  EXPECT_EQ(screen.row_text(24), "");
+  EXPECT_EQ(row_text(screen, 1), "ROW 2");
+  EXPECT_EQ(row_text(screen, 23), "ROW 24");
+  EXPECT_EQ(row_text(screen, 24), "");
   EXPECT_EQ(screen.row(), 24);
-  EXPECT_EQ(screen.row_text(25), "");
+  EXPECT_EQ(row_text(screen, 25), "");
 }
 
 TEST_F(ScreenOutput, ColoursAndAttributes) {
@@ -113,8 +114,7 @@ TEST_F(ScreenOutput, ColourOutOfRangeIsIllegalFunctionCall) {
   EXPECT_EQ(failure_raised([&] { console.set_colour(-1, 0); }), illegal);
   EXPECT_EQ(failure_raised([&] { console.set_colour(7, 0, 16); }), illegal);
   EXPECT_EQ(failure_raised([&] { console.set_colour(40, 0, 2); }), illegal);
-  EXPECT_EQ(screen.foreground(), 7);
-  EXPECT_EQ(screen.background(), 0);
+  EXPECT_EQ(screen.current_attribute(), attribute_of(7, 0));
   EXPECT_EQ(screen.border(), 8);
 }
 

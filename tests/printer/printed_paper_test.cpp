@@ -21,14 +21,13 @@
 #include "printer/printer.hpp"
 #include "testkit/dialogue.hpp"
 #include "testkit/failures.hpp"
+#include "testkit/names.hpp"
+#include "testkit/sandbox.hpp"
 
 namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::read_bytes;
-using testkit::TempDir;
-using testkit::write_bytes;
 
 PrintedPaper paper_of(const std::string& bytes) {
   PrintedPaper paper;
@@ -142,7 +141,7 @@ TEST(PaperPdf, OnePdfPageForEachPageOfPaperOnTheSheetTravoPaperNames) {
   };
   for (const Case& c : cases) {
     const std::string pdf =
-        pdf_of(paper_of(c.bytes), paper_size_of(Settings::from_map(c.settings)));
+        pdf_of(paper_of(c.bytes), paper_size_of(testkit::settings_of(c.settings)));
     EXPECT_TRUE(pdf.starts_with("%PDF-")) << c.what;
     EXPECT_EQ(pages_in(pdf), c.pages) << c.what;
     EXPECT_NE(pdf.find(c.media_box), std::string::npos) << c.what;
@@ -191,7 +190,7 @@ class PdfFolder : public testing::Test {
     printer.end_of_report();
   }
   Printer printer_for(const std::string& setting) {
-    return Printer(Settings::from_map({{"TRAVO_PRINTER", setting}}));
+    return Printer(testkit::settings_of({{"TRAVO_PRINTER", setting}}));
   }
   TempDir dir;
 };

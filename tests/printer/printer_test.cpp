@@ -25,17 +25,12 @@
 #include "base/failure.hpp"
 #include "printer/printer_port.hpp"
 #include "testkit/failures.hpp"
+#include "testkit/names.hpp"
 #include "testkit/recording_printer_port.hpp"
 #include "testkit/sandbox.hpp"
 
 namespace travo {
 namespace {
-
-using testkit::PrinterRecord;
-using testkit::read_bytes;
-using testkit::record_printer;
-using testkit::TempDir;
-using testkit::write_bytes;
 
 class PrinterModel : public testing::Test {
  protected:
@@ -50,7 +45,7 @@ TEST_F(PrinterModel, LineOnThePrinterFileThenBlankLineOnTheChannelIsOnePrintedLi
   printer.close_all_files();
   put_line(printer.channel(), "");
   EXPECT_EQ(record->transcript, "<connect>ABC\r<disconnect><connect>\r\n");
-  EXPECT_EQ(printer.column(), 0);
+  EXPECT_EQ(printer.channel().columns_used(), 0);
 }
 
 TEST_F(PrinterModel, ChannelBreaksAtEightyBeforeAnyWidthIsSet) {
@@ -64,7 +59,7 @@ TEST_F(PrinterModel, WidthOf255LastsAcrossClosingAndHasNoLimit) {
   printer.close_all_files();
   put_line(printer.channel(), std::string(100, 'X'));
   put_spaces(printer.channel(), 300);
-  EXPECT_EQ(printer.width(), 255);
+  EXPECT_EQ(printer.channel().line_width(), 255);
   EXPECT_EQ(record->bytes, std::string(100, 'X') + "\r\n" + std::string(45, ' '));
 }
 
@@ -77,7 +72,7 @@ TEST_F(PrinterModel, WidthOutsideOneTo255IsAnIllegalFunctionCall) {
       EXPECT_EQ(failure.code, FailureCode::illegal_function_call) << width;
     }
   }
-  EXPECT_EQ(printer.width(), 80);
+  EXPECT_EQ(printer.channel().line_width(), 80);
   put_spaces(printer.channel(), 85);
   EXPECT_EQ(record->bytes, std::string(5, ' '));
 }
@@ -120,7 +115,7 @@ TEST_F(PrinterModel, FitRuleAndAutomaticLineEndOnTheChannel) {
   put_spaces(printer.channel(), 82);  // 82 modulo 80
   put_spaces(printer.channel(), 79);
   EXPECT_EQ(record->bytes, std::string(80, ' ') + "\r\n" + std::string(1, ' '));
-  EXPECT_EQ(printer.column(), 1);
+  EXPECT_EQ(printer.channel().columns_used(), 1);
 }
 
 TEST_F(PrinterModel, ChannelConnectsAtItsFirstByteAndAgainAfterClosing) {
@@ -132,7 +127,7 @@ TEST_F(PrinterModel, ChannelConnectsAtItsFirstByteAndAgainAfterClosing) {
   put_text(printer.channel(), "C");
   printer.end_of_report();
   EXPECT_EQ(record->transcript, "<connect>AB<disconnect><connect>C<disconnect><end>");
-  EXPECT_EQ(printer.column(), 3);  // closing keeps the column
+  EXPECT_EQ(printer.channel().columns_used(), 3);  // closing keeps the column
 }
 
 TEST_F(PrinterModel, BytesSentBeforeAFailureStaySentAndCount) {
@@ -140,10 +135,10 @@ TEST_F(PrinterModel, BytesSentBeforeAFailureStaySentAndCount) {
   EXPECT_EQ(failure_raised([&] { put_text(printer.channel(), "ABCDE"); }, FailureOrigin::printer),
             FailureCode::device_fault);
   EXPECT_EQ(record->bytes, "ABC");
-  EXPECT_EQ(printer.column(), 3);
+  EXPECT_EQ(printer.channel().columns_used(), 3);
   put_text(printer.channel(), "ABCDE");
   EXPECT_EQ(record->bytes, "ABCABCDE");
-  EXPECT_EQ(printer.column(), 8);
+  EXPECT_EQ(printer.channel().columns_used(), 8);
 }
 
 // A step's bytes are held and reach the port in one hand-over at its end; outside a step every
@@ -153,11 +148,12 @@ TEST_F(PrinterModel, AStepReachesThePortInOneHandOver) {
   printer.in_one_write([&] {
     put_line(printer.channel(), "FIRST");
     EXPECT_TRUE(record->bytes == "AB") << "a held byte reached the port: " << record->bytes;
-    EXPECT_EQ(printer.column(), 0);  // the fit rule sees the column of what was written
+    EXPECT_EQ(printer.channel().columns_used(),
+              0);  // the fit rule sees the column of what was written
     put_text(printer.channel(), "SECOND");
   });
   EXPECT_EQ(record->hand_overs, (std::vector<std::string>{"A", "B", "FIRST\r\nSECOND"}));
-  EXPECT_EQ(printer.column(), 6);
+  EXPECT_EQ(printer.channel().columns_used(), 6);
 }
 
 // What a step leaves behind when the port refuses a byte or the step itself fails.
@@ -167,13 +163,12 @@ struct StepEnd {
   std::string transcript;
   int column = 0;
   int width = 0;
-  bool file_open = false;
   friend bool operator==(const StepEnd&, const StepEnd&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const StepEnd& end) {
   out << "code " << (end.code ? static_cast<int>(*end.code) : 0) << " column " << end.column
-      << " width " << end.width << (end.file_open ? " file open" : "") << " transcript ";
+      << " width " << end.width << " transcript ";
   for (const char c : end.transcript) {
     if (c == '\r')
       out << "\\r";
@@ -194,17 +189,24 @@ StepEnd run_step(Printer& printer, const PrinterRecord& record, const std::funct
     end.origin = failure.origin;
   }
   end.transcript = record.transcript;
-  end.column = printer.column();
-  end.width = printer.width();
-  end.file_open = printer.file_is_open();
+  end.column = printer.channel().columns_used();
+  end.width = printer.channel().line_width();
   return end;
+}
+
+// Whether the printer file is open, as opening it tells: refused with 55 while it is. A closed
+// one is opened by the asking, so this is the last look at a printer.
+bool printer_file_refuses_opening(Printer& printer) {
+  return failure_raised([&] { printer.open_printer_file(); }) == FailureCode::file_already_open;
 }
 
 // A held step leaves the printer exactly where the same step leaves it when every byte goes to
 // the port on its own, whichever byte the port refuses: the same bytes on the printer (what
 // was taken before the refusal), the same column, width and printer file; and the step run
-// again, as the printer step runs it, prints the same. The steps change the printer between
-// their bytes, and one fails on its own after its bytes.
+// again, as the printer step runs it, prints the same. A printer file the first run left open
+// shows in the run again, whose opening it refuses; the one the run again leaves is looked at
+// last. The steps change the printer between their bytes, and one fails on its own after its
+// bytes.
 TEST(PrinterStepHeld, EndsWhereAStepOfSingleBytesEnds) {
   struct Case {
     std::string name;
@@ -261,6 +263,7 @@ TEST(PrinterStepHeld, EndsWhereAStepOfSingleBytesEnds) {
       EXPECT_EQ(run_step(held, *held_record, run_held), run_step(alone, *alone_record, run_alone));
       EXPECT_EQ(run_step(held, *held_record, run_held), run_step(alone, *alone_record, run_alone))
           << "run again";
+      EXPECT_EQ(printer_file_refuses_opening(held), printer_file_refuses_opening(alone));
     }
   }
 }
@@ -269,7 +272,7 @@ TEST_F(PrinterModel, MissingPortIsFoundAtOpeningOrAtTheFirstByte) {
   record->connect_failure = FailureCode::device_unavailable;
   EXPECT_EQ(failure_raised([&] { printer.open_printer_file(); }, FailureOrigin::printer),
             FailureCode::device_unavailable);
-  EXPECT_FALSE(printer.file_is_open());
+  EXPECT_TRUE(testkit::printer_file_closed(printer));
   EXPECT_EQ(failure_raised([&] { put_line(printer.channel(), ""); }, FailureOrigin::printer),
             FailureCode::device_unavailable);
   record->connect_failure = std::nullopt;
@@ -286,7 +289,7 @@ class PrinterPorts : public testing::Test {
     printer.close_all_files();
   }
   Printer printer_for(const std::string& setting) {
-    return Printer(Settings::from_map({{"TRAVO_PRINTER", setting}}));
+    return Printer(testkit::settings_of({{"TRAVO_PRINTER", setting}}));
   }
   TempDir dir;
 };
@@ -480,7 +483,7 @@ TEST_F(PrinterFifo, ReaderThatLeavesIsAnIoError) {
   reader = -1;
   EXPECT_EQ(failure_raised([&] { put_text(printer.channel(), "B"); }, FailureOrigin::printer),
             FailureCode::device_io_error);
-  EXPECT_EQ(printer.column(), 100);
+  EXPECT_EQ(printer.channel().columns_used(), 100);
 }
 
 // A reader that is there but does not read: once the pipe is full, a byte that waits the
@@ -545,7 +548,7 @@ TEST_F(PrinterFifo, StepThatTheReaderDoesNotTakeWholeCountsWhatItTook) {
   const std::size_t taken = read_all().size();
   EXPECT_GE(taken, 4096u);
   EXPECT_LT(taken, more_than_a_pipe_holds);
-  EXPECT_EQ(printer.column(), static_cast<int>(taken));
+  EXPECT_EQ(printer.channel().columns_used(), static_cast<int>(taken));
   put_text(printer.channel(), "Y");
   EXPECT_EQ(read_all(), "Y");
 }

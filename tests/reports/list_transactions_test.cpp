@@ -10,13 +10,6 @@
 namespace travo {
 namespace {
 
-using testkit::transaction;
-namespace field = testkit::field;
-
-using testkit::DialogueSession;
-using testkit::hold;
-using testkit::screen_text;
-
 Transaction numbered(int n) {
   const std::string digit = std::to_string(n);
   return transaction(

@@ -19,18 +19,6 @@
 namespace travo {
 namespace {
 
-using testkit::transaction;
-namespace field = testkit::field;
-
-using testkit::DialogueSession;
-using testkit::hold;
-using testkit::name_portfolios;
-using testkit::printed_lines;
-using testkit::read_bytes;
-using testkit::record_printer;
-using testkit::screen_text;
-using testkit::TempDir;
-
 const std::string fixture = read_bytes(TRAVO_FIXTURES "/reports/print_portfolio_p_two_sold.prn");
 
 class PrintPortfolioReport : public testing::Test {
@@ -403,7 +391,7 @@ TEST_F(PrintPortfolioReport, EscAtThePrinterPromptAbandonsTheReport) {
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(record->failures_raised, 5);
     EXPECT_EQ(fresh.terminal.keys_left(), 0u);
-    EXPECT_FALSE(fresh.session.printer.file_is_open());
+    EXPECT_TRUE(testkit::printer_file_closed(fresh.session.printer));
     EXPECT_TRUE(record->transcript.ends_with("<disconnect><end>"));
     std::string expected;
     for (int i = 0; i < 5; ++i) expected += c.told + prompt;
@@ -438,7 +426,7 @@ TEST_F(PrintPortfolioReport, PrinterThatStaysOutOfPaperLeavesByEscOrByTheEndOfTh
         << c.keys;
     EXPECT_EQ(ran_out, !c.abandoned) << c.keys;
     EXPECT_EQ(full.terminal.keys_left(), 0u);
-    EXPECT_FALSE(full.session.printer.file_is_open());
+    EXPECT_TRUE(testkit::printer_file_closed(full.session.printer));
   }
 }
 
@@ -456,7 +444,7 @@ TEST_F(PrintPortfolioReport, PrinterThatFailsAbandonsTheReportAndTheNextStartsAf
     EXPECT_EQ(failure_trap(session, failure), Resume::main_menu);
   }
   EXPECT_EQ(code, FailureCode::device_io_error);
-  EXPECT_FALSE(session.printer.file_is_open());
+  EXPECT_TRUE(testkit::printer_file_closed(session.printer));
   EXPECT_TRUE(record->transcript.ends_with("<disconnect><end>"));
   EXPECT_EQ(screen_text(dialogue.screen()),
             "WHICH PORTFOLIO R,P OR RP ? P\n\nDevice I/O error\n\nPRESS ANY KEY TO CONTINUE\n");

@@ -11,7 +11,7 @@
 #include "numbers/numbers.hpp"
 #include "register/transaction_register.hpp"
 #include "session/session.hpp"
-#include "testkit/dialogue.hpp"
+#include "testkit/names.hpp"
 
 namespace travo::testkit {
 
@@ -90,8 +90,8 @@ inline std::vector<std::string> pauses(const DialogueSession& dialogue) {
   std::vector<std::string> seen;
   for (const Screen& screen : dialogue.terminal.screens()) {
     std::string above;
-    for (int r = screen.row() - 1; r >= 1 && above.empty(); --r) above = screen.row_text(r);
-    seen.push_back(screen.row_text(screen.row()) + " after " + last_word(above));
+    for (int r = screen.row() - 1; r >= 1 && above.empty(); --r) above = row_text(screen, r);
+    seen.push_back(row_text(screen, screen.row()) + " after " + last_word(above));
   }
   return seen;
 }
@@ -107,3 +107,15 @@ inline std::vector<std::string> printed_lines(const std::string& bytes) {
 }
 
 }  // namespace travo::testkit
+
+namespace travo {
+
+namespace field = testkit::field;
+using testkit::hold;
+using testkit::name_portfolios;
+using testkit::pauses;
+using testkit::printed_lines;
+using testkit::transaction;
+using testkit::two_sold_lines_of_p;
+
+}  // namespace travo

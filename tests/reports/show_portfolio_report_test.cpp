@@ -11,16 +11,6 @@
 namespace travo {
 namespace {
 
-using testkit::transaction;
-namespace field = testkit::field;
-
-using testkit::DialogueSession;
-using testkit::hold;
-using testkit::name_portfolios;
-using testkit::pauses;
-using testkit::read_bytes;
-using testkit::screen_text;
-
 Transaction sold(std::string gain_text, std::string investor) {
   return transaction({{field::value, "10"},
                       {field::orig_cost, "5"},
@@ -178,16 +168,16 @@ TEST_F(ShowPortfolioReport, AnswersTitlesAndEmptySections) {
     fresh.run(show_portfolio_report);
     const Screen& between = fresh.screen_at_wait(1);
     const std::string question_row = "WHICH PORTFOLIO R,P OR RP ? " + c.answer;
-    EXPECT_EQ(between.row_text(4), question_row.substr(0, question_row.find_last_not_of(' ') + 1));
-    EXPECT_EQ(between.row_text(5), c.title_row) << c.name_r << " " << c.answer;
-    EXPECT_EQ(between.row_text(10), "              DATE      RPI INDX ALLCE EQUIVCOST  GAIN");
-    EXPECT_EQ(between.row_text(12), c.sold_none) << c.answer;
-    EXPECT_EQ(between.row_text(13), "");
-    EXPECT_EQ(between.row_text(14), "PRESS ENTER");
+    EXPECT_EQ(row_text(between, 4), question_row.substr(0, question_row.find_last_not_of(' ') + 1));
+    EXPECT_EQ(row_text(between, 5), c.title_row) << c.name_r << " " << c.answer;
+    EXPECT_EQ(row_text(between, 10), "              DATE      RPI INDX ALLCE EQUIVCOST  GAIN");
+    EXPECT_EQ(row_text(between, 12), c.sold_none) << c.answer;
+    EXPECT_EQ(row_text(between, 13), "");
+    EXPECT_EQ(row_text(between, 14), "PRESS ENTER");
     const Screen& end = fresh.screen_at_wait(2);
-    EXPECT_EQ(end.row_text(15), "INVESTMENTS BOUGHT");
-    EXPECT_EQ(end.row_text(17), "EVENT  REFNO       FIRM      DATE      RPI      SHARES     FOR");
-    EXPECT_EQ(end.row_text(18), c.bought_none) << c.answer;
+    EXPECT_EQ(row_text(end, 15), "INVESTMENTS BOUGHT");
+    EXPECT_EQ(row_text(end, 17), "EVENT  REFNO       FIRM      DATE      RPI      SHARES     FOR");
+    EXPECT_EQ(row_text(end, 18), c.bought_none) << c.answer;
   }
 }
 

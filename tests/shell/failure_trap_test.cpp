@@ -12,11 +12,10 @@
 #include "shell/failure_trap.hpp"
 #include "shell/start_up.hpp"
 #include "testkit/dialogue.hpp"
+#include "testkit/names.hpp"
 
 namespace travo {
 namespace {
-
-using testkit::DialogueSession;
 
 struct TrapCase {
   Failure failure;
@@ -87,9 +86,9 @@ TEST(FailureTrap, HandledCodesShowTheirScreenAndResume) {
     d.terminal.type("X");
     EXPECT_EQ(failure_trap(d.session, c.failure), c.resume) << c.failure.code;
     const Screen& s = d.screen_at_wait(0);
-    EXPECT_EQ(s.row_text(1), "BEFORE");
+    EXPECT_EQ(row_text(s, 1), "BEFORE");
     for (std::size_t i = 0; i < c.rows.size(); ++i)
-      EXPECT_EQ(s.row_text(static_cast<int>(i + 2)), c.rows[i])
+      EXPECT_EQ(row_text(s, static_cast<int>(i + 2)), c.rows[i])
           << c.failure.code << " row " << i + 2;
     EXPECT_EQ(d.terminal.keys_left(), 0u);
     EXPECT_EQ(d.session.trap, TrapState::armed);
@@ -144,11 +143,11 @@ TEST(FailureTrap, RunningOutOfMemoryEndsWithTheStandardReport) {
   EXPECT_EQ(start_up(d.session), 0);
   // The menu's answer on row 22, then the report, scrolled up by two rows while it waits.
   const Screen& s = d.screen_at_wait(-1);
-  EXPECT_EQ(s.row_text(20), std::string(37, ' ') + "? B");
-  EXPECT_EQ(s.row_text(21), "");
-  EXPECT_EQ(s.row_text(22), "Out of memory in module TRAVO");
-  EXPECT_EQ(s.row_text(23), "");
-  EXPECT_EQ(s.row_text(24), "Hit any key to return to system");
+  EXPECT_EQ(row_text(s, 20), std::string(37, ' ') + "? B");
+  EXPECT_EQ(row_text(s, 21), "");
+  EXPECT_EQ(row_text(s, 22), "Out of memory in module TRAVO");
+  EXPECT_EQ(row_text(s, 23), "");
+  EXPECT_EQ(row_text(s, 24), "Hit any key to return to system");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
 }
 
@@ -211,9 +210,9 @@ TEST(HandOver, MissingBaseProgramShowsTheNotHeldScreenThenTheMenu) {
       "L\n");
   EXPECT_EQ(start_up(d.session), 0);
   const Screen& message = d.screen_at_wait(3);
-  EXPECT_EQ(message.row_text(21),
+  EXPECT_EQ(row_text(message, 21),
             "               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED");
-  EXPECT_EQ(d.screen_at_wait(4).row_text(5), std::string(36, ' ') + "MENU");
+  EXPECT_EQ(row_text(d.screen_at_wait(4), 5), std::string(36, ' ') + "MENU");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
 }
 

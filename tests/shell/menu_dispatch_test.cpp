@@ -4,12 +4,11 @@
 
 #include "shell/start_up.hpp"
 #include "testkit/dialogue.hpp"
+#include "testkit/names.hpp"
 #include "testkit/sample_register.hpp"
 
 namespace travo {
 namespace {
-
-using testkit::DialogueSession;
 
 TEST(MainMenu, LettersStartTheirOperations) {
   struct Case {
@@ -38,8 +37,8 @@ TEST(MainMenu, LettersStartTheirOperations) {
     d.terminal.type(std::string(c.answer) + "\n");
     d.run(main_menu);
     const Screen& opening = d.screen_at_wait(1);
-    EXPECT_EQ(opening.row_text(1), c.heading);
-    EXPECT_EQ(opening.row_text(opening.row()), c.question);
+    EXPECT_EQ(row_text(opening, 1), c.heading);
+    EXPECT_EQ(row_text(opening, opening.row()), c.question);
   }
 }
 
@@ -49,8 +48,8 @@ TEST(MainMenu, PrintAsksOnTheScreenBelowTheMenu) {
   d.terminal.type("p\n");
   d.run(main_menu);
   const Screen& s = d.screen_at_wait(1);
-  EXPECT_EQ(s.row_text(22), std::string(37, ' ') + "? p");
-  EXPECT_EQ(s.row_text(23), "WHICH PORTFOLIO R,P OR RP ?");
+  EXPECT_EQ(row_text(s, 22), std::string(37, ' ') + "? p");
+  EXPECT_EQ(row_text(s, 23), "WHICH PORTFOLIO R,P OR RP ?");
 }
 
 }  // namespace

@@ -17,14 +17,13 @@
 #include "reports/print_portfolio_report.hpp"
 #include "shell/start_up.hpp"
 #include "testkit/dialogue.hpp"
+#include "testkit/names.hpp"
 #include "testkit/sample_register.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/save_year_file.hpp"
 
 namespace travo {
 namespace {
-
-using testkit::DialogueSession;
 
 // Each open descriptor with what it refers to; the listing's own descriptor left out.
 std::map<int, std::string> open_descriptors() {

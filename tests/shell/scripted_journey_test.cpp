@@ -9,12 +9,10 @@
 
 #include "shell/start_up.hpp"
 #include "testkit/dialogue.hpp"
+#include "testkit/names.hpp"
 
 namespace travo {
 namespace {
-
-using testkit::DialogueSession;
-using testkit::read_bytes;
 
 // One transaction's answers, from the reference number to the pause after the gain.
 std::string transaction(const std::string& ref, const std::string& firm, const std::string& sold) {

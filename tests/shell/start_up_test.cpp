@@ -5,13 +5,11 @@
 
 #include "shell/start_up.hpp"
 #include "testkit/dialogue.hpp"
+#include "testkit/names.hpp"
 #include "testkit/sample_register.hpp"
 
 namespace travo {
 namespace {
-
-using testkit::DialogueSession;
-using testkit::read_bytes;
 
 // The whole screens as the program shows them, one row a line.
 const std::string banner_screen = read_bytes(TRAVO_FIXTURES "/screens/banner.txt");
@@ -127,7 +125,7 @@ TEST(StartUp, TheMenuIsDrawnAgainAfterAnOperationReturns) {
   d.terminal.type("\nC:\nR\n\nL\n");
   EXPECT_EQ(run_start_up(d), 0);
   ASSERT_EQ(d.terminal.screens().size(), 5u);
-  EXPECT_EQ(d.screen_at_wait(3).row_text(1), "THIS PROGRAM PRINTS ON SCREEN DATA");
+  EXPECT_EQ(row_text(d.screen_at_wait(3), 1), "THIS PROGRAM PRINTS ON SCREEN DATA");
   expect_menu(d.screen_at_wait(4));
   EXPECT_EQ(d.terminal.keys_left(), 0u);
 }
@@ -138,7 +136,7 @@ TEST(StartUp, AnEmptyDataDirectoryLeavesTheYearFileNameAlone) {
   d.terminal.type("\n\nS\n1989\n\nL\n");
   EXPECT_EQ(run_start_up(d), 0);
   EXPECT_EQ(d.session.data_dir, "");
-  EXPECT_EQ(d.screen_at_wait(4).row_text(5), "DATA SAVED AS \\1989BS");
+  EXPECT_EQ(row_text(d.screen_at_wait(4), 5), "DATA SAVED AS \\1989BS");
   EXPECT_TRUE(std::filesystem::exists(d.drive_c() / "1989BS"));
 }
 
@@ -160,8 +158,8 @@ TEST(StartUp, CtrlCEndsTheRunWithBreak) {
       "Z");
   EXPECT_EQ(run_start_up(d), 0);
   const Screen& s = d.screen();
-  EXPECT_EQ(s.row_text(15), "           WHICH DRIVE AND DIRECTORY ARE YOU USING ? AB*Break*");
-  EXPECT_EQ(s.row_text(16), "Hit any key to return to system");
+  EXPECT_EQ(row_text(s, 15), "           WHICH DRIVE AND DIRECTORY ARE YOU USING ? AB*Break*");
+  EXPECT_EQ(row_text(s, 16), "Hit any key to return to system");
   EXPECT_EQ(d.terminal.keys_left(), 0u);
 }
 
@@ -173,9 +171,9 @@ TEST(StartUp, BreakWithRedirectedInputEndsWithoutWaiting) {
       "Z");
   EXPECT_EQ(run_start_up(d), 0);
   EXPECT_EQ(d.terminal.keys_left(), 1u);
-  EXPECT_EQ(d.screen().row_text(15),
+  EXPECT_EQ(row_text(d.screen(), 15),
             "           WHICH DRIVE AND DIRECTORY ARE YOU USING ? AB*Break*");
-  EXPECT_EQ(d.screen().row_text(16), "");
+  EXPECT_EQ(row_text(d.screen(), 16), "");
 }
 
 }  // namespace

@@ -6,12 +6,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +26,7 @@
 #include "base/failure.hpp"
 #include "keyboard/key_names.hpp"
 #include "terminal/host_terminal.hpp"
+#include "testkit/pseudo_terminal.hpp"
 
 namespace travo {
 namespace {
@@ -37,14 +35,7 @@ namespace {
 std::vector<unsigned char> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 
 using Clock = std::chrono::steady_clock;
-
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
+using testkit::write_all;
 
 // What the program side of the pseudo-terminal runs; it tells the test what happened through a
 // pipe of its own, one line at a time, and reads go-aheads from another.
@@ -59,60 +50,36 @@ struct ChildSide {
   }
 };
 
+// The test's pipes to and from the child: the reports it sends, the go-aheads it reads.
+struct ChildPipes {
+  ChildPipes() {
+    // A program side that died early must fail the test, not kill it with SIGPIPE.
+    ::signal(SIGPIPE, SIG_IGN);
+    if (::pipe(report) != 0 || ::pipe(control) != 0) throw std::runtime_error("pipe");
+  }
+  int report[2] = {-1, -1};
+  int control[2] = {-1, -1};
+};
+
 class PtyChild {
  public:
   PtyChild(const std::string& term, int rows, int columns,
-           const std::function<void(const ChildSide&)>& body) {
-    // A program side that died early must fail the test, not kill it with SIGPIPE.
-    ::signal(SIGPIPE, SIG_IGN);
-    int report[2];
-    int control[2];
-    if (::pipe(report) != 0 || ::pipe(control) != 0) throw std::runtime_error("pipe");
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    int program_side = -1;
-    if (::openpty(&master_, &program_side, nullptr, nullptr, &size) != 0) {
-      throw std::runtime_error("openpty");
-    }
-    // Read before the program side exists, so that no take-over can come first.
-    ::tcgetattr(program_side, &modes_at_start_);
-    pid_ = ::fork();
-    if (pid_ < 0) throw std::runtime_error("fork");
-    if (pid_ == 0) {
-      ::close(master_);
-      if (::login_tty(program_side) != 0) ::_exit(1);
-      ::close(report[0]);
-      ::close(control[1]);
-      ::setenv("TERM", term.c_str(), 1);
-      ::unsetenv("ESCDELAY");
-      const ChildSide side{report[1], control[0]};
-      try {
-        body(side);
-      } catch (...) {
-        side.report("exception");
-      }
-      ::_exit(0);
-    }
-    ::close(report[1]);
-    ::close(control[0]);
-    report_ = report[0];
-    control_ = control[1];
-    // Held open so that the terminal's modes can still be read when the program has gone.
-    slave_ = program_side;
+           const std::function<void(const ChildSide&)>& body)
+      : pty_(rows, columns),
+        // Read before the program side exists, so that no take-over can come first.
+        modes_at_start_(pty_.modes()),
+        child_(pty_, [&] { return run_child(term, body); }) {
+    ::close(pipes_.report[1]);
+    ::close(pipes_.control[0]);
+    report_ = pipes_.report[0];
+    control_ = pipes_.control[1];
   }
 
   ~PtyChild() {
-    if (pid_ > 0 && !reaped_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    for (int fd : {master_, report_, control_, slave_}) {
-      if (fd >= 0) ::close(fd);
-    }
+    for (int fd : {report_, control_}) ::close(fd);
   }
 
-  void send(std::string_view bytes) { write_all(master_, bytes); }
+  void send(std::string_view bytes) { pty_.send(bytes); }
   void go_ahead() { write_all(control_, "g"); }
 
   // The next line the program side reports, reading what it draws meanwhile.
@@ -153,59 +120,49 @@ class PtyChild {
     return out;
   }
 
-  void resize(int rows, int columns) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    ::ioctl(master_, TIOCSWINSZ, &size);
-  }
-
-  void signal(int signal_number) { ::kill(pid_, signal_number); }
+  void resize(int rows, int columns) { pty_.resize(rows, columns); }
+  void signal(int signal_number) { child_.signal(signal_number); }
 
   int wait_status() {
-    int status = 0;
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      pump(Clock::now() + std::chrono::milliseconds(20));
-      if (Clock::now() > deadline) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-        break;
-      }
-    }
-    reaped_ = true;
+    const int status = child_.wait_status(
+        std::chrono::seconds(5), [&] { pump(Clock::now() + std::chrono::milliseconds(20)); });
     drain();
     return status;
   }
 
   // The terminal's modes before the program side ran.
   const termios& modes_at_start() const { return modes_at_start_; }
-
-  termios modes() const {
-    termios t{};
-    ::tcgetattr(slave_, &t);
-    return t;
-  }
+  // The program side is held open here, so that they can still be read when the program has
+  // gone.
+  termios modes() const { return pty_.modes(); }
 
  private:
+  int run_child(const std::string& term, const std::function<void(const ChildSide&)>& body) {
+    ::close(pipes_.report[0]);
+    ::close(pipes_.control[1]);
+    ::setenv("TERM", term.c_str(), 1);
+    ::unsetenv("ESCDELAY");
+    const ChildSide side{pipes_.report[1], pipes_.control[0]};
+    try {
+      body(side);
+    } catch (...) {
+      side.report("exception");
+    }
+    return 0;
+  }
+
   // One wait for either side; false when the deadline passed with nothing to read.
   bool pump(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
-    pollfd fds[2] = {{master_, POLLIN, 0}, {report_, POLLIN, 0}};
+    pollfd fds[2] = {{pty_.terminal_side(), POLLIN, 0}, {report_, POLLIN, 0}};
     const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
     if (ready <= 0) return false;
-    char buffer[4096];
     bool got = false;
-    if (fds[0].revents & POLLIN) {
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n > 0) {
-        output_.append(buffer, static_cast<std::size_t>(n));
-        got = true;
-      }
-    }
+    if (fds[0].revents & POLLIN) got = pty_.read_waiting(&output_) > 0;
     if (fds[1].revents & POLLIN) {
+      char buffer[4096];
       const ssize_t n = ::read(report_, buffer, sizeof buffer);
       if (n > 0) {
         reports_.append(buffer, static_cast<std::size_t>(n));
@@ -215,11 +172,10 @@ class PtyChild {
     return got || (fds[0].revents | fds[1].revents) == 0;
   }
 
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-  int master_ = -1;
-  int slave_ = -1;
+  ChildPipes pipes_;
+  testkit::PseudoTerminal pty_;
   termios modes_at_start_{};
+  testkit::TerminalChild child_;
   int report_ = -1;
   int control_ = -1;
   std::string output_;

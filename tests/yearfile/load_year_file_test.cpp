@@ -23,10 +23,6 @@ namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::DialogueSession;
-using testkit::first_rows;
-using testkit::read_bytes;
-using testkit::write_bytes;
 
 using Rows = std::vector<std::string>;
 

@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <set>
 
 #include "reports/show_portfolio_report.hpp"
+#include "testkit/faulty_disk.hpp"
 #include "testkit/transcript_session.hpp"
 #include "year_file_dialogue.hpp"
 #include "yearfile/save_year_file.hpp"
@@ -15,10 +17,6 @@ namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::DialogueSession;
-using testkit::first_rows;
-using testkit::read_bytes;
-using testkit::write_bytes;
 
 using Rows = std::vector<std::string>;
 
@@ -38,7 +36,9 @@ class SaveYearFile : public testing::Test {
     d.run(save_year_file);
   }
 
-  DialogueSession d;
+  // The session's files are on a disk that fails only when a test says so.
+  std::shared_ptr<testkit::FaultyDisk> disk = std::make_shared<testkit::FaultyDisk>();
+  DialogueSession d{{}, {.disk = disk}};
 };
 
 // The example transaction of the year file, typed partly in lower case.
@@ -298,7 +298,7 @@ TEST_F(SaveYearFile, ARefusedPathIsRaisedAsASaveFailureAfterTheRegisterChanged) 
 TEST_F(SaveYearFile, AFullDiskPartWayLeavesTheOldYearFileWhole) {
   write_bytes(shares() / "1989BS", "the old year");
   testkit::fill_register(d.session, 10, testkit::lower_case_transaction);
-  d.session.files.simulate_fault(DiskFault{DiskFault::Step::write, ENOSPC, 500});
+  disk->set_fault(testkit::DiskFault{testkit::DiskFault::Step::write, ENOSPC, 500});
   d.terminal.type("1989\n\n");
   try {
     d.run(save_year_file);

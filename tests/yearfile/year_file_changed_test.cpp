@@ -15,16 +15,6 @@ namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::asked;
-using testkit::data_dir_prompt;
-using testkit::DialogueSession;
-using testkit::first_rows;
-using testkit::menu_title;
-using testkit::read_bytes;
-using testkit::reinsert_drive;
-using testkit::save_title;
-using testkit::shows_row;
-using testkit::write_bytes;
 
 using Rows = std::vector<std::string>;
 
@@ -79,11 +69,11 @@ TEST_F(YearChangedBehindTheSession, AnyAnswerButYRefusesTheSaveAndAsksTheDirecto
     testkit::run_menu(a);
     const Screen& question = a.screen_at_wait(-3);
     EXPECT_EQ(first_rows(question, 5),
-              (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed, "REPLACE IT ? (Y/N)"}));
+              followed_by(save_asked_rows(), {changed, "REPLACE IT ? (Y/N)"}));
     // Refused before anything was written: never being saved.
     const Screen& refused = a.screen_at_wait(-2);
-    EXPECT_EQ(first_rows(refused, 7), (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed,
-                                            replace_it(answer), "", reinsert_drive}));
+    EXPECT_EQ(first_rows(refused, 7),
+              followed_by(save_asked_rows(), {changed, replace_it(answer), "", reinsert_drive}));
     EXPECT_EQ(asked(a.screen()), data_dir_prompt);
     EXPECT_EQ(read_bytes(shares() / "1989BS"), saved_by_b);
     EXPECT_EQ(testkit::entry_names(shares()), before);
@@ -107,9 +97,9 @@ TEST_F(YearChangedBehindTheSession, YReplacesItAndItsBackupKeepsTheOtherSessions
     testkit::run_menu(a);
     const Screen& saved = a.screen_at_wait(-2);
     EXPECT_EQ(first_rows(saved, 8),
-              (Rows{save_title, "", "WHICH FINANCIAL YEAR? 1989", changed, replace_it(answer),
-                    "\\1989BS BEING SAVED", "DATA SAVED AS \\1989BS", "PRESS ENTER"}));
-    EXPECT_EQ(a.screen().row_text(3), menu_title);
+              followed_by(save_asked_rows(), {changed, replace_it(answer), "\\1989BS BEING SAVED",
+                                              "DATA SAVED AS \\1989BS", "PRESS ENTER"}));
+    EXPECT_EQ(row_text(a.screen(), 3), menu_title);
     EXPECT_EQ(read_bytes(shares() / "1989BS"), a_register_bytes());
     EXPECT_EQ(read_bytes(shares() / "1989BS.BAK"), saved_by_b);
   }

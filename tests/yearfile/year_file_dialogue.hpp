@@ -9,9 +9,7 @@
 #include "base/failure.hpp"
 #include "base/upper_case.hpp"
 #include "shell/start_up.hpp"
-#include "testkit/dialogue.hpp"
-#include "testkit/sample_register.hpp"
-#include "testkit/year_file_bytes.hpp"
+#include "testkit/names.hpp"
 
 namespace travo::testkit {
 
@@ -27,7 +25,7 @@ inline Transaction saved_form(Transaction t) {
 
 inline std::vector<std::string> first_rows(const Screen& screen, int n) {
   std::vector<std::string> rows;
-  for (int r = 1; r <= n; ++r) rows.push_back(screen.row_text(r));
+  for (int r = 1; r <= n; ++r) rows.push_back(row_text(screen, r));
   return rows;
 }
 
@@ -41,7 +39,6 @@ inline void run_menu(DialogueSession& d) {
 }
 
 // Rows the year-file dialogues show, as the screen holds them (right-trimmed).
-inline const std::string save_title = "THIS PROGRAM PRINTS TO DISK BUYING AND SELLING DATA";
 inline const std::string data_dir_prompt = "           WHICH DRIVE AND DIRECTORY ARE YOU USING ?";
 // After a missing directory or a refused save.
 inline const std::string reinsert_drive =
@@ -56,6 +53,19 @@ inline bool shows_row(const Screen& screen, const std::string& text) {
 }
 
 // The row the cursor stands on: the question asked when the screen was taken.
-inline std::string asked(const Screen& screen) { return screen.row_text(screen.row()); }
+inline std::string asked(const Screen& screen) { return row_text(screen, screen.row()); }
 
 }  // namespace travo::testkit
+
+namespace travo {
+
+using testkit::asked;
+using testkit::data_dir_prompt;
+using testkit::first_rows;
+using testkit::menu_title;
+using testkit::reinsert_drive;
+using testkit::run_menu;
+using testkit::saved_form;
+using testkit::shows_row;
+
+}  // namespace travo

@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
+#include "testkit/faulty_disk.hpp"
 #include "year_file_dialogue.hpp"
 #include "yearfile/save_year_file.hpp"
 
@@ -14,16 +16,6 @@ namespace travo {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::asked;
-using testkit::data_dir_prompt;
-using testkit::DialogueSession;
-using testkit::first_rows;
-using testkit::menu_title;
-using testkit::read_bytes;
-using testkit::reinsert_drive;
-using testkit::save_title;
-using testkit::shows_row;
-using testkit::write_bytes;
 
 using Rows = std::vector<std::string>;
 
@@ -58,7 +50,9 @@ class YearFileFailures : public testing::Test {
   }
 
   const std::string old_year = "the old year file";
-  DialogueSession d;
+  // The session's files are on a disk that fails only when a test says so.
+  std::shared_ptr<FaultyDisk> disk = std::make_shared<FaultyDisk>();
+  DialogueSession d{{}, {.disk = disk}};
 };
 
 TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDirectory) {
@@ -68,7 +62,7 @@ TEST_F(YearFileFailures, SaveIntoAMissingDirectoryShowsThe76ScreenThenAsksTheDir
   EXPECT_FALSE(shows_row(d.screen_at_wait(2), "\\1989BS BEING SAVED"));
   EXPECT_TRUE(shows_row(d.screen_at_wait(2), reinsert_drive));
   EXPECT_EQ(asked(d.screen_at_wait(3)), data_dir_prompt);
-  EXPECT_EQ(d.screen_at_wait(4).row_text(3), menu_title);
+  EXPECT_EQ(row_text(d.screen_at_wait(4), 3), menu_title);
   EXPECT_FALSE(fs::exists(d.drive_c() / "NOPE"));
   // The register, upper-cased by the failed save, was saved whole in the new directory.
   EXPECT_EQ(d.session.data_dir, "C:\\SHARES");
@@ -139,16 +133,15 @@ TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDire
       {{DiskFault::Step::create, ENOMEDIUM, 0}, "Disk not ready"},
   };
   for (const Case& c : cases) {
-    DialogueSession d2;
+    DialogueSession d2({}, {.disk = std::make_shared<FaultyDisk>(c.fault)});
     fs::create_directories(d2.drive_c() / "Shares");
     write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
     d2.session.data_dir = "C:\\SHARES";
     testkit::fill_register(d2.session, 5, testkit::lower_case_transaction);
-    d2.session.files.simulate_fault(c.fault);
     d2.terminal.type("S\n1989\nk");
     testkit::run_menu(d2);
     // A file that opened shows it was being saved; one refused at the opening does not.
-    Rows expected = {save_title, "", "WHICH FINANCIAL YEAR? 1989"};
+    Rows expected = testkit::save_asked_rows();
     if (c.fault.step != DiskFault::Step::create) expected.push_back("\\1989BS BEING SAVED");
     for (const std::string& row :
          {std::string(), std::string(c.text), std::string(), reinsert_drive, data_dir_prompt}) {
@@ -166,10 +159,10 @@ TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDire
 }
 
 TEST_F(YearFileFailures, AfterAFullDiskTheSameRegisterCanBeSavedAgain) {
-  d.session.files.simulate_fault(DiskFault{DiskFault::Step::write, ENOSPC, 100});
+  disk->set_fault(DiskFault{DiskFault::Step::write, ENOSPC, 100});
   run("S\n1989\nkC:\\SHARES\n");
   expect_old_year_file_alone();
-  d.session.files.simulate_fault(std::nullopt);
+  disk->set_fault(std::nullopt);
   d.terminal.type("1989\n\n");
   d.run(save_year_file);
   EXPECT_EQ(d.row(5), "DATA SAVED AS \\1989BS");
@@ -276,13 +269,12 @@ TEST_F(YearFileFailures, ADiskThatFailsUnderTheLoadChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    DialogueSession d2;
+    DialogueSession d2({}, {.disk = std::make_shared<FaultyDisk>(c.fault)});
     fs::create_directories(d2.drive_c() / "Shares" / "1987BS");
     write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
     d2.session.data_dir = "C:\\SHARES";
     testkit::fill_register(d2.session, 5, testkit::lower_case_transaction);
     const TransactionRegister transactions_before = d2.session.transactions;
-    d2.session.files.simulate_fault(c.fault);
     d2.terminal.type(std::string("N\n") + c.year + "\nk");
     testkit::run_menu(d2);
     Rows expected = {load_title, "", std::string("WHICH FINANCIAL YEAR ? ") + c.year, ""};

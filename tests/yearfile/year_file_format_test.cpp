@@ -35,28 +35,56 @@ TEST(YearFileName, IsComposedAsTypedWithTheBackslashAlwaysInserted) {
   }
 }
 
+// The bytes save writes for a header and the transactions in slots 1 onward, which it counts.
+std::string saved_bytes(YearHeader header, const std::vector<Transaction>& transactions) {
+  TransactionRegister slots;
+  for (std::size_t k = 0; k < transactions.size(); ++k)
+    slots.slot(static_cast<int>(k) + 1) = transactions[k];
+  header.transaction_count = static_cast<int>(transactions.size());
+  return year_file_bytes(slots, header);
+}
+
+// The two records of a transaction whose every text is empty: nine fields, then six.
+const std::string empty_records =
+    "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+
 TEST(WriteRecord, QuotesTextsAndWritesTheCountBareWithCrLf) {
-  EXPECT_EQ(record_bytes({"R", "P", "RP", single{1}, "31 MARCH 1990", "1989"}),
-            "\"R\",\"P\",\"RP\",1,\"31 MARCH 1990\",\"1989\"\r\n");
-  EXPECT_EQ(record_bytes({"", "", "", single{0}, "", ""}), "\"\",\"\",\"\",0,\"\",\"\"\r\n");
-  EXPECT_EQ(record_bytes({single{90}}), "90\r\n");
+  const YearHeader named{"R", "P", "RP", 0, "31 MARCH 1990", "1989"};
+  EXPECT_EQ(saved_bytes(named, {Transaction{}}),
+            "\"R\",\"P\",\"RP\",1,\"31 MARCH 1990\",\"1989\"\r\n" + empty_records);
+  EXPECT_EQ(saved_bytes(YearHeader{}, {}), "\"\",\"\",\"\",0,\"\",\"\"\r\n");
+  const std::string ninety = saved_bytes(YearHeader{}, std::vector<Transaction>(90));
+  EXPECT_EQ(ninety.substr(0, ninety.find('\n') + 1), "\"\",\"\",\"\",90,\"\",\"\"\r\n");
   // Leading and trailing blanks, commas and code page 437 bytes are written as held.
-  EXPECT_EQ(record_bytes({" 7", "SMITH, JONES ",
-                          "\x9C"
-                          "12"}),
+  Transaction held;
+  held.event_no = " 7";
+  held.ref_no = "SMITH, JONES ";
+  held.firm =
+      "\x9C"
+      "12";
+  EXPECT_EQ(saved_bytes(YearHeader{}, {held}),
+            "\"\",\"\",\"\",1,\"\",\"\"\r\n"
             "\" 7\",\"SMITH, JONES \",\"\x9C"
-            "12\"\r\n");
+            "12\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+            "\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
 }
 
 TEST(WriteRecord, NeverWrapsALongRecord) {
   const std::string firm(300, 'X');
-  EXPECT_EQ(record_bytes({firm, firm}), "\"" + firm + "\",\"" + firm + "\"\r\n");
+  Transaction t;
+  t.ref_no = firm;
+  t.firm = firm;
+  const std::string bytes = saved_bytes(YearHeader{}, {t});
+  const std::string first_record =
+      "\"\",\"" + firm + "\",\"" + firm + "\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+  EXPECT_EQ(bytes,
+            "\"\",\"\",\"\",1,\"\",\"\"\r\n" + first_record + "\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
 }
 
 std::vector<std::string> read_texts(const std::string& bytes, int n) {
   YearFileReader reader(bytes);
   std::vector<std::string> fields;
-  for (int i = 0; i < n; ++i) fields.push_back(reader.read_field(FieldKind::text));
+  for (int i = 0; i < n; ++i) fields.push_back(reader.next_field(FieldKind::text).text);
   return fields;
 }
 
@@ -127,8 +155,8 @@ TEST(ReadField, ReadsTheRecordCountAsANumberField) {
   };
   for (const Case& c : cases) {
     YearFileReader reader(c.bytes);
-    EXPECT_EQ(reader.read_field(FieldKind::number), c.text) << c.bytes;
-    EXPECT_EQ(reader.read_field(FieldKind::text), c.following) << c.bytes;
+    EXPECT_EQ(reader.next_field(FieldKind::number).text, c.text) << c.bytes;
+    EXPECT_EQ(reader.next_field(FieldKind::text).text, c.following) << c.bytes;
   }
 }
 
@@ -136,11 +164,11 @@ TEST(ReadField, ReadsTheRecordCountAsANumberField) {
 // line of its short record.
 TEST(ReadField, AShortRecordShiftsEveryLaterField) {
   YearFileReader reader("\"A\",\"B\"\r\n\"C\",\"D\",\"E\"\r\n");
-  const Fields first_record = {reader.read_field(FieldKind::text),
-                               reader.read_field(FieldKind::text),
-                               reader.read_field(FieldKind::text)};
+  const Fields first_record = {reader.next_field(FieldKind::text).text,
+                               reader.next_field(FieldKind::text).text,
+                               reader.next_field(FieldKind::text).text};
   EXPECT_EQ(first_record, (Fields{"A", "B", "C"}));
-  EXPECT_EQ(reader.read_field(FieldKind::text), "D");
+  EXPECT_EQ(reader.next_field(FieldKind::text).text, "D");
 }
 
 // What stands after each field, which decides whether its record goes on.
@@ -219,7 +247,7 @@ TEST(ReadField, FailsWith62WhenTheDataEndsBeforeAFieldHasBegun) {
   for (const std::string& bytes : cases) {
     YearFileReader reader(bytes);
     try {
-      for (int i = 0; i < 3; ++i) reader.read_field(FieldKind::text);
+      for (int i = 0; i < 3; ++i) reader.next_field(FieldKind::text);
       ADD_FAILURE() << "no end of the data in " << bytes;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code, FailureCode::input_past_end_of_file) << bytes;
@@ -227,7 +255,7 @@ TEST(ReadField, FailsWith62WhenTheDataEndsBeforeAFieldHasBegun) {
   }
   YearFileReader reader("");
   try {
-    reader.read_field(FieldKind::number);
+    reader.next_field(FieldKind::number);
     ADD_FAILURE() << "an empty file gave a number";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.code, FailureCode::input_past_end_of_file);
@@ -238,17 +266,26 @@ TEST(ReadField, FailsWith62WhenTheDataEndsBeforeAFieldHasBegun) {
 // when the last line has lost its CR LF or an end mark follows it; nothing more is there.
 TEST(YearFileFormat, TextsReadBackAsWritten) {
   const Fields texts = {" 7", " 12.5", "SMITH, JONES", ""};
-  const std::string written = record_bytes({texts[0], texts[1], texts[2], texts[3]});
-  ASSERT_EQ(written, "\" 7\",\" 12.5\",\"SMITH, JONES\",\"\"\r\n");
+  // The last four texts of the file: those that end the transaction's second record.
+  Transaction t;
+  t.orig_rpi = texts[0];
+  t.indexed_cost_text = texts[1];
+  t.trans_rpi = texts[2];
+  t.index_allowance_text = texts[3];
+  const std::string written = saved_bytes(YearHeader{}, {t});
+  ASSERT_TRUE(written.ends_with("\r\n\"\",\"\",\" 7\",\" 12.5\",\"SMITH, JONES\",\"\"\r\n"));
   const std::string files[] = {written, written.substr(0, written.size() - 2), written + "\x1A"};
   for (const std::string& bytes : files) {
     YearFileReader reader(bytes);
+    // The header record (its count bare), the first record and the second's first two texts.
+    for (int i = 0; i < 6 + 9 + 2; ++i)
+      reader.next_field(i == 3 ? FieldKind::number : FieldKind::text);
     Fields fields;
     for (std::size_t i = 0; i < texts.size(); ++i)
-      fields.push_back(reader.read_field(FieldKind::text));
+      fields.push_back(reader.next_field(FieldKind::text).text);
     EXPECT_EQ(fields, texts) << bytes;
     try {
-      reader.read_field(FieldKind::text);
+      reader.next_field(FieldKind::text);
       ADD_FAILURE() << "a field after the last in " << bytes;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code, FailureCode::input_past_end_of_file) << bytes;
@@ -256,8 +293,8 @@ TEST(YearFileFormat, TextsReadBackAsWritten) {
   }
 }
 
-// The example file of the format, read as load reads it and written back record by record as
-// save writes it, comes out byte for byte.
+// The example file of the format, read as load reads it and written back as save writes it,
+// comes out byte for byte.
 TEST(YearFileFormat, TheExampleFileReadsAndWritesBackTheSameBytes) {
   const std::string bytes = testkit::read_bytes(std::string(TRAVO_FIXTURES) + "/yearfiles/1989BS");
   const auto read = read_year_file_bytes(bytes);
@@ -272,12 +309,7 @@ TEST(YearFileFormat, TheExampleFileReadsAndWritesBackTheSameBytes) {
   EXPECT_EQ(t.bought_sold, "S");
   EXPECT_EQ(t.index_allowance_text, " 1");
 
-  const std::string written =
-      record_bytes({header.portfolio_name_r, header.portfolio_name_p, header.portfolio_name_rp,
-                    static_cast<single>(header.transaction_count), header.as_at_date,
-                    header.financial_year}) +
-      transaction_bytes(t);
-  EXPECT_EQ(written, bytes);
+  EXPECT_EQ(saved_bytes(header, contents.transactions), bytes);
 }
 
 }  // namespace

@@ -1,23 +1,28 @@
-#include "files/disk_fault.hpp"
+#include "testkit/faulty_disk.hpp"
 
 #include <algorithm>
 #include <cerrno>
 
-namespace travo {
+namespace travo::testkit {
+
+void FaultyDisk::set_fault(std::optional<DiskFault> fault) {
+  fault_ = fault;
+  for (auto& [descriptor, written] : written_) written = 0;
+}
 
 int FaultyDisk::refuse_at(DiskFault::Step step) const {
-  if (fault_.step != step) return 0;
-  errno = fault_.error_number;
+  if (!fails_at(step)) return 0;
+  errno = fault_->error_number;
   return -1;
 }
 
 int FaultyDisk::open_existing(const std::filesystem::path& path) {
-  return disk_->open_existing(path);
+  return host_.open_existing(path);
 }
 
 int FaultyDisk::create(const std::filesystem::path& path) {
   if (refuse_at(DiskFault::Step::create) != 0) return -1;
-  const int descriptor = disk_->create(path);
+  const int descriptor = host_.create(path);
   if (descriptor >= 0) written_[descriptor] = 0;
   return descriptor;
 }
@@ -26,64 +31,64 @@ int FaultyDisk::create_unnamed(const std::filesystem::path& directory) {
   if (refuse_at(DiskFault::Step::create) != 0 || refuse_at(DiskFault::Step::create_unnamed) != 0) {
     return -1;
   }
-  const int descriptor = disk_->create_unnamed(directory);
+  const int descriptor = host_.create_unnamed(directory);
   if (descriptor >= 0) written_[descriptor] = 0;
   return descriptor;
 }
 
 int FaultyDisk::name_unnamed(int descriptor, const std::filesystem::path& path) {
-  return disk_->name_unnamed(descriptor, path);
+  return host_.name_unnamed(descriptor, path);
 }
 
 int FaultyDisk::link(const std::filesystem::path& existing, const std::filesystem::path& path) {
-  return disk_->link(existing, path);
+  return host_.link(existing, path);
 }
 
 int FaultyDisk::status(int descriptor, struct stat& status) {
-  return disk_->status(descriptor, status);
+  return host_.status(descriptor, status);
 }
 
 ssize_t FaultyDisk::read(int descriptor, char* buffer, std::size_t size) {
   if (refuse_at(DiskFault::Step::read) != 0) return -1;
-  return disk_->read(descriptor, buffer, size);
+  return host_.read(descriptor, buffer, size);
 }
 
 // A disk that fills up takes the bytes it has room for, then refuses the rest.
 ssize_t FaultyDisk::write(int descriptor, const char* bytes, std::size_t size) {
-  if (fault_.step != DiskFault::Step::write) return disk_->write(descriptor, bytes, size);
+  if (!fails_at(DiskFault::Step::write)) return host_.write(descriptor, bytes, size);
   std::size_t& written = written_[descriptor];
-  const std::size_t room = fault_.after_bytes > written ? fault_.after_bytes - written : 0;
+  const std::size_t room = fault_->after_bytes > written ? fault_->after_bytes - written : 0;
   if (room == 0) return refuse_at(DiskFault::Step::write);
-  const ssize_t taken = disk_->write(descriptor, bytes, std::min(size, room));
+  const ssize_t taken = host_.write(descriptor, bytes, std::min(size, room));
   if (taken > 0) written += static_cast<std::size_t>(taken);
   return taken;
 }
 
-int FaultyDisk::set_mode(int descriptor, mode_t mode) { return disk_->set_mode(descriptor, mode); }
+int FaultyDisk::set_mode(int descriptor, mode_t mode) { return host_.set_mode(descriptor, mode); }
 
 int FaultyDisk::set_owner(int descriptor, uid_t owner, gid_t group) {
-  return disk_->set_owner(descriptor, owner, group);
+  return host_.set_owner(descriptor, owner, group);
 }
 
 int FaultyDisk::flush(int descriptor) {
   if (refuse_at(DiskFault::Step::flush) != 0) return -1;
-  return disk_->flush(descriptor);
+  return host_.flush(descriptor);
 }
 
 int FaultyDisk::close(int descriptor) {
   written_.erase(descriptor);
-  return disk_->close(descriptor);
+  return host_.close(descriptor);
 }
 
 int FaultyDisk::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (refuse_at(DiskFault::Step::rename) != 0) return -1;
-  return disk_->rename(from, to);
+  return host_.rename(from, to);
 }
 
-int FaultyDisk::remove(const std::filesystem::path& path) { return disk_->remove(path); }
+int FaultyDisk::remove(const std::filesystem::path& path) { return host_.remove(path); }
 
 void FaultyDisk::flush_directory(const std::filesystem::path& directory) {
-  disk_->flush_directory(directory);
+  host_.flush_directory(directory);
 }
 
-}  // namespace travo
+}  // namespace travo::testkit

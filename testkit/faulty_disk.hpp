@@ -1,15 +1,17 @@
 #pragma once
-// For tests: a disk that refuses one step of the file work with an error number, as a full
-// disk, a write-protected disk or a failing drive would. It stands in front of the real disk
-// and passes every other call through to it.
+// A disk that refuses one step of the file work with an error number, as a full disk, a
+// write-protected disk or a failing drive would. It stands in front of the host's disk and
+// passes every other call through to it; a test gives it to the HostFiles (or the session) it
+// builds in place of the host's own.
 
 #include <cstddef>
 #include <map>
-#include <memory>
+#include <optional>
 
 #include "files/disk.hpp"
+#include "files/host_disk.hpp"
 
-namespace travo {
+namespace travo::testkit {
 
 struct DiskFault {
   // create_unnamed refuses only the temporary file without a name, as a file system that
@@ -23,7 +25,12 @@ struct DiskFault {
 
 class FaultyDisk final : public Disk {
  public:
-  FaultyDisk(DiskFault fault, std::shared_ptr<Disk> disk) : fault_(fault), disk_(std::move(disk)) {}
+  // Without a fault every call is the host's own, until set_fault gives one.
+  explicit FaultyDisk(std::optional<DiskFault> fault = std::nullopt) : fault_(fault) {}
+
+  // Every call from now on meets this fault (nullopt: none); the bytes each file has taken
+  // are counted afresh.
+  void set_fault(std::optional<DiskFault> fault);
 
   int open_existing(const std::filesystem::path& path) override;
   int create(const std::filesystem::path& path) override;
@@ -44,11 +51,12 @@ class FaultyDisk final : public Disk {
  private:
   // -1 with the fault's error number when the fault is at this step; else 0.
   int refuse_at(DiskFault::Step step) const;
+  bool fails_at(DiskFault::Step step) const { return fault_ && fault_->step == step; }
 
-  DiskFault fault_;
-  std::shared_ptr<Disk> disk_;
+  std::optional<DiskFault> fault_;
+  HostDisk host_;
   // The bytes each open file has taken so far.
   std::map<int, std::size_t> written_;
 };
 
-}  // namespace travo
+}  // namespace travo::testkit
