@@ -72,7 +72,7 @@ std::pair<std::string, std::string> portfolio_of(const YearHeader& header,
 }
 
 std::string csv_field(std::string_view text) {
-  const std::string utf8 = exported_text(text);
+  std::string utf8 = exported_text(text);
   if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
   std::string quoted = "\"";
   for (const char c : utf8) {

@@ -19,7 +19,7 @@ namespace {
 // the end of the batch), and one too large to count is as much too many as any above 90.
 int batch_size_of(single answer) {
   if (answer <= 0) return 0;
-  const int count = whole_number(answer < 32767.0f ? answer : 32767.0f);
+  const int count = whole_number(answer < 32767.0F ? answer : 32767.0F);
   return count < 1 ? 0 : count;
 }
 

@@ -108,8 +108,8 @@ std::optional<HostEntry> find_entry(const fs::path& directory,
 }  // namespace
 
 fs::path HostFiles::drive_root(char drive) const {
-  if (auto setting = settings_.get(std::string("TRAVO_DRIVE_") + drive)) return fs::path(*setting);
-  return fs::path(".");
+  if (auto setting = settings_.get(std::string("TRAVO_DRIVE_") + drive)) return {*setting};
+  return {"."};
 }
 
 fs::path HostFiles::host_directory(std::string_view pc_path, std::string& name) const {
@@ -171,7 +171,7 @@ InputFile HostFiles::open_for_reading(std::string_view pc_path) const {
     if (errno == ENOENT) throw Failure{FailureCode::file_not_found};
     raise_host_error(errno);
   }
-  return InputFile(fd, directory / entry->name, disk_);
+  return {fd, directory / entry->name, disk_};
 }
 
 ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {

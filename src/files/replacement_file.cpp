@@ -1,10 +1,11 @@
 #include "files/replacement_file.hpp"
 
-#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -30,12 +31,36 @@ std::string temporary_stem(const fs::path& file) {
   return file.filename().string() + "+" + std::to_string(getpid()) + "-";
 }
 
-bool all_digits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
+// Writes all of the bytes, again after an interruption; the host's error, or 0.
+int write_all(Disk& disk, int out, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t m = disk.write(out, bytes.data(), bytes.size());
+    if (m < 0) {
+      if (errno != EINTR) return errno;
+      continue;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(m));
   }
-  return true;
+  return 0;
+}
+
+// Copies what is left of `in` to `out`; the host's error, or 0.
+int copy_bytes(Disk& disk, int in, int out) {
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = disk.read(in, buffer, sizeof buffer);
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    const int error = write_all(disk, out, std::string_view(buffer, static_cast<std::size_t>(n)));
+    if (error != 0) return error;
+  }
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The process that named a temporary file NAME+PID-N of this NAME; nothing for another entry.
@@ -124,7 +149,7 @@ ReplacementFile ReplacementFile::start(std::shared_ptr<Disk> disk, ReplacementPl
     }
   }
   if (place.old) take_owner_and_mode(*disk, fd, *place.old);
-  return ReplacementFile(fd, unnamed, std::move(temporary), std::move(place), std::move(disk));
+  return {fd, unnamed, std::move(temporary), std::move(place), std::move(disk)};
 }
 
 ReplacementFile::ReplacementFile(int descriptor, bool unnamed, fs::path temporary,
@@ -232,28 +257,8 @@ void ReplacementFile::copy_old_file_to(const fs::path& copy) {
     raise_host_error(error);
   }
   backup_temporary_ = copy;
-  int error = 0;
   take_owner_and_mode(*disk_, out, *place_.old);
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = disk_->read(in, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    std::string_view bytes(buffer, static_cast<std::size_t>(n));
-    while (!bytes.empty() && error == 0) {
-      const ssize_t m = disk_->write(out, bytes.data(), bytes.size());
-      if (m < 0) {
-        if (errno != EINTR) error = errno;
-        continue;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(m));
-    }
-    if (error != 0) break;
-  }
+  int error = copy_bytes(*disk_, in, out);
   if (error == 0 && disk_->flush(out) != 0) error = errno;
   disk_->close(in);
   if (disk_->close(out) != 0 && error == 0) error = errno;

@@ -216,7 +216,7 @@ bool belongs_to(const Transaction& transaction, Portfolio portfolio) {
 // Half a penny is added as a single, the sum is held as a single and then floored to pennies,
 // so a gain of 0.125 gives 0.12: 0.125 plus the single's 0.00499999989 lies just below 0.13.
 single rounded_gain(const std::string& gain_text) {
-  const single half_penny = 0.005f;
+  const single half_penny = 0.005F;
   const single g = store_single(text_value(gain_text) + static_cast<double>(half_penny));
   return store_single(floor_of(static_cast<extended>(g) * 100.0L) / 100.0L);
 }

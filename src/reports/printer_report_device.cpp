@@ -50,7 +50,7 @@ void PrinterReportDevice::sold_line(const ReportItems& items) {
 
 void PrinterReportDevice::between_sections() { blank_line(); }
 
-void PrinterReportDevice::end_sequence(Portfolio) { blank_line(); }
+void PrinterReportDevice::end_sequence(Portfolio /*portfolio*/) { blank_line(); }
 
 void PrinterReportDevice::through_printer_file(const ReportItems& items) {
   run_step_([&] {

@@ -29,7 +29,7 @@ class PrinterReportDevice : public ReportDevice {
   void sold_columns_heading() override;
   void before_report_line() override {}
   void sold_line(const ReportItems& items) override;
-  void walk_ended(Section, Portfolio) override {}
+  void walk_ended(Section /*section*/, Portfolio /*portfolio*/) override {}
   void between_sections() override;
   void end_sequence(Portfolio portfolio) override;
 
