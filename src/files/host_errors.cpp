@@ -1,38 +1,53 @@
 #include "files/host_errors.hpp"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace travo {
 
-FailureCode failure_code_of_errno(int error_number) {
-  switch (error_number) {
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP: return FailureCode::path_not_found;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EILSEQ: return FailureCode::bad_file_name;  // the host will not hold such a name
-    case EACCES:
-    case EPERM:
-    case EISDIR: return FailureCode::path_file_access_error;
-    case EROFS:
-    case ETXTBSY:
-    case EBUSY:
-    case EAGAIN:
-      return FailureCode::permission_denied;  // write-protected, or held by another program
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return FailureCode::disk_full;
-    case EMFILE:
-    case ENFILE: return FailureCode::too_many_files;
-    case ENXIO:
-    case ENODEV: return FailureCode::device_unavailable;
+namespace {
+
+struct HostErrorMeaning {
+  int error_number;
+  FailureCode code;
+};
+
+// Each host error with the PC failure nearest to its meaning; EIO and every failure of no
+// other kind is a device I/O error.
+constexpr HostErrorMeaning meanings[] = {
+    {ENOENT, FailureCode::path_not_found},
+    {ENOTDIR, FailureCode::path_not_found},
+    {ELOOP, FailureCode::path_not_found},
+    // The host will not hold such a name.
+    {ENAMETOOLONG, FailureCode::bad_file_name},
+    {EINVAL, FailureCode::bad_file_name},
+    {EILSEQ, FailureCode::bad_file_name},
+    {EACCES, FailureCode::path_file_access_error},
+    {EPERM, FailureCode::path_file_access_error},
+    {EISDIR, FailureCode::path_file_access_error},
+    // Write-protected, or held by another program.
+    {EROFS, FailureCode::permission_denied},
+    {ETXTBSY, FailureCode::permission_denied},
+    {EBUSY, FailureCode::permission_denied},
+    {EAGAIN, FailureCode::permission_denied},
+    {ENOSPC, FailureCode::disk_full},
+    {EDQUOT, FailureCode::disk_full},
+    {EFBIG, FailureCode::disk_full},
+    {EMFILE, FailureCode::too_many_files},
+    {ENFILE, FailureCode::too_many_files},
+    {ENXIO, FailureCode::device_unavailable},
+    {ENODEV, FailureCode::device_unavailable},
 #ifdef ENOMEDIUM
-    case ENOMEDIUM: return FailureCode::disk_not_ready;
+    {ENOMEDIUM, FailureCode::disk_not_ready},
 #endif
-    case ENOMEM: return FailureCode::out_of_memory;
-    default: return FailureCode::device_io_error;  // EIO and every failure of no other kind
-  }
+    {ENOMEM, FailureCode::out_of_memory},
+};
+
+}  // namespace
+
+FailureCode failure_code_of_errno(int error_number) {
+  const auto* found = std::ranges::find(meanings, error_number, &HostErrorMeaning::error_number);
+  return found == std::end(meanings) ? FailureCode::device_io_error : found->code;
 }
 
 }  // namespace travo
