@@ -65,8 +65,6 @@ class Screen {
 
   bool insert_cursor() const { return insert_cursor_; }
   void set_insert_cursor(bool on) { insert_cursor_ = on; }
-  bool cursor_visible() const { return cursor_visible_; }
-  void set_cursor_visible(bool on) { cursor_visible_ = on; }
 
  private:
   using Line = std::array<Cell, screen_columns>;
@@ -84,7 +82,6 @@ class Screen {
   int background_ = 0;
   int border_ = 0;
   bool insert_cursor_ = false;
-  bool cursor_visible_ = true;
 };
 
 }  // namespace travo

@@ -616,16 +616,13 @@ void ScreenPainter::paint_border(int border, std::string& out) {
 }
 
 const std::string* ScreenPainter::show_cursor(const Screen& screen, std::string& out) {
-  const CursorState state = !screen.cursor_visible() ? CursorState::hidden
-                            : screen.insert_cursor() ? CursorState::insert
-                                                     : CursorState::normal;
+  // The model's cursor is always shown; only the notice hides it.
+  const CursorState state = screen.insert_cursor() ? CursorState::insert : CursorState::normal;
   const std::string* shape = nullptr;
   if (state != cursor_state_) {
     cursor_state_ = state;
     int visibility = 1;
-    if (state == CursorState::hidden) {
-      visibility = 0;
-    } else if (capabilities_.cursor_shape_insert.empty()) {
+    if (capabilities_.cursor_shape_insert.empty()) {
       // Without a sequence for the shape, the very visible cursor stands for insert mode.
       visibility = state == CursorState::insert ? 2 : 1;
     } else {

@@ -435,9 +435,6 @@ TEST(CursesTerminal, ShowsTheCursorAsTheModelSays) {
     show("normal");
     screen.set_insert_cursor(true);
     show("insert");
-    screen.set_cursor_visible(false);
-    show("hidden");
-    screen.set_cursor_visible(true);
     screen.set_insert_cursor(false);
     show("normal again");
     terminal.restore();
@@ -446,7 +443,6 @@ TEST(CursesTerminal, ShowsTheCursorAsTheModelSays) {
   const std::pair<const char*, const char*> steps[] = {
       {"normal", "\x1b[3 q"},  // a blinking underline
       {"insert", "\x1b[1 q"},  // a blinking block
-      {"hidden", "\x1b[?25l"},
       {"normal again", "\x1b[3 q"},
       // DECSCUSR 0: the shape the user chose, not the description's steady block.
       {"restored", "\x1b[0 q"},

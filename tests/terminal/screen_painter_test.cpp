@@ -211,9 +211,9 @@ void expect_shows(const Painted& painted, const Screen& screen, const std::strin
                             !capabilities.cursor_very_visible.empty() || !screen.insert_cursor();
   if (!capabilities.cursor_invisible.empty() && !capabilities.cursor_normal.empty() &&
       insert_shown) {
-    EXPECT_EQ(terminal.cursor_visible(), screen.cursor_visible()) << what;
+    EXPECT_TRUE(terminal.cursor_visible()) << what;
   }
-  if (!capabilities.cursor_shape_insert.empty() && screen.cursor_visible()) {
+  if (!capabilities.cursor_shape_insert.empty()) {
     EXPECT_EQ(terminal.cursor_shape(), screen.insert_cursor() ? 1 : 3) << what;
   }
 }
@@ -336,11 +336,8 @@ const std::vector<Change>& changes() {
          screen.set_insert_cursor(true);
        },
        screen_rows, screen_columns, true, true},
-      {"the cursor hidden", [] { return screen_of_rows("CURSOR", 3); },
-       [](Screen& screen) {
-         screen.set_cursor_visible(false);
-         screen.set_cursor(10, 10);
-       }},
+      {"the cursor moved", [] { return screen_of_rows("CURSOR", 3); },
+       [](Screen& screen) { screen.set_cursor(10, 10); }},
   };
   return table;
 }
