@@ -26,6 +26,7 @@
 #include "base/failure.hpp"
 #include "keyboard/key_names.hpp"
 #include "terminal/host_terminal.hpp"
+#include "testkit/missing_tool.hpp"
 #include "testkit/pseudo_terminal.hpp"
 
 namespace travo {
@@ -217,7 +218,9 @@ TEST_P(CursesTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
   PtyChild child(GetParam(), 25, 80, report_keys);
   const auto ready = child.next_report();
   ASSERT_TRUE(ready.has_value());
-  if (*ready == "no terminal type") GTEST_SKIP() << GetParam() << " is not described here";
+  if (*ready == "no terminal type") {
+    TRAVO_SKIP_FOR_MISSING(std::string("the description of ") + GetParam() + " (ncurses-term)");
+  }
   ASSERT_EQ(*ready, "ready");
 
   const Typed cases[] = {
@@ -596,7 +599,7 @@ class Latin1Locale : public testing::Test {
     const std::string command =
         "localedef -i en_GB -f ISO-8859-1 " + directory_ + "/en_GB.ISO-8859-1 >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
-      GTEST_SKIP() << "localedef cannot make en_GB.ISO-8859-1 (the locales package is missing)";
+      TRAVO_SKIP_FOR_MISSING("what localedef needs to make en_GB.ISO-8859-1 (locales)");
     }
   }
   void TearDown() override {

@@ -14,6 +14,7 @@
 
 #include "base/code_page_437.hpp"
 #include "emulated_terminal.hpp"
+#include "testkit/missing_tool.hpp"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -359,7 +360,7 @@ TEST_P(ScreenPainterOn, ShowsEveryChangeOfTheTable) {
   for (const Change& change : changes()) {
     std::optional<Painted> painted =
         painted_on(GetParam(), change.rows, change.columns, change.utf8);
-    if (!painted) GTEST_SKIP() << GetParam().type << " is not described here";
+    if (!painted) TRAVO_SKIP_FOR_MISSING(std::string("the description of ") + GetParam().type);
     const std::string what = std::string(GetParam().type) + ", " + change.name;
     show_rubbish(painted->terminal, painted->capabilities, true);
     Screen screen = change.before();
@@ -385,7 +386,7 @@ TEST_P(ScreenPainterOn, ShowsEveryChangeOfTheTable) {
 
 TEST_P(ScreenPainterOn, ShowsTheNoticeOfATooSmallTerminalAndThenTheScreen) {
   std::optional<Painted> painted = painted_on(GetParam(), 24, 80, true);
-  if (!painted) GTEST_SKIP() << GetParam().type << " is not described here";
+  if (!painted) TRAVO_SKIP_FOR_MISSING(std::string("the description of ") + GetParam().type);
   show_rubbish(painted->terminal, painted->capabilities, true);
   std::string sent;
   painted->painter.paint_notice({"TRAVO needs a terminal of at least 80 columns and 25 rows",
@@ -433,7 +434,7 @@ class ScreenPainterBytes : public testing::Test {
  protected:
   void SetUp() override {
     painted_ = painted_on(descriptions[0], screen_rows, screen_columns, true);
-    if (!painted_) GTEST_SKIP() << "xterm-256color is not described here";
+    if (!painted_) TRAVO_SKIP_FOR_MISSING("the description of xterm-256color");
   }
   std::optional<Painted> painted_;
 };
