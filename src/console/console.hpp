@@ -33,7 +33,7 @@ class Console : public OutputTarget {
 
   void clear_screen();
   // Colours by their PC numbers (colour::yellow and so on; colour::blinking for 16 to 31).
-  // Raises failure 5 for a foreground above 31, a background or border above 15.
+  // Raises illegal_function_call for a foreground above 31, a background or border above 15.
   void set_colour(int foreground, int background);
   void set_colour(int foreground, int background, int border);
 

@@ -28,19 +28,21 @@ class HostFiles {
       : settings_(std::move(settings)), disk_(std::move(disk)) {}
 
   // The host path of the program file named by pc_path (no extension) or pc_path + ".EXE",
-  // found case-insensitively. Raises 64 for a malformed name, 75 when access is refused, 67
-  // when no file can be opened, 53 for every other reason.
+  // found case-insensitively. Raises bad_file_name for a malformed name,
+  // path_file_access_error when access is refused, too_many_files when no file can be opened,
+  // file_not_found for every other reason.
   std::string find_program(std::string_view pc_path) const;
 
-  // Opens an existing file. Raises 64 for a malformed name, 76 for a missing directory, 53
-  // for a missing file, and the code of any other host error.
+  // Opens an existing file. Raises bad_file_name for a malformed name, path_not_found for a
+  // missing directory, file_not_found for a missing file, and the code of any other host error.
   InputFile open_for_reading(std::string_view pc_path) const;
 
   // Starts a file that will replace the one named by pc_path, or be created under its
   // prepared name; a symbolic link of that name is followed to the file it points to. The
   // file replaced is kept beside it under its backup name (backup_name), which is found
-  // without regard to case as well. Raises 64, 76, 75 for a read-only file or a directory of
-  // that name, and the code of any other host error. The old file is not touched here.
+  // without regard to case as well. Raises bad_file_name, path_not_found,
+  // path_file_access_error for a read-only file or a directory of that name, and the code of
+  // any other host error. The old file is not touched here.
   ReplacementFile open_for_replacing(std::string_view pc_path) const;
 
   // The host directory that stands for a drive letter.

@@ -19,7 +19,7 @@ struct PcPath {
   std::string name;
 };
 
-// Splits and checks a PC path. Raises failure 64 for a character that a PC path forbids (a
+// Splits and checks a PC path. Raises bad_file_name for a character that a PC path forbids (a
 // control character, the double quote, + , ; < = > [ ] |, the wildcards * and ?), for a colon
 // anywhere but after a drive letter, and for a path that names no file. "\" and "/" both
 // separate components; separators in a row count as one, so a data directory typed with a

@@ -60,7 +60,7 @@ class ReplacementFile {
   ReplacementFile& operator=(ReplacementFile&&) = delete;
   ~ReplacementFile();
 
-  // Raises the failure code of a host error (61 when the disk is full, and so on).
+  // Raises the failure code of a host error (disk_full when the disk is full, and so on).
   void write(std::string_view bytes);
   void commit();
 
