@@ -1,9 +1,11 @@
 #include "printer/pdf_printer_port.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 
@@ -25,6 +27,20 @@ std::string date_and_time_now() {
   const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d-%H%M%S", &local);
   return {text, length};
 }
+
+// Makes the folder and any of its parents that are missing, each for the user alone (0700), as
+// the reports are the user's own; the host's error, or 0.
+int make_missing_folders(const std::string& folder) {
+  struct stat seen {};
+  if (::stat(folder.c_str(), &seen) == 0) return 0;
+  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    const std::string part = folder.substr(0, end);
+    if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    if (end == std::string::npos) return 0;
+  }
+}
+
+std::string host_error_text(int error) { return std::strerror(error); }
 
 bool write_whole(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -76,6 +92,11 @@ class PdfPrinterPort : public PrinterPort {
   // The name is taken with O_EXCL, so that two reports of the same second, or two programs
   // printing at once, never write into one file.
   void open_new_file() {
+    if (const int error = make_missing_folders(folder_); error != 0) {
+      printer_failure(
+          FailureCode::device_unavailable,
+          "the folder " + folder_ + " for the PDFs cannot be made: " + host_error_text(error));
+    }
     const std::string stem = folder_ + "/travo-" + date_and_time_now();
     for (int n = 1;; ++n) {
       std::string path = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".pdf";
@@ -84,7 +105,11 @@ class PdfPrinterPort : public PrinterPort {
         path_ = std::move(path);
         return;
       }
-      if (errno != EEXIST && errno != EINTR) printer_failure(FailureCode::device_unavailable);
+      if (errno != EEXIST && errno != EINTR) {
+        printer_failure(
+            FailureCode::device_unavailable,
+            "no PDF can be made in the folder " + folder_ + ": " + host_error_text(errno));
+      }
     }
   }
 

@@ -120,6 +120,14 @@ JobEnd job_end_of(int status) {
   return JobEnd::refused;
 }
 
+// Why a spooler was not there, for the user to read once the terminal is given back: the
+// command as it was set, and where the usual spoolers come from.
+std::string spooler_missing_detail(const std::string& command, bool not_runnable) {
+  return "the spooler command '" + command + "' could not be started: " +
+         (not_runnable ? "its program cannot be run" : "its program was not found") +
+         " (on Debian, lp comes with the package cups-client, lpr with cups-bsd)";
+}
+
 // Waits until fd has something to read or its writer has gone; false when the time ran out.
 bool readable_within(int fd, std::chrono::milliseconds timeout) {
   using clock = std::chrono::steady_clock;
@@ -157,8 +165,7 @@ class SpoolerPrinterPort : public PrinterPort {
     if (error == ETIMEDOUT) printer_failure(FailureCode::device_timeout);
     // A spooler that stopped reading is an error of the printer, unless it is a command that
     // was never there.
-    if (error == EPIPE && finish_job() == JobEnd::spooler_missing)
-      printer_failure(FailureCode::device_unavailable);
+    if (error == EPIPE && finish_job() == JobEnd::spooler_missing) spooler_missing();
     printer_failure(FailureCode::device_io_error);
   }
 
@@ -171,12 +178,17 @@ class SpoolerPrinterPort : public PrinterPort {
     switch (finish_job()) {
       case JobEnd::taken:
       case JobEnd::still_running: return;
-      case JobEnd::spooler_missing: printer_failure(FailureCode::device_unavailable);
+      case JobEnd::spooler_missing: spooler_missing();
       case JobEnd::refused: printer_failure(FailureCode::device_io_error);
     }
   }
 
  private:
+  [[noreturn]] void spooler_missing() const {
+    printer_failure(FailureCode::device_unavailable,
+                    spooler_missing_detail(command_, last_exit_status_ == command_not_runnable));
+  }
+
   void start_job() {
     int job[2];
     if (!open_pipe(job)) printer_failure(FailureCode::device_unavailable);
@@ -221,6 +233,7 @@ class SpoolerPrinterPort : public PrinterPort {
         got = ::read(outcome_fd_, &status, sizeof status);
       } while (got < 0 && errno == EINTR);
       end = got == sizeof status ? job_end_of(status) : JobEnd::refused;
+      if (got == sizeof status && WIFEXITED(status)) last_exit_status_ = WEXITSTATUS(status);
     }
     close_outcome();
     return end;
@@ -242,6 +255,7 @@ class SpoolerPrinterPort : public PrinterPort {
   PortTimeouts timeouts_;
   int fd_ = -1;
   int outcome_fd_ = -1;
+  int last_exit_status_ = 0;
 };
 
 }  // namespace

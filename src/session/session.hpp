@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/settings.hpp"
 #include "console/console.hpp"
@@ -43,6 +44,9 @@ struct Session {
   // over one that another session has changed since is asked about first.
   FilesSeen year_files_seen;
   TrapState trap = TrapState::not_armed;
+  // Lines for standard error once the terminal is given back: why a printer could not be
+  // reached, which its screen tells only as "Device unavailable" and the like.
+  std::vector<std::string> notes_at_exit;
   // Starts the base program in place of this one; returns only when that fails, with errno.
   std::function<int(const std::string& host_path)> start_program;
 };

@@ -1,10 +1,13 @@
 #include "shell/failure_trap.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "base/printable_text.hpp"
 #include "session/session.hpp"
 
 namespace travo {
@@ -91,7 +94,17 @@ Resume show(Console& console, const TrapScreen& screen, const Failure& failure) 
   return screen.resume;
 }
 
+// A printer failure's cause (where the PDF module was looked for, the spooler that is not
+// installed) is kept for standard error, once, to be read after the run.
+void keep_cause(Session& session, const Failure& failure) {
+  if (failure.origin != FailureOrigin::printer || failure.detail.empty()) return;
+  const std::string note = "travo: the report was not printed: " + printable(failure.detail);
+  auto& notes = session.notes_at_exit;
+  if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
+}
+
 Resume handle(Session& session, const Failure& failure) {
+  keep_cause(session, failure);
   for (const TrapScreen& screen : trap_screens) {
     if (is_for(screen, failure)) return show(session.console, screen, failure);
   }
@@ -121,6 +134,10 @@ void standard_failure_report(Session& session, const Failure& failure) {
   console.put_text(" in module TRAVO   ");
   console.line_end();
   end_after_report(session);
+}
+
+void tell_notes(const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) std::fprintf(stderr, "%s\n", note.c_str());
 }
 
 void end_after_report(Session& session) {

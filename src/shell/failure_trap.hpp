@@ -2,6 +2,9 @@
 // The one handler of failures: it shows the message of a handled code and says where the run
 // resumes, or ends the run with the standard failure report.
 
+#include <string>
+#include <vector>
+
 #include "base/failure.hpp"
 
 namespace travo {
@@ -18,5 +21,10 @@ Resume failure_trap(Session& session, const Failure& failure);
 [[noreturn]] void standard_failure_report(Session& session, const Failure& failure);
 // Its closing steps alone, as Ctrl+C ends the run after "*Break*".
 [[noreturn]] void end_after_report(Session& session);
+
+// Writes the notes kept for the end of the run (Session::notes_at_exit) on standard error, once
+// the terminal has been given back: the causes of the printer failures the screen told only by
+// their texts.
+void tell_notes(const std::vector<std::string>& notes);
 
 }  // namespace travo

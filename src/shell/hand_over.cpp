@@ -5,6 +5,7 @@
 
 #include "base/failure.hpp"
 #include "session/session.hpp"
+#include "shell/failure_trap.hpp"
 #include "shell/start_up.hpp"
 
 namespace travo {
@@ -34,6 +35,8 @@ void hand_over(Session& session) {
   const std::string program = session.files.find_program(session.data_dir + "\\QVBASE");
   session.printer.close_all_files();
   session.console.terminal().restore();
+  tell_notes(session.notes_at_exit);
+  session.notes_at_exit.clear();
   const int error =
       session.start_program ? session.start_program(program) : start_in_place(program);
   if (error == ENOMEM || error == E2BIG) throw ProgramExit{8};

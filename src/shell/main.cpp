@@ -5,11 +5,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/failure.hpp"
 #include "base/printable_text.hpp"
 #include "commands/command_line.hpp"
 #include "session/session.hpp"
+#include "shell/failure_trap.hpp"
 #include "shell/start_up.hpp"
 #include "terminal/host_terminal.hpp"
 
@@ -87,10 +90,13 @@ int main(int argc, char** argv) {
     return refused.status;
   }
   int status = 0;
+  std::vector<std::string> notes;
   {
     travo::Session session(*terminal, settings);
     status = travo::start_up(session);
+    notes = std::move(session.notes_at_exit);
   }
   terminal->restore();
+  travo::tell_notes(notes);
   return status;
 }

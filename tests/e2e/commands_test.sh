@@ -362,11 +362,21 @@ done
   fail "the folder's PDFs are not the reports of P and R ($matched_p, $matched_r)"
 
 printf '%s\n' '' 'c:\smith' N 1989 '' '' '' '' P P L |
-  TRAVO_DRIVE_C="$made" TRAVO_PRINTER="pdf:$work/no-such-folder" "$travo" > "$work/missing.txt" 2>&1 ||
+  TRAVO_DRIVE_C="$made" TRAVO_PRINTER="pdf:$work/made-for-pdfs/printed" "$travo" > "$work/missing.txt" 2>&1 ||
   fail "the run that prints to a missing folder"
-grep -q "^Device unavailable" "$work/missing.txt" || fail "a missing folder is not Device unavailable: $(tail -20 "$work/missing.txt")"
-[ ! -e "$work/no-such-folder" ] || fail "the missing folder was made"
-pass "TRAVO_PRINTER=pdf:FOLDER: a PDF per report, as the text form; a missing folder is Device unavailable"
+! grep -q "^Device unavailable" "$work/missing.txt" || fail "a missing folder is Device unavailable: $(tail -20 "$work/missing.txt")"
+[ "$(find "$work/made-for-pdfs/printed" -name 'travo-*.pdf' | wc -l)" = 1 ] ||
+  fail "the missing folder was not made with the report in it"
+[ "$(stat -c %a "$work/made-for-pdfs" "$work/made-for-pdfs/printed")" = "700
+700" ] || fail "the folders made are not the user's alone"
+touch "$work/a-file"
+printf '%s\n' '' 'c:\smith' N 1989 '' '' '' '' P P L |
+  TRAVO_DRIVE_C="$made" TRAVO_PRINTER="pdf:$work/a-file/printed" "$travo" > "$work/refused.txt" 2> "$work/refused.err" ||
+  fail "the run that prints to a folder that cannot be made"
+grep -q "^Device unavailable" "$work/refused.txt" || fail "a folder that cannot be made is not Device unavailable"
+[ "$(cat "$work/refused.err")" = "travo: the report was not printed: the folder $work/a-file/printed for the PDFs cannot be made: Not a directory" ] ||
+  fail "a folder that cannot be made is not named on standard error: $(cat "$work/refused.err")"
+pass "TRAVO_PRINTER=pdf:FOLDER: a PDF per report, as the text form; a missing folder made (0700); one that cannot be made is Device unavailable and named on standard error"
 
 # --- the command lines -----------------------------------------------------------------------
 

@@ -54,7 +54,7 @@ program ($work) nor in $(dirname "$work")/lib/travo"
 pass "a program without travo-pdf.so beside it makes no PDF and says where it looked, status 1"
 
 # The menu's P on a folder of PDFs shows what it shows for any printer that cannot be reached;
-# the cause is for the sub-command's message only.
+# the cause is one line on standard error once the run is over.
 printf '\nc:\\\nP\nx\nL\n' |
   env TRAVO_DRIVE_C="$work" TRAVO_PRINTER="pdf:$work" timeout 10 "$work/travo" \
     > "$work/out" 2> "$work/err"
@@ -63,9 +63,11 @@ status=$?
 [ "$(grep -x -A2 'Device unavailable' "$work/out")" = "Device unavailable
 
 PRESS ANY KEY TO CONTINUE" ] || fail "the menu's P without its module: [$(cat "$work/out")]"
-[ ! -s "$work/err" ] || fail "the menu's P without its module: on standard error [$(cat "$work/err")]"
+told="travo: the report was not printed: the PDF module travo-pdf.so was not found beside the \
+program ($work) nor in $(dirname "$work")/lib/travo"
+[ "$(cat "$work/err")" = "$told" ] || fail "the menu's P without its module: on standard error [$(cat "$work/err")]"
 [ -z "$(find "$work" -name '*.pdf')" ] || fail "the menu's P without its module made a PDF"
-pass "the menu's P without travo-pdf.so says Device unavailable, as for any unreachable printer"
+pass "the menu's P without travo-pdf.so says Device unavailable, and where it looked once the run is over"
 
 echo "not a module" > "$work/travo-pdf.so"
 "$work/travo" report --portfolio P --format pdf --output "$work/junk.pdf" "$year" \

@@ -172,9 +172,10 @@ TEST(PaperPdf, TheFontIsMonospacedAndEmbedded) {
 
 class PdfFolder : public testing::Test {
  protected:
-  std::vector<fs::path> pdfs() const {
+  std::vector<fs::path> pdfs() const { return pdfs(dir.path()); }
+  static std::vector<fs::path> pdfs(const fs::path& folder) {
     std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(dir.path())) found.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path());
     std::sort(found.begin(), found.end());
     return found;
   }
@@ -241,19 +242,40 @@ TEST_F(PdfFolder, ANameTakenIsNeverWrittenOver) {
   EXPECT_EQ(reports, 1);
 }
 
-TEST_F(PdfFolder, AFolderThatCannotTakeAPdfIsDeviceUnavailable) {
+TEST_F(PdfFolder, AMissingFolderIsMadeWithItsParentsForTheUserAlone) {
+  const fs::path folder = dir.path() / "accounts" / "printed";
+  Printer printer = printer_for("pdf:" + folder.string());
+  print_report(printer, "REPORT");
+  ASSERT_EQ(pdfs(folder).size(), 1u);
+  for (const fs::path& made : {dir.path() / "accounts", folder}) {
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+  }
+}
+
+// A folder that cannot take a PDF is an unreachable printer, whose cause names the folder.
+TEST_F(PdfFolder, AFolderThatCannotTakeAPdfIsDeviceUnavailableAndNamed) {
   write_bytes(dir.path() / "A-FILE", "");
-  const std::string folders[] = {(dir.path() / "MISSING").string(),
-                                 (dir.path() / "A-FILE").string()};
-  for (const std::string& folder : folders) {
-    Printer printer = printer_for("pdf:" + folder);
-    EXPECT_EQ(failure_raised([&] { put_line(printer.channel(), "X"); }, FailureOrigin::printer),
-              FailureCode::device_unavailable)
-        << folder;
+  struct Case {
+    std::string folder;
+    std::string detail;
+  };
+  const std::string file = (dir.path() / "A-FILE").string();
+  const Case cases[] = {
+      {file, "no PDF can be made in the folder " + file + ": Not a directory"},
+      {file + "/SUB", "the folder " + file + "/SUB for the PDFs cannot be made: Not a directory"},
+  };
+  for (const Case& c : cases) {
+    Printer printer = printer_for("pdf:" + c.folder);
+    try {
+      put_line(printer.channel(), "X");
+      ADD_FAILURE() << c.folder << " took a PDF";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, FailureCode::device_unavailable) << c.folder;
+      EXPECT_EQ(failure.detail, c.detail);
+    }
     EXPECT_EQ(failure_raised([&] { printer.end_of_report(); }, FailureOrigin::printer),
               std::nullopt);
   }
-  EXPECT_FALSE(fs::exists(dir.path() / "MISSING"));
 }
 
 }  // namespace

@@ -396,6 +396,37 @@ TEST_F(PrinterPorts, SpoolerThatRefusesTheJob) {
   }
 }
 
+// A spooler that cannot be started is a printer that is not there, and the failure keeps why:
+// the command as it was set, and where the usual spoolers come from.
+TEST_F(PrinterPorts, SpoolerThatCannotStartKeepsTheCommandAndWhereLpComesFrom) {
+  const auto not_runnable = dir.path() / "spool";
+  write_bytes(not_runnable, "#!/bin/sh\n");
+  const std::string hint = " (on Debian, lp comes with the package cups-client, lpr with cups-bsd)";
+  struct Case {
+    std::string command;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {"travo-no-such-spooler -d office",
+       "the spooler command 'travo-no-such-spooler -d office' could not be started: its program "
+       "was not found" +
+           hint},
+      {not_runnable.string(), "the spooler command '" + not_runnable.string() +
+                                  "' could not be started: its program cannot be run" + hint},
+  };
+  for (const Case& c : cases) {
+    Printer printer = printer_for("|" + c.command);
+    print(printer, "X");
+    try {
+      printer.end_of_report();
+      ADD_FAILURE() << c.command << " was taken";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, FailureCode::device_unavailable) << c.command;
+      EXPECT_EQ(failure.detail, c.detail);
+    }
+  }
+}
+
 // Sends bytes until the printer refuses one; the code, and how many bytes were taken.
 struct Refusal {
   std::optional<FailureCode> code;

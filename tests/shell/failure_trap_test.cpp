@@ -95,6 +95,27 @@ TEST(FailureTrap, HandledCodesShowTheirScreenAndResume) {
   }
 }
 
+// The screen says only "Device unavailable"; the cause is kept, once however often the report
+// fails, for standard error after the run. Other failures keep nothing.
+TEST(FailureTrap, KeepsThePrinterFailuresCauseForTheEndOfTheRun) {
+  DialogueSession d;
+  d.session.trap = TrapState::armed;
+  d.terminal.type("XYZ");
+  const Failure unreachable{FailureCode::device_unavailable,
+                            FailureOrigin::printer,
+                            {},
+                            "the spooler command 'lp\x1b]0' could not be started"};
+  failure_trap(d.session, unreachable);
+  failure_trap(d.session, unreachable);
+  failure_trap(d.session,
+               Failure{FailureCode::file_not_found, FailureOrigin::general, {}, "not a printer's"});
+  EXPECT_EQ(row_text(d.screen_at_wait(0), 2), "Device unavailable");
+  EXPECT_EQ(d.session.notes_at_exit,
+            std::vector<std::string>{
+                "travo: the report was not printed: the spooler command 'lp?]0' could not be "
+                "started"});
+}
+
 TEST(FailureTrap, OtherCodesEndWithTheStandardReport) {
   struct Case {
     FailureCode code;
