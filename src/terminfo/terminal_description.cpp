@@ -47,6 +47,23 @@ Found look_up(const std::string& type) {
   return {Entry::serves, {}};
 }
 
+struct DescribedElsewhere {
+  const char* type;
+  const char* package;
+};
+
+// Terminals whose descriptions ncurses-term does not hold: each comes with its own package.
+constexpr DescribedElsewhere described_elsewhere[] = {
+    {"xterm-kitty", "kitty-terminfo"},      {"foot", "foot-terminfo"},
+    {"foot-direct", "foot-terminfo"},       {"foot-extra", "foot-terminfo"},
+    {"foot-extra-direct", "foot-terminfo"},
+};
+
+// dpkg keeps the list of an installed package's files here.
+bool ncurses_term_on_this_system() {
+  return ::access("/var/lib/dpkg/info/ncurses-term.list", F_OK) == 0;
+}
+
 std::string what_to_do() {
   return "set TERM to your terminal's type, such as TERM=xterm-256color, or redirect standard "
          "input to use the plain-text mode";
@@ -54,8 +71,23 @@ std::string what_to_do() {
 
 }  // namespace
 
+std::optional<std::string> package_describing(const std::string& type,
+                                              bool ncurses_term_installed) {
+  for (const DescribedElsewhere& elsewhere : described_elsewhere) {
+    if (type == elsewhere.type) return elsewhere.package;
+  }
+  if (ncurses_term_installed) return std::nullopt;
+  return "ncurses-term";
+}
+
 TerminalDescription describe_terminal(const std::optional<std::string>& term) {
+  return describe_terminal(term, ncurses_term_on_this_system());
+}
+
+TerminalDescription describe_terminal(const std::optional<std::string>& term,
+                                      bool ncurses_term_installed) {
   std::string named;
+  std::string package_hint;
   if (!term) {
     named = "TERM is not set";
   } else if (term->empty()) {
@@ -71,12 +103,18 @@ TerminalDescription describe_terminal(const std::optional<std::string>& term) {
                   what_to_do()};
     }
     named = "TERM=" + type + " is not described on this system";
+    if (const auto package = package_describing(type, ncurses_term_installed)) {
+      // ncurses-term may or may not hold this type: it holds a great many.
+      package_hint =
+          " (the package " + *package +
+          (*package == "ncurses-term" ? " describes many more terminals)" : " describes it)");
+    }
   }
   for (const char* stand_in : stand_ins) {
     if (look_up(stand_in).entry != Entry::serves) continue;
     return {stand_in,
             "travo: " + named + "; the screen was drawn with the " + stand_in +
-                " description instead (the package ncurses-term describes many more terminals)",
+                " description instead" + package_hint,
             {}};
   }
   return {{},

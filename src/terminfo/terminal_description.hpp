@@ -16,7 +16,17 @@ struct TerminalDescription {
   std::string refusal;  // one line for standard error instead of starting, or empty
 };
 
-// `term` is TERM's value as it was set (empty is not the same as not set).
+// `term` is TERM's value as it was set (empty is not the same as not set). The note for a
+// type this system lacks names the package that would describe it, as far as can be known.
 TerminalDescription describe_terminal(const std::optional<std::string>& term);
+// The same, told whether Debian's ncurses-term (the descriptions of many more terminals) is
+// installed rather than asking the system.
+TerminalDescription describe_terminal(const std::optional<std::string>& term,
+                                      bool ncurses_term_installed);
+
+// The Debian package that holds the description of a terminal type: the terminals whose
+// descriptions come in packages of their own, else ncurses-term while it is not installed;
+// nothing where no package is known.
+std::optional<std::string> package_describing(const std::string& type, bool ncurses_term_installed);
 
 }  // namespace travo

@@ -18,8 +18,8 @@ struct DescriptionCase {
 
 TEST(TerminalDescription, ChosenFromTerm) {
   const std::string stand_in_note =
-      "; the screen was drawn with the xterm-256color description instead (the package "
-      "ncurses-term describes many more terminals)";
+      "; the screen was drawn with the xterm-256color description "
+      "instead";
   const std::string what_to_do =
       "set TERM to your terminal's type, such as TERM=xterm-256color, or redirect standard "
       "input to use the plain-text mode";
@@ -31,6 +31,11 @@ TEST(TerminalDescription, ChosenFromTerm) {
       {"xterm-misspelt",
        {"xterm-256color",
         "travo: TERM=xterm-misspelt is not described on this system" + stand_in_note, ""}},
+      {"xterm-kitty",
+       {"xterm-256color",
+        "travo: TERM=xterm-kitty is not described on this system" + stand_in_note +
+            " (the package kitty-terminfo describes it)",
+        ""}},
       {"dumb",
        {"", "",
         "travo: TRAVO cannot draw its screen on TERM=dumb (its description has no cursor "
@@ -38,12 +43,36 @@ TEST(TerminalDescription, ChosenFromTerm) {
             what_to_do}},
   };
   for (const DescriptionCase& c : cases) {
-    const TerminalDescription described = describe_terminal(c.term);
+    // As on a system with ncurses-term installed: no package is named for a type it lacks.
+    const TerminalDescription described = describe_terminal(c.term, true);
     const std::string term = c.term.value_or("(not set)");
     EXPECT_EQ(described.type, c.expected.type) << term;
     EXPECT_EQ(described.note, c.expected.note) << term;
     EXPECT_EQ(described.refusal, c.expected.refusal) << term;
   }
+}
+
+// Without ncurses-term, a type no package of its own describes is pointed there.
+TEST(TerminalDescription, ThePackageThatWouldDescribeAType) {
+  struct PackageCase {
+    const char* type;
+    bool ncurses_term_installed;
+    std::optional<std::string> package;
+  };
+  const PackageCase cases[] = {
+      {"xterm-kitty", true, "kitty-terminfo"}, {"xterm-kitty", false, "kitty-terminfo"},
+      {"foot", true, "foot-terminfo"},         {"foot-extra-direct", false, "foot-terminfo"},
+      {"alacritty", false, "ncurses-term"},    {"alacritty", true, std::nullopt},
+      {"xterm-misspelt", true, std::nullopt},  {"xterm-misspelt", false, "ncurses-term"},
+  };
+  for (const PackageCase& c : cases) {
+    EXPECT_EQ(package_describing(c.type, c.ncurses_term_installed), c.package)
+        << c.type << (c.ncurses_term_installed ? " with" : " without") << " ncurses-term";
+  }
+  EXPECT_EQ(describe_terminal("xterm-misspelt", false).note,
+            "travo: TERM=xterm-misspelt is not described on this system; the screen was drawn "
+            "with the xterm-256color description instead (the package ncurses-term describes "
+            "many more terminals)");
 }
 
 }  // namespace
