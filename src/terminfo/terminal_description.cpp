@@ -112,10 +112,11 @@ TerminalDescription describe_terminal(const std::optional<std::string>& term,
   }
   for (const char* stand_in : stand_ins) {
     if (look_up(stand_in).entry != Entry::serves) continue;
-    return {stand_in,
-            "travo: " + named + "; the screen was drawn with the " + stand_in +
-                " description instead" + package_hint,
-            {}};
+    std::string note = "travo: " + named + "; the screen was drawn with the ";
+    note += stand_in;
+    note += " description instead";
+    note += package_hint;
+    return {stand_in, note, {}};
   }
   return {{},
           {},
