@@ -6,6 +6,7 @@
 
 #include "base/failure.hpp"
 #include "base/upper_case.hpp"
+#include "tax/tax_date.hpp"
 
 namespace travo {
 
@@ -71,7 +72,29 @@ void read_row(std::string_view row, RpiSeries& series) {
   }
 }
 
+void compare_figure(const char* figure, const std::string& typed, const std::string& date_text,
+                    const RpiSeries& series, std::vector<RpiDifference>& differences) {
+  const std::optional<TaxDate> date = date_of_text(date_text);
+  if (!date) return;
+  const std::optional<Decimal> official = series.figure_of(date->year, date->month);
+  const std::optional<Decimal> value = whole_decimal(typed);
+  if (!official || !value) return;
+  const Decimal tolerance(5, 2);
+  const Decimal apart = *value - *official;
+  if (apart > tolerance || -apart > tolerance) {
+    differences.push_back(RpiDifference{figure, typed, date_text, *official});
+  }
+}
+
 }  // namespace
+
+std::vector<RpiDifference> rpi_differences(const Transaction& transaction,
+                                           const RpiSeries& series) {
+  std::vector<RpiDifference> differences;
+  compare_figure("RPI", transaction.trans_rpi, transaction.trans_date, series, differences);
+  compare_figure("original RPI", transaction.orig_rpi, transaction.orig_date, series, differences);
+  return differences;
+}
 
 void RpiSeries::add(int year, int month, const Decimal& figure) {
   figures_[year * 12 + month - 1] = figure;

@@ -6,8 +6,11 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "register/transaction_register.hpp"
 #include "tax/decimal.hpp"
 
 namespace travo {
@@ -25,5 +28,18 @@ class RpiSeries {
 
 // Every monthly row of the text; every other row is passed over.
 RpiSeries rpi_series_of(std::string_view text);
+
+// An RPI text of a transaction that differs from the series' figure for its date's month.
+struct RpiDifference {
+  std::string figure;  // "RPI" or "original RPI"
+  std::string typed;
+  std::string date;
+  Decimal official;
+};
+
+// The transaction's RPI and original RPI against the series, each by its date's month, where
+// they differ by more than 0.05. A date that cannot be read, a month the series does not hold
+// and an RPI text that is no number are not checked.
+std::vector<RpiDifference> rpi_differences(const Transaction& transaction, const RpiSeries& series);
 
 }  // namespace travo

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace travo {
 namespace {
 
@@ -37,6 +40,51 @@ TEST(RpiSeries, APlainCsvOfMonths) {
   EXPECT_EQ(series.months(), 2U);
   EXPECT_EQ(series.figure_of(1985, 1)->text(1), "91.9");
   EXPECT_EQ(series.figure_of(1989, 6)->text(1), "115.4");
+}
+
+}  // namespace
+}  // namespace travo
+
+namespace travo {
+namespace {
+
+TEST(RpiDifferences, EveryTypedFigureMoreThanAFiftiethFromTheSeries) {
+  RpiSeries series;
+  series.add(1989, 6, Decimal(1154, 1));
+  series.add(1985, 1, Decimal(919, 1));
+  struct Case {
+    const char* rpi;
+    const char* date;
+    const char* orig_rpi;
+    const char* orig_date;
+    std::vector<std::string> figures;
+  };
+  const Case cases[] = {
+      {"115.4", "12 JUNE 1989", "91.9", "1 JAN 1985", {}},
+      {"115.45", "12 JUNE 1989", "91.85", "1 JAN 1985", {}},
+      {"115.46", "12 JUNE 1989", "91.84", "1 JAN 1985", {"RPI", "original RPI"}},
+      {"115.5", "12 JUNE 1989", "94.6", "1 JAN 1985", {"RPI", "original RPI"}},
+      {"1", "12 JUNE 1989", "94.6", "1 FEB 1985", {"RPI"}},
+      {"1", "SOMETIME", "N/A", "1 JAN 1985", {}},
+  };
+  for (const Case& c : cases) {
+    Transaction t;
+    t.trans_rpi = c.rpi;
+    t.trans_date = c.date;
+    t.orig_rpi = c.orig_rpi;
+    t.orig_date = c.orig_date;
+    std::vector<std::string> figures;
+    for (const RpiDifference& d : rpi_differences(t, series)) figures.push_back(d.figure);
+    EXPECT_EQ(figures, c.figures) << c.rpi << " " << c.orig_rpi;
+  }
+  Transaction t;
+  t.trans_rpi = "115.5";
+  t.trans_date = "12 JUNE 1989";
+  const std::vector<RpiDifference> differences = rpi_differences(t, series);
+  ASSERT_EQ(differences.size(), 1U);
+  EXPECT_EQ(differences[0].typed, "115.5");
+  EXPECT_EQ(differences[0].date, "12 JUNE 1989");
+  EXPECT_EQ(differences[0].official.text(1), "115.4");
 }
 
 }  // namespace
