@@ -20,6 +20,7 @@
 #include "commands/report_command.hpp"
 #include "commands/rpi_series_on_host.hpp"
 #include "commands/summary_command.hpp"
+#include "commands/summary_pdf.hpp"
 #include "commands/year_file_on_host.hpp"
 #include "printer/paper_pdf.hpp"
 #include "printer/printed_paper.hpp"
@@ -179,8 +180,19 @@ struct SummaryCommand {
 };
 
 int summarise_years(const SummaryCommand& command) {
-  const SummaryMade made = make_summary(command.options, std::cerr);
+  const bool pdf = command.options.format == "pdf";
+  if (pdf && refused_pdf_to_terminal("summary", command.output)) return wrong_command_line;
+  SummaryMade made = make_summary(command.options, std::cerr);
   if (!made.series_read) return file_trouble;
+  if (pdf) {
+    try {
+      made.bytes = summary_pdf(made.summary, command.options.details,
+                               paper_size_of(Settings::from_environment()));
+    } catch (const Failure& failure) {
+      tell_no_pdf("summary", failure);
+      return file_trouble;
+    }
+  }
   const int written =
       write_output("summary", year_file_named_by(command.output, command.options.paths),
                    command.output, made.bytes);
@@ -252,9 +264,9 @@ CLI::App* add_summary(CLI::App& app, SummaryCommand& command) {
       "program's own figures, and beside them HMRC's indexation worked out afresh by the\n"
       "statutes' rules (a second opinion, not tax advice). A folder stands for its year files.");
   summary->set_help_flag("--help", "show this help and exit");
-  summary->add_option("--format", options.format, "text (the default), csv or json")
+  summary->add_option("--format", options.format, "text (the default), csv, json or pdf")
       ->type_name("FORMAT")
-      ->check(CLI::IsMember({"text", "csv", "json"}));
+      ->check(CLI::IsMember({"text", "csv", "json", "pdf"}));
   summary->add_option("--output", command.output, "the file to write (default: standard output)")
       ->type_name("FILE");
   summary->add_flag("--details", options.details, "every disposal, with the rule that changed it");

@@ -131,3 +131,42 @@ pass "summary --rpi: HMRC's figures from the series; a series of no months refus
 [ $? = 2 ] || fail "an output that names a year file is refused"
 cmp -s "$years/1989BS" "$years/1989BS.BAK" || fail "the year file was written"
 pass "summary --output never writes a year file"
+
+# --- pdf ---------------------------------------------------------------------------------------
+
+if command -v pdftotext > /dev/null && command -v pdftoppm > /dev/null && command -v pdffonts > /dev/null; then
+  "$travo" summary --format pdf --output "$work/summary.pdf" "$years/1989BS" "$years/1993bs" 2> "$work/err" ||
+    fail "summary --format pdf: $(cat "$work/err")"
+  pdftotext -layout "$work/summary.pdf" "$work/summary.txt"
+  grep -q 'HMRC  *1  *2500.00  *1500.00  *330.00  *670.00  *0.00  *670.00' "$work/summary.txt" ||
+    fail "the PDF's text has no HMRC row of R's year: $(cat "$work/summary.txt")"
+  grep -q '^.\?R  *SMITH: NET GAIN OR LOSS PER YEAR' "$work/summary.txt" || fail "the PDF has no chart of R"
+  grep -q '^.\?RP  *SMITH & JONES: NET GAIN OR LOSS PER YEAR' "$work/summary.txt" || fail "the PDF has no chart of RP"
+  pdffonts "$work/summary.pdf" | awk 'NR > 2 && $(NF-4) != "yes" { exit 1 }' || fail "a font of the PDF is not embedded"
+  pages=$(pdfinfo "$work/summary.pdf" | awk '/^Pages:/ { print $2 }')
+  pdftoppm -r 40 -f "$pages" -l "$pages" "$work/summary.pdf" "$work/chart"
+  python3 - "$work"/chart*.ppm << 'PY' || fail "the chart page does not show both bars"
+import sys
+data = open(sys.argv[1], "rb").read()
+fields = data.split(maxsplit=4)
+width, height, pixels = int(fields[1]), int(fields[2]), fields[4]
+colours = {}
+for i in range(0, width * height * 3, 3):
+    colours[pixels[i:i + 3]] = colours.get(pixels[i:i + 3], 0) + 1
+near = lambda want: sum(n for c, n in colours.items() if all(abs(c[k] - want[k]) < 12 for k in range(3)))
+# The program's bars dark grey, HMRC's light blue: each a fair share of the page.
+assert near((64, 64, 64)) > 500, near((64, 64, 64))
+assert near((140, 179, 230)) > 500, near((140, 179, 230))
+PY
+  pass "summary --format pdf: the tables read back, the charts drawn with both bars, fonts embedded"
+else
+  echo "SKIP: pdftotext, pdftoppm or pdffonts missing: the PDF is not read back"
+fi
+
+"$travo" summary --format pdf "$years/1989BS" > /dev/null 2>&1 < /dev/null
+[ $? = 0 ] || fail "a PDF to a pipe is made"
+if command -v script > /dev/null; then
+  script -qec "$travo summary --format pdf $years/1989BS" /dev/null > "$work/tty" 2>&1
+  grep -q 'a PDF is not for the terminal' "$work/tty" || fail "a PDF to the terminal is not refused: $(cat "$work/tty")"
+  pass "summary --format pdf to a terminal is refused as report refuses it"
+fi
