@@ -49,7 +49,7 @@ std::optional<RpiSeries> read_rpi_series_on_host(const std::string& path, std::s
   }
   RpiSeries series = rpi_series_of(*bytes);
   if (series.months() == 0) {
-    why = "holds no monthly RPI figure (\"1989 JUN\",\"115.4\" or 1989-06,115.4)";
+    why = R"(holds no monthly RPI figure ("1989 JUN","115.4" or 1989-06,115.4))";
     return std::nullopt;
   }
   return series;

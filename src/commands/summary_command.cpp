@@ -43,7 +43,7 @@ std::vector<std::string> year_files_in(const std::string& folder, std::error_cod
 long long leading_number(const std::string& text) {
   long long number = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9' || number > 1'000'000'000) break;
+    if (c < '0' || c > '9' || number > 999999999) break;
     number = number * 10 + (c - '0');
   }
   return number;

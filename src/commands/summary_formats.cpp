@@ -57,7 +57,8 @@ std::string disposal_lines(const DisposalSummary& d) {
                      " " + left(utf8_of_text(t.firm), 15) + " " +
                      left(utf8_of_text(t.trans_date), 14) + column(d.program.proceeds) +
                      column(d.program.cost);
-  line += " " + rule_text(d.hmrc, d.program.indexation) + "\n";
+  const std::string rule = rule_text(d.hmrc, d.program.indexation);
+  line += (rule.empty() ? "" : " " + rule) + "\n";
   line += "         PROGRAM" + column(d.program.indexation) + column(d.program.gain) + "  HMRC";
   if (!d.hmrc.known) return line + " UNKNOWN\n";
   return line + " " + right(d.hmrc.indexed_rise.text(3), 6) + column(d.hmrc.indexation) +

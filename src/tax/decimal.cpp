@@ -213,7 +213,7 @@ Decimal operator*(const Decimal& a, const Decimal& b) {
 
 Decimal Decimal::operator-() const { return {-units_, scale_}; }
 
-bool operator==(const Decimal& a, const Decimal& b) { return (a <=> b) == 0; }
+bool operator==(const Decimal& a, const Decimal& b) { return std::is_eq(a <=> b); }
 
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
   const int scale = std::max(a.scale_, b.scale_);

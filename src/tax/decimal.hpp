@@ -18,7 +18,7 @@ class Decimal {
   Decimal() = default;
   // units x 10^-scale; a scale of 0 to 60.
   Decimal(Units units, int scale);
-  static Decimal whole(long long number) { return Decimal(number, 0); }
+  static Decimal whole(long long number) { return {number, 0}; }
 
   Units units() const { return units_; }
   int scale() const { return scale_; }

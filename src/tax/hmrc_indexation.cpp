@@ -23,8 +23,8 @@ constexpr TaxDate rebased_index_starts{1987, 2, 1};
 constexpr TaxDate march_1982_rebasing{1982, 3, 31};
 
 // The April 1998 RPI (January 1987 = 100) that FA 1998 s122 freezes the allowance at.
-Decimal april_1998_rpi() { return Decimal(1626, 1); }
-Decimal january_1974_factor() { return Decimal(3945, 3); }
+Decimal april_1998_rpi() { return {1626, 1}; }
+Decimal january_1974_factor() { return {3945, 3}; }
 
 struct Inputs {
   TaxDate disposal;

@@ -1,5 +1,6 @@
 #include "tax/tax_date.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -17,11 +18,7 @@ constexpr std::array<std::string_view, 12> month_names = {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool all_digits(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char c : text) {
-    if (!is_digit(c)) return false;
-  }
-  return true;
+  return !text.empty() && std::all_of(text.begin(), text.end(), is_digit);
 }
 
 int number_of(std::string_view digits) {

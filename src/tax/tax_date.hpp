@@ -14,7 +14,9 @@ struct TaxDate {
   int month = 0;  // 1 to 12
   int day = 0;
 
-  friend auto operator<=>(const TaxDate&, const TaxDate&) = default;
+  // clang-tidy 14 takes the 0 the defaulted comparison is made of for a null pointer.
+  friend auto operator<=>(const TaxDate&,
+                          const TaxDate&) = default;  // NOLINT(modernize-use-nullptr)
 };
 
 // A day, a month's name or its first three letters (SEPT too) in any case, and a year of four
