@@ -1,5 +1,7 @@
 #include "commands/check_command.hpp"
 
+#include <algorithm>
+
 #include "base/failure.hpp"
 #include "base/printable_text.hpp"
 #include "commands/year_file_on_host.hpp"
@@ -32,6 +34,19 @@ void compare(std::vector<FigureWarning>& warnings, const char* figure, const std
   if (text != stored) warnings.push_back(FigureWarning{figure, stored, text});
 }
 
+// "RPI "115.5" of 12 JUNE 1989, the series gives 115.4"
+int rpi_warnings(std::ostream& out, const std::string& name, const Transaction& transaction,
+                 const RpiSeries* series) {
+  if (series == nullptr) return 0;
+  const std::vector<RpiDifference> differences = rpi_differences(transaction, *series);
+  for (const RpiDifference& d : differences) {
+    out << name << ": warning: " << name_of(transaction) << ": " << d.figure << " "
+        << quoted(d.typed) << " of " << utf8_of_text(d.date) << ", the series gives "
+        << d.official.text(std::max(1, d.official.scale())) << '\n';
+  }
+  return static_cast<int>(differences.size());
+}
+
 }  // namespace
 
 std::vector<FigureWarning> figure_warnings(const Transaction& transaction) {
@@ -54,8 +69,10 @@ std::vector<FigureWarning> figure_warnings(const Transaction& transaction) {
   return warnings;
 }
 
+std::string transaction_name(const Transaction& transaction) { return name_of(transaction); }
+
 int check_year_files(const std::vector<std::string>& paths, bool strict, std::ostream& out,
-                     std::ostream& err) {
+                     std::ostream& err, const RpiSeries* series) {
   int status = 0;
   for (const std::string& path : paths) {
     const std::string name = printable(path);
@@ -85,6 +102,7 @@ int check_year_files(const std::vector<std::string>& paths, bool strict, std::os
         }
         if (strict) status = 1;
       }
+      if (rpi_warnings(out, name, transaction, series) > 0 && strict) status = 1;
     }
   }
   return status;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "register/transaction_register.hpp"
+#include "tax/rpi_series.hpp"
 
 namespace travo {
 
@@ -22,11 +23,15 @@ struct FigureWarning {
 // original RPI as the transaction's), each compared with the text it has stored.
 std::vector<FigureWarning> figure_warnings(const Transaction& transaction);
 
+// "transaction 2 (MARKS & SPENCER)": the event number as the list shows it, and the firm.
+std::string transaction_name(const Transaction& transaction);
+
 // One line per file on `out` (its year, as-at date and number of transactions, or its damage
-// with the line), then a warning line for each stored figure that differs. A file that cannot
-// be read is told on `err`. 0 when every file is sound; 1 when one is damaged or unreadable,
-// or when strict and there is any warning.
+// with the line), then a warning line for each stored figure that differs and, given a
+// series, for each RPI text more than 0.05 from the series' figure for its date's month. A
+// file that cannot be read is told on `err`. 0 when every file is sound; 1 when one is damaged
+// or unreadable, or when strict and there is any warning.
 int check_year_files(const std::vector<std::string>& paths, bool strict, std::ostream& out,
-                     std::ostream& err);
+                     std::ostream& err, const RpiSeries* series = nullptr);
 
 }  // namespace travo

@@ -18,6 +18,9 @@
 #include "commands/check_command.hpp"
 #include "commands/export_command.hpp"
 #include "commands/report_command.hpp"
+#include "commands/rpi_series_on_host.hpp"
+#include "commands/summary_command.hpp"
+#include "commands/summary_pdf.hpp"
 #include "commands/year_file_on_host.hpp"
 #include "printer/paper_pdf.hpp"
 #include "printer/printed_paper.hpp"
@@ -34,6 +37,7 @@ constexpr int wrong_command_line = 2;
 struct CheckOptions {
   std::vector<std::string> files;
   bool strict = false;
+  std::optional<std::string> rpi;
 };
 
 struct ExportOptions {
@@ -113,13 +117,23 @@ int export_year(const ExportOptions& options) {
   return write_output("export", options.file, options.output, bytes);
 }
 
+// A PDF goes to a file or a pipe, never to the terminal.
+bool refused_pdf_to_terminal(const char* command, const std::optional<std::string>& output) {
+  if (output || ::isatty(STDOUT_FILENO) != 1) return false;
+  std::cerr << "travo " << command
+            << ": a PDF is not for the terminal: give --output FILE or redirect standard output\n";
+  return true;
+}
+
+// The printer's failure to make a PDF, told by its cause.
+void tell_no_pdf(const char* command, const Failure& failure) {
+  std::cerr << "travo " << command << ": no PDF can be made: "
+            << (failure.detail.empty() ? failure_text(failure) : failure.detail) << '\n';
+}
+
 int report_year(const ReportOptions& options) {
   const bool pdf = options.format == "pdf";
-  if (pdf && !options.output && ::isatty(STDOUT_FILENO) == 1) {
-    std::cerr << "travo report: a PDF is not for the terminal: give --output FILE or redirect "
-                 "standard output\n";
-    return wrong_command_line;
-  }
+  if (pdf && refused_pdf_to_terminal("report", options.output)) return wrong_command_line;
   const std::optional<YearOnHost> year = sound_year("report", options.file);
   if (!year) return file_trouble;
   std::string bytes;
@@ -131,8 +145,7 @@ int report_year(const ReportOptions& options) {
   } catch (const Failure& failure) {
     if (failure.origin == FailureOrigin::printer) {
       // The printer says why it has no font (no PDF module, or no such font) off the screen.
-      std::cerr << "travo report: no PDF can be made: "
-                << (failure.detail.empty() ? failure_text(failure) : failure.detail) << '\n';
+      tell_no_pdf("report", failure);
     } else {
       std::cerr << "travo report: " << printable(options.file)
                 << ": the report cannot be worked out: " << failure_text(failure) << '\n';
@@ -147,6 +160,45 @@ int report_year(const ReportOptions& options) {
   return write_output("report", options.file, options.output, bytes);
 }
 
+int check_years(const CheckOptions& options) {
+  std::optional<RpiSeries> series;
+  if (options.rpi) {
+    std::string why;
+    series = read_rpi_series_on_host(*options.rpi, why);
+    if (!series) {
+      std::cerr << "travo check: " << printable(*options.rpi) << ": " << why << '\n';
+      return file_trouble;
+    }
+  }
+  return check_year_files(options.files, options.strict, std::cout, std::cerr,
+                          series ? &*series : nullptr);
+}
+
+struct SummaryCommand {
+  SummaryOptions options;
+  std::optional<std::string> output;
+};
+
+int summarise_years(const SummaryCommand& command) {
+  const bool pdf = command.options.format == "pdf";
+  if (pdf && refused_pdf_to_terminal("summary", command.output)) return wrong_command_line;
+  SummaryMade made = make_summary(command.options, std::cerr);
+  if (!made.series_read) return file_trouble;
+  if (pdf) {
+    try {
+      made.bytes = summary_pdf(made.summary, command.options.details,
+                               paper_size_of(Settings::from_environment()));
+    } catch (const Failure& failure) {
+      tell_no_pdf("summary", failure);
+      return file_trouble;
+    }
+  }
+  const int written =
+      write_output("summary", year_file_named_by(command.output, command.options.paths),
+                   command.output, made.bytes);
+  return written != done ? written : made.status;
+}
+
 CLI::App* add_check(CLI::App& app, CheckOptions& options) {
   CLI::App* check = app.add_subcommand(
       "check",
@@ -158,6 +210,10 @@ CLI::App* add_check(CLI::App& app, CheckOptions& options) {
   check->set_help_flag("--help", "show this help and exit");
   check->add_option("FILE", options.files, "a year file, by its path")->required()->type_name("");
   check->add_flag("--strict", options.strict, "a warning makes the exit status 1");
+  check
+      ->add_option("--rpi", options.rpi,
+                   "the ONS RPI series (CHAW) as CSV: warn of each RPI more than 0.05 from it")
+      ->type_name("SERIES");
   return check;
 }
 
@@ -199,10 +255,36 @@ CLI::App* add_report(CLI::App& app, ReportOptions& options) {
   return reporting;
 }
 
+CLI::App* add_summary(CLI::App& app, SummaryCommand& command) {
+  SummaryOptions& options = command.options;
+  CLI::App* summary = app.add_subcommand(
+      "summary",
+      "The tax years at a glance: for each year file and portfolio, and for all the years\n"
+      "together, the disposals' proceeds, cost, indexation, gains, losses and net by the\n"
+      "program's own figures, and beside them HMRC's indexation worked out afresh by the\n"
+      "statutes' rules (a second opinion, not tax advice). A folder stands for its year files.");
+  summary->set_help_flag("--help", "show this help and exit");
+  summary->add_option("--format", options.format, "text (the default), csv, json or pdf")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"text", "csv", "json", "pdf"}));
+  summary->add_option("--output", command.output, "the file to write (default: standard output)")
+      ->type_name("FILE");
+  summary->add_flag("--details", options.details, "every disposal, with the rule that changed it");
+  summary
+      ->add_option("--rpi", options.rpi,
+                   "the ONS RPI series (CHAW) as CSV, for HMRC's figures in place of the typed")
+      ->type_name("SERIES");
+  summary->add_option("PATH", options.paths, "a year file or a folder of them")
+      ->required()
+      ->type_name("");
+  return summary;
+}
+
 }  // namespace
 
 bool names_a_command(std::string_view argument) {
-  return argument == "check" || argument == "export" || argument == "report";
+  return argument == "check" || argument == "export" || argument == "report" ||
+         argument == "summary";
 }
 
 int run_command(int argc, char** argv) {
@@ -212,9 +294,11 @@ int run_command(int argc, char** argv) {
   CheckOptions checked;
   ExportOptions exported;
   ReportOptions reported;
+  SummaryCommand summarised;
   const CLI::App* check = add_check(app, checked);
   const CLI::App* exporting = add_export(app, exported);
   add_report(app, reported);
+  const CLI::App* summary = add_summary(app, summarised);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -224,10 +308,9 @@ int run_command(int argc, char** argv) {
               << printable(argv[1]) << " --help)\n";
     return wrong_command_line;
   }
-  if (check->parsed()) {
-    return check_year_files(checked.files, checked.strict, std::cout, std::cerr);
-  }
+  if (check->parsed()) return check_years(checked);
   if (exporting->parsed()) return export_year(exported);
+  if (summary->parsed()) return summarise_years(summarised);
   return report_year(reported);
 }
 

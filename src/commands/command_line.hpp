@@ -1,5 +1,6 @@
 #pragma once
-// The sub-commands on the program's command line: travo check, travo export, travo report.
+// The sub-commands on the program's command line: travo check, travo export, travo report,
+// travo summary.
 
 #include <string_view>
 

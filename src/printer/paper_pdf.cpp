@@ -52,7 +52,7 @@ LoadedPdfModule load_pdf_module() {
       }
       continue;
     }
-    void* entry = ::dlsym(module, "travo_pdf_module_1");
+    void* entry = ::dlsym(module, "travo_pdf_module_2");
     if (entry != nullptr) {
       const PdfModule* (*entry_point)() = nullptr;
       std::memcpy(&entry_point, &entry, sizeof entry_point);
@@ -100,6 +100,20 @@ std::string pdf_of(const PrintedPaper& paper, PaperSize size) {
   if (loaded.module == nullptr) printer_failure(FailureCode::device_unavailable, loaded.why_none);
   std::string document;
   switch (loaded.module->document_of(paper.pages(), paper.widest_line(), size, document)) {
+    case PdfMade::made: break;
+    case PdfMade::no_font: printer_failure(FailureCode::device_unavailable, no_font);
+    case PdfMade::not_made: printer_failure(FailureCode::device_io_error);
+  }
+  return document;
+}
+
+std::string pdf_with_charts(const PrintedPaper& paper, const std::vector<PairedBarChart>& charts,
+                            PaperSize size) {
+  const LoadedPdfModule loaded = load_pdf_module();
+  if (loaded.module == nullptr) printer_failure(FailureCode::device_unavailable, loaded.why_none);
+  std::string document;
+  switch (loaded.module->document_with_charts(paper.pages(), paper.widest_line(), charts, size,
+                                              document)) {
     case PdfMade::made: break;
     case PdfMade::no_font: printer_failure(FailureCode::device_unavailable, no_font);
     case PdfMade::not_made: printer_failure(FailureCode::device_io_error);

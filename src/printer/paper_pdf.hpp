@@ -5,7 +5,9 @@
 // chosen so that the widest line (the 119 places of a sold line) fits across the sheet within
 // its margins, and the 66 lines of a page fit down it.
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "base/settings.hpp"
 #include "printer/printed_paper.hpp"
@@ -31,5 +33,19 @@ void require_pdf_font();
 // font, with its cause as for require_pdf_font, and device_io_error when the document cannot
 // be made.
 std::string pdf_of(const PrintedPaper& paper, PaperSize size);
+
+// A bar chart of two figures side by side for each of its labels (the program's net gain and
+// HMRC's for each year), drawn on a page after the paper's. Its texts are UTF-8; its figures
+// only set the bars' heights.
+struct PairedBarChart {
+  std::string title;
+  std::array<std::string, 2> series_names;
+  std::vector<std::string> labels;
+  std::vector<std::array<double, 2>> values;
+};
+
+// The PDF document of the paper, then the charts, as many to a page as fit. Raises as pdf_of.
+std::string pdf_with_charts(const PrintedPaper& paper, const std::vector<PairedBarChart>& charts,
+                            PaperSize size);
 
 }  // namespace travo

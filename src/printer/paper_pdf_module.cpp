@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -207,11 +209,160 @@ PdfMade document_of(const std::vector<PaperPage>& pages, int widest_line, PaperS
   return PdfMade::made;
 }
 
+// The paper's pages, each line's strikes in their places, as document_of draws them.
+void draw_paper_pages(cairo_t* cr, const std::vector<PaperPage>& pages, const Grid& grid) {
+  cairo_matrix_t scale{};
+  cairo_matrix_init_scale(&scale, grid.width_scale, grid.height_scale);
+  cairo_set_font_matrix(cr, &scale);
+  Glyphs glyph_of(cairo_get_scaled_font(cr));
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (const PaperPage& page : pages) {
+    for (std::size_t n = 0; n < page.lines.size(); ++n) {
+      const PaperLine& line = page.lines[n];
+      const double y = grid.top + static_cast<double>(n) * grid.down + grid.baseline;
+      for (std::size_t k = 0; k < most_strikes(line); ++k) {
+        strike_layer(cr, glyph_of, line, k, grid.left, y, grid.across);
+      }
+    }
+    cairo_show_page(cr);
+  }
+}
+
+// Where a chart goes on its page, in points.
+struct ChartBox {
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+};
+
+// The program's bars dark, HMRC's lighter, as the legend shows them.
+constexpr std::array<std::array<double, 3>, 2> bar_colours = {
+    {{0.25, 0.25, 0.25}, {0.55, 0.7, 0.9}}};
+
+void write_at(cairo_t* cr, double x, double y, double size, const std::string& text) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_font_size(cr, size);
+  cairo_move_to(cr, x, y);
+  cairo_show_text(cr, text.c_str());
+}
+
+std::string figure_label(double figure) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "%.2f", figure);
+  return text.data();
+}
+
+void draw_legend(cairo_t* cr, const PairedBarChart& chart, const ChartBox& box) {
+  double x = box.left + box.width - 200;
+  for (std::size_t s = 0; s < 2; ++s) {
+    cairo_set_source_rgb(cr, bar_colours[s][0], bar_colours[s][1], bar_colours[s][2]);
+    cairo_rectangle(cr, x, box.top + 3, 9, 9);
+    cairo_fill(cr);
+    write_at(cr, x + 13, box.top + 11, 9, chart.series_names[s]);
+    x += 100;
+  }
+}
+
+struct Scale {
+  double highest = 0;
+  double lowest = 0;
+};
+
+Scale scale_of(const PairedBarChart& chart) {
+  Scale scale;
+  for (const std::array<double, 2>& pair : chart.values) {
+    for (const double figure : pair) {
+      scale.highest = std::max(scale.highest, figure);
+      scale.lowest = std::min(scale.lowest, figure);
+    }
+  }
+  if (scale.highest == scale.lowest) scale.highest = 1;
+  return scale;
+}
+
+void draw_axes(cairo_t* cr, const ChartBox& plot, const Scale& scale, double zero_y) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 0.6);
+  cairo_move_to(cr, plot.left, plot.top);
+  cairo_line_to(cr, plot.left, plot.top + plot.height);
+  cairo_move_to(cr, plot.left, zero_y);
+  cairo_line_to(cr, plot.left + plot.width, zero_y);
+  cairo_stroke(cr);
+  if (scale.highest > 0) write_at(cr, plot.left - 62, plot.top + 4, 7, figure_label(scale.highest));
+  write_at(cr, plot.left - 62, zero_y + 3, 7, figure_label(0));
+  if (scale.lowest < 0)
+    write_at(cr, plot.left - 62, plot.top + plot.height + 3, 7, figure_label(scale.lowest));
+}
+
+void draw_chart(cairo_t* cr, const PairedBarChart& chart, const ChartBox& box) {
+  write_at(cr, box.left, box.top + 11, 11, chart.title);
+  draw_legend(cr, chart, box);
+  const ChartBox plot{box.left + 66, box.top + 28, box.width - 70, box.height - 48};
+  const Scale scale = scale_of(chart);
+  const double per_point = plot.height / (scale.highest - scale.lowest);
+  const double zero_y = plot.top + scale.highest * per_point;
+  const std::size_t groups = std::max<std::size_t>(chart.labels.size(), 1);
+  const double group_width = plot.width / static_cast<double>(groups);
+  const double bar_width = std::min(group_width * 0.35, 40.0);
+  for (std::size_t g = 0; g < chart.values.size(); ++g) {
+    const double middle = plot.left + (static_cast<double>(g) + 0.5) * group_width;
+    for (std::size_t s = 0; s < 2; ++s) {
+      const double figure = chart.values[g][s];
+      const double x = middle - bar_width + static_cast<double>(s) * bar_width;
+      cairo_set_source_rgb(cr, bar_colours[s][0], bar_colours[s][1], bar_colours[s][2]);
+      cairo_rectangle(cr, x, figure >= 0 ? zero_y - figure * per_point : zero_y, bar_width,
+                      std::abs(figure) * per_point);
+      cairo_fill(cr);
+    }
+    if (g < chart.labels.size()) {
+      write_at(cr, middle - bar_width, plot.top + plot.height + 14, 8, chart.labels[g]);
+    }
+  }
+  draw_axes(cr, plot, scale, zero_y);
+}
+
+// Three charts to a page, one under another.
+void draw_chart_pages(cairo_t* cr, const std::vector<PairedBarChart>& charts, const Sheet& sheet) {
+  constexpr std::size_t per_page = 3;
+  const double height = (sheet.height - 2 * margin) / static_cast<double>(per_page);
+  for (std::size_t i = 0; i < charts.size(); ++i) {
+    const double top = margin + static_cast<double>(i % per_page) * height;
+    draw_chart(cr, charts[i], ChartBox{margin, top, sheet.width - 2 * margin, height - 18});
+    if (i % per_page == per_page - 1 || i + 1 == charts.size()) cairo_show_page(cr);
+  }
+}
+
+PdfMade document_with_charts(const std::vector<PaperPage>& pages, int widest_line,
+                             const std::vector<PairedBarChart>& charts, PaperSize size,
+                             std::string& document) {
+  const Sheet sheet = size == PaperSize::letter ? letter_sheet : a4_sheet;
+  const PatternHandle font = monospaced_font();
+  if (!font) return PdfMade::no_font;
+  const FaceHandle face(cairo_ft_font_face_create_for_pattern(font.get()));
+  {
+    const SurfaceHandle surface(
+        cairo_pdf_surface_create_for_stream(append_to, &document, sheet.width, sheet.height));
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "travo");
+    const ContextHandle cr(cairo_create(surface.get()));
+    cairo_set_font_face(cr.get(), face.get());
+    const Grid grid = grid_for(cr.get(), sheet, std::max(fewest_places_across, widest_line));
+    draw_paper_pages(cr.get(), pages, grid);
+    cairo_identity_matrix(cr.get());
+    draw_chart_pages(cr.get(), charts, sheet);
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return PdfMade::not_made;
+    cairo_surface_finish(surface.get());
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return PdfMade::not_made;
+  }
+  return PdfMade::made;
+}
+
 }  // namespace
 
 }  // namespace travo
 
-extern "C" __attribute__((visibility("default"))) const travo::PdfModule* travo_pdf_module_1() {
-  static constexpr travo::PdfModule module{travo::font_found, travo::document_of};
+extern "C" __attribute__((visibility("default"))) const travo::PdfModule* travo_pdf_module_2() {
+  static constexpr travo::PdfModule module{travo::font_found, travo::document_of,
+                                           travo::document_with_charts};
   return &module;
 }

@@ -21,10 +21,14 @@ struct PdfModule {
   // document: no_font when no such font is found, not_made when cairo cannot make it.
   PdfMade (*document_of)(const std::vector<PaperPage>& pages, int widest_line, PaperSize size,
                          std::string& document);
+  // The same, then the charts on pages of their own after the paper's.
+  PdfMade (*document_with_charts)(const std::vector<PaperPage>& pages, int widest_line,
+                                  const std::vector<PairedBarChart>& charts, PaperSize size,
+                                  std::string& document);
 };
 
 }  // namespace travo
 
 // The module's one entry point. Its number changes with PdfModule, so that a module left from
 // another build of the program is not mistaken for this one's.
-extern "C" const travo::PdfModule* travo_pdf_module_1();
+extern "C" const travo::PdfModule* travo_pdf_module_2();

@@ -135,9 +135,6 @@ void bought_totals(ReportDevice& device, Portfolio portfolio, const Totals& tota
 struct ReportSection {
   Section section;
   std::string_view title;
-  // The letter of the lines that belong to the other section: every other line of the
-  // portfolio, whatever its letter, is listed here.
-  std::string_view other_section_letter;
   std::array<int, 3> ReportLayout::*blanks_before_none;
   void (*columns_heading)(ReportDevice& device);
   void (*report_line)(ReportDevice& device, const Transaction& t, Totals& totals);
@@ -147,7 +144,6 @@ struct ReportSection {
 constexpr ReportSection sold_section{
     .section = Section::sold,
     .title = "INVESTMENTS SOLD",
-    .other_section_letter = "B",
     .blanks_before_none = &ReportLayout::blanks_before_sold_none,
     .columns_heading = sold_heading,
     .report_line = write_sold_line,
@@ -157,7 +153,6 @@ constexpr ReportSection sold_section{
 constexpr ReportSection bought_section{
     .section = Section::bought,
     .title = "INVESTMENTS BOUGHT",
-    .other_section_letter = "S",
     .blanks_before_none = &ReportLayout::blanks_before_bought_none,
     .columns_heading = bought_heading,
     .report_line = write_bought_line,
@@ -174,7 +169,7 @@ void write_section(const ReportSection& section, const YearHeader& header,
   bool listed = false;
   for (int i = 1; i <= header.transaction_count; ++i) {
     const Transaction& t = transactions.slot(i);
-    if (!belongs_to(t, portfolio) || t.bought_sold == section.other_section_letter) continue;
+    if (!listed_in(t, portfolio, section.section)) continue;
     listed = true;
     device.before_report_line();
     section.report_line(device, t, totals);
@@ -211,6 +206,13 @@ bool belongs_to(const Transaction& transaction, Portfolio portfolio) {
     case Portfolio::rp: return investor != "R" && investor != "P";
   }
   return false;
+}
+
+bool listed_in(const Transaction& transaction, Portfolio portfolio, Section section) {
+  // The letter of the lines that belong to the other section: every other line of the
+  // portfolio, whatever its letter, is listed here.
+  const std::string_view other_section_letter = section == Section::sold ? "B" : "S";
+  return belongs_to(transaction, portfolio) && transaction.bought_sold != other_section_letter;
 }
 
 // Half a penny is added as a single, the sum is held as a single and then floored to pennies,

@@ -82,4 +82,9 @@ single rounded_gain(const std::string& gain_text);
 // names none of the three belongs to all of them.
 bool belongs_to(const Transaction& transaction, Portfolio portfolio);
 
+// Whether the report of the portfolio lists the transaction in the section: it belongs to the
+// portfolio and its letter is not the other section's ("B" for the sold, "S" for the bought),
+// so that a letter that is neither lists it in both.
+bool listed_in(const Transaction& transaction, Portfolio portfolio, Section section);
+
 }  // namespace travo

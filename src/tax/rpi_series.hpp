@@ -1,0 +1,45 @@
+#pragma once
+// The official Retail Prices Index, all items (January 1987 = 100), month by month, as the
+// user downloads it: the Office for National Statistics' time-series CSV of series CHAW, whose
+// monthly rows read "1989 JUN","115.4" among rows of years, quarters and notes, or a plain CSV
+// of 1989-06,115.4 rows.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "register/transaction_register.hpp"
+#include "tax/decimal.hpp"
+
+namespace travo {
+
+class RpiSeries {
+ public:
+  void add(int year, int month, const Decimal& figure);
+  // The figure of that month; nullopt when the series does not hold it.
+  std::optional<Decimal> figure_of(int year, int month) const;
+  std::size_t months() const { return figures_.size(); }
+
+ private:
+  std::map<int, Decimal> figures_;  // by year * 12 + month - 1
+};
+
+// Every monthly row of the text; every other row is passed over.
+RpiSeries rpi_series_of(std::string_view text);
+
+// An RPI text of a transaction that differs from the series' figure for its date's month.
+struct RpiDifference {
+  std::string figure;  // "RPI" or "original RPI"
+  std::string typed;
+  std::string date;
+  Decimal official;
+};
+
+// The transaction's RPI and original RPI against the series, each by its date's month, where
+// they differ by more than 0.05. A date that cannot be read, a month the series does not hold
+// and an RPI text that is no number are not checked.
+std::vector<RpiDifference> rpi_differences(const Transaction& transaction, const RpiSeries& series);
+
+}  // namespace travo
