@@ -8,6 +8,7 @@
 // that c:\shares finds a host folder Shares and a year file is found again whatever case its
 // year is typed in. Directories are never created; new files take the prepared name.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "base/settings.hpp"
 #include "files/disk.hpp"
 #include "files/file_identity.hpp"
+#include "files/folder_lock.hpp"
 #include "files/input_file.hpp"
 #include "files/replacement_file.hpp"
 
@@ -32,8 +34,10 @@ class HostFiles {
   // when no file can be opened, 53 for every other reason.
   std::string find_program(std::string_view pc_path) const;
 
-  // Opens an existing file. Raises 64 for a malformed name, 76 for a missing directory, 53
-  // for a missing file, and the code of any other host error.
+  // Opens an existing file, holding its folder's lock with other readers for as long as it is
+  // open (waiting for a save that holds it). Raises 64 for a malformed name, 76 for a missing
+  // directory, 53 for a missing file, 70 when a save holds the folder longer than lock_wait,
+  // and the code of any other host error.
   InputFile open_for_reading(std::string_view pc_path) const;
 
   // Starts a file that will replace the one named by pc_path, or be created under its
@@ -41,7 +45,15 @@ class HostFiles {
   // file replaced is kept beside it under its backup name (backup_name), which is found
   // without regard to case as well. Raises 64, 76, 75 for a read-only file or a directory of
   // that name, and the code of any other host error. The old file is not touched here.
+  // The folder's lock is taken alone before the old file is looked at, waiting at most
+  // lock_wait for the saves and reads that hold it (70 after that), and is held by the
+  // replacement file until it is in or given up: what it tells of the file it replaces stays
+  // true until then.
   ReplacementFile open_for_replacing(std::string_view pc_path) const;
+
+  // How long a save or a read waits for another that holds its folder.
+  void set_lock_wait(std::chrono::milliseconds longest) { lock_wait_ = longest; }
+  std::chrono::milliseconds lock_wait() const { return lock_wait_; }
 
   // The host directory that stands for a drive letter.
   std::filesystem::path drive_root(char drive) const;
@@ -53,6 +65,8 @@ class HostFiles {
   Settings settings_;
   // The disk every file is opened on; each file keeps it for as long as it is open.
   std::shared_ptr<Disk> disk_;
+  // A save holds its folder for milliseconds; one that holds it for seconds is stuck.
+  std::chrono::milliseconds lock_wait_{10'000};
 };
 
 }  // namespace travo
