@@ -1,11 +1,8 @@
 #include "commands/command_line.hpp"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -19,6 +16,8 @@
 #include "commands/export_command.hpp"
 #include "commands/report_command.hpp"
 #include "commands/year_file_on_host.hpp"
+#include "files/host_disk.hpp"
+#include "files/output_file.hpp"
 #include "printer/paper_pdf.hpp"
 #include "printer/printed_paper.hpp"
 
@@ -67,23 +66,12 @@ int write_output(const char* command, const std::string& year_file,
               << ": is the year file itself, which is never written\n";
     return wrong_command_line;
   }
-  const int fd = ::open(output->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  int error = errno;
-  bool written = fd >= 0;
-  for (std::string_view rest = bytes; written && !rest.empty();) {
-    const ssize_t count = ::write(fd, rest.data(), rest.size());
-    if (count < 0 && errno == EINTR) continue;
-    written = count > 0;
-    error = errno;
-    if (written) rest.remove_prefix(static_cast<std::size_t>(count));
-  }
-  if (fd >= 0 && ::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
+  try {
+    // Whole or not at all: a full disk leaves the file that was there as it was.
+    write_file_whole(std::make_shared<HostDisk>(), *output, bytes);
+  } catch (const Failure& failure) {
     std::cerr << "travo " << command << ": " << printable(*output)
-              << ": cannot be written: " << std::strerror(error) << '\n';
+              << ": cannot be written: " << failure.detail << '\n';
     return file_trouble;
   }
   return done;

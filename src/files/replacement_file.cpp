@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -20,8 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The host's own words go with the code, for a message off the screen (a sub-command's).
 [[noreturn]] void raise_host_error(int error_number) {
-  throw Failure{failure_code_of_errno(error_number)};
+  throw Failure{
+      failure_code_of_errno(error_number), FailureOrigin::general, {}, std::strerror(error_number)};
 }
 
 // Enough tries for every name a crowd of saves of one year could be holding at once.
