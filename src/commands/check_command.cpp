@@ -55,13 +55,14 @@ std::vector<FigureWarning> figure_warnings(const Transaction& transaction) {
 }
 
 int check_year_files(const std::vector<std::string>& paths, bool strict, std::ostream& out,
-                     std::ostream& err) {
+                     std::ostream& err, StreamsOnTerminal terminals) {
   int status = 0;
   for (const std::string& path : paths) {
-    const std::string name = printable(path);
+    const std::string name = printable(path, terminals.out);
     const YearOnHost year = read_year_on_host(path);
     if (!year.unreadable.empty()) {
-      err << "travo check: " << name << ": cannot be read: " << year.unreadable << '\n';
+      err << "travo check: " << printable(path, terminals.err)
+          << ": cannot be read: " << year.unreadable << '\n';
       status = 1;
       continue;
     }

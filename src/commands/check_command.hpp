@@ -25,8 +25,13 @@ std::vector<FigureWarning> figure_warnings(const Transaction& transaction);
 // One line per file on `out` (its year, as-at date and number of transactions, or its damage
 // with the line), then a warning line for each stored figure that differs. A file that cannot
 // be read is told on `err`. 0 when every file is sound; 1 when one is damaged or unreadable,
-// or when strict and there is any warning.
+// or when strict and there is any warning. A file's name is written as a terminal shows it
+// (printable_on_terminal) on each stream that is a terminal.
+struct StreamsOnTerminal {
+  bool out = false;
+  bool err = false;
+};
 int check_year_files(const std::vector<std::string>& paths, bool strict, std::ostream& out,
-                     std::ostream& err);
+                     std::ostream& err, StreamsOnTerminal terminals = {});
 
 }  // namespace travo

@@ -30,6 +30,9 @@ constexpr int done = 0;
 constexpr int file_trouble = 1;
 constexpr int wrong_command_line = 2;
 
+// A name in a message on standard error, which may be the user's terminal.
+std::string shown(std::string_view name) { return printable(name, ::isatty(STDERR_FILENO) == 1); }
+
 struct CheckOptions {
   std::vector<std::string> files;
   bool strict = false;
@@ -62,7 +65,7 @@ int write_output(const char* command, const std::string& year_file,
   }
   std::error_code ignored;
   if (std::filesystem::equivalent(*output, year_file, ignored)) {
-    std::cerr << "travo " << command << ": " << printable(*output)
+    std::cerr << "travo " << command << ": " << shown(*output)
               << ": is the year file itself, which is never written\n";
     return wrong_command_line;
   }
@@ -70,7 +73,7 @@ int write_output(const char* command, const std::string& year_file,
     // Whole or not at all: a full disk leaves the file that was there as it was.
     write_file_whole(std::make_shared<HostDisk>(), *output, bytes);
   } catch (const Failure& failure) {
-    std::cerr << "travo " << command << ": " << printable(*output)
+    std::cerr << "travo " << command << ": " << shown(*output)
               << ": cannot be written: " << failure.detail << '\n';
     return file_trouble;
   }
@@ -81,12 +84,12 @@ int write_output(const char* command, const std::string& year_file,
 std::optional<YearOnHost> sound_year(const char* command, const std::string& path) {
   YearOnHost year = read_year_on_host(path);
   if (!year.unreadable.empty()) {
-    std::cerr << "travo " << command << ": " << printable(path)
+    std::cerr << "travo " << command << ": " << shown(path)
               << ": cannot be read: " << year.unreadable << '\n';
     return std::nullopt;
   }
   if (year.damage) {
-    std::cerr << "travo " << command << ": " << printable(path) << ": " << damage_text(*year.damage)
+    std::cerr << "travo " << command << ": " << shown(path) << ": " << damage_text(*year.damage)
               << '\n';
     return std::nullopt;
   }
@@ -96,8 +99,10 @@ std::optional<YearOnHost> sound_year(const char* command, const std::string& pat
 int export_year(const ExportOptions& options) {
   const std::optional<YearOnHost> year = sound_year("export", options.file);
   if (!year) return file_trouble;
-  const std::string bytes = options.format == "json" ? json_of(year->header, year->transactions)
-                                                     : csv_of(year->header, year->transactions);
+  const bool to_terminal = !options.output && ::isatty(STDOUT_FILENO) == 1;
+  const std::string bytes = options.format == "json"
+                                ? json_of(year->header, year->transactions)
+                                : csv_of(year->header, year->transactions, to_terminal);
   return write_output("export", options.file, options.output, bytes);
 }
 
@@ -122,13 +127,13 @@ int report_year(const ReportOptions& options) {
       std::cerr << "travo report: no PDF can be made: "
                 << (failure.detail.empty() ? failure_text(failure) : failure.detail) << '\n';
     } else {
-      std::cerr << "travo report: " << printable(options.file)
+      std::cerr << "travo report: " << shown(options.file)
                 << ": the report cannot be worked out: " << failure_text(failure) << '\n';
     }
     return file_trouble;
   }
   if (year->header.portfolio_name_r == "R") {
-    std::cerr << "travo report: " << printable(options.file)
+    std::cerr << "travo report: " << shown(options.file)
               << ": portfolio R has no name of its own yet, so the report is the one blank line "
                  "P prints\n";
   }
@@ -208,12 +213,13 @@ int run_command(int argc, char** argv) {
   } catch (const CLI::CallForHelp& help) {
     return app.exit(help);
   } catch (const CLI::ParseError& error) {
-    std::cerr << "travo " << printable(argv[1]) << ": " << error.what() << " (see travo "
-              << printable(argv[1]) << " --help)\n";
+    std::cerr << "travo " << shown(argv[1]) << ": " << error.what() << " (see travo "
+              << shown(argv[1]) << " --help)\n";
     return wrong_command_line;
   }
   if (check->parsed()) {
-    return check_year_files(checked.files, checked.strict, std::cout, std::cerr);
+    return check_year_files(checked.files, checked.strict, std::cout, std::cerr,
+                            {::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1});
   }
   if (exporting->parsed()) return export_year(exported);
   return report_year(reported);

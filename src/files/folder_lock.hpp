@@ -17,6 +17,10 @@ namespace travo {
 
 enum class LockKind { shared, exclusive };
 
+// How long a save or a read waits for another that holds its folder: a save holds it for
+// milliseconds, so one that holds it for seconds is stuck.
+constexpr std::chrono::milliseconds folder_lock_wait{10'000};
+
 class FolderLock {
  public:
   // Holds nothing.

@@ -65,8 +65,7 @@ class HostFiles {
   Settings settings_;
   // The disk every file is opened on; each file keeps it for as long as it is open.
   std::shared_ptr<Disk> disk_;
-  // A save holds its folder for milliseconds; one that holds it for seconds is stuck.
-  std::chrono::milliseconds lock_wait_{10'000};
+  std::chrono::milliseconds lock_wait_ = folder_lock_wait;
 };
 
 }  // namespace travo
