@@ -81,6 +81,7 @@ int FaultyDisk::close(int descriptor) {
 }
 
 int FaultyDisk::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (before_rename_) before_rename_(to);
   if (refuse_at(DiskFault::Step::rename) != 0) return -1;
   return host_.rename(from, to);
 }

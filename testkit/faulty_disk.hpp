@@ -2,9 +2,11 @@
 // A disk that refuses one step of the file work with an error number, as a full disk, a
 // write-protected disk or a failing drive would. It stands in front of the host's disk and
 // passes every other call through to it; a test gives it to the HostFiles (or the session) it
-// builds in place of the host's own.
+// builds in place of the host's own. It can also hold a save inside its work, before each
+// rename, for as long as a test wants another session to find it there.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -31,6 +33,11 @@ class FaultyDisk final : public Disk {
   // Every call from now on meets this fault (nullopt: none); the bytes each file has taken
   // are counted afresh.
   void set_fault(std::optional<DiskFault> fault);
+  // Runs before every rename from now on (nothing: none), with the name the file is to take:
+  // a test's hold, which returns when the save may go on.
+  void set_before_rename(std::function<void(const std::filesystem::path& to)> hold) {
+    before_rename_ = std::move(hold);
+  }
 
   int open_existing(const std::filesystem::path& path) override;
   int create(const std::filesystem::path& path) override;
@@ -54,6 +61,7 @@ class FaultyDisk final : public Disk {
   bool fails_at(DiskFault::Step step) const { return fault_ && fault_->step == step; }
 
   std::optional<DiskFault> fault_;
+  std::function<void(const std::filesystem::path& to)> before_rename_;
   HostDisk host_;
   // The bytes each open file has taken so far.
   std::map<int, std::size_t> written_;

@@ -11,4 +11,13 @@ namespace travo {
 // those of UTF-8 included, stays as it is.
 std::string printable(std::string_view argument);
 
+// The text as a message on a terminal shows it: each C0 and C1 control, and DEL, becomes the
+// character code page 437 draws for its code (ESC as its arrow, 0x9B as the cent sign), so that
+// nothing in it is a sequence the terminal would obey. A C1 control counts as one both as a
+// byte of its own and in UTF-8's form (C2 9B); every other byte stays as it is.
+std::string printable_on_terminal(std::string_view argument);
+
+// printable_on_terminal for a message on a terminal, printable for one to a file or a pipe.
+std::string printable(std::string_view argument, bool on_terminal);
+
 }  // namespace travo

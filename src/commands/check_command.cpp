@@ -72,13 +72,14 @@ std::vector<FigureWarning> figure_warnings(const Transaction& transaction) {
 std::string transaction_name(const Transaction& transaction) { return name_of(transaction); }
 
 int check_year_files(const std::vector<std::string>& paths, bool strict, std::ostream& out,
-                     std::ostream& err, const RpiSeries* series) {
+                     std::ostream& err, StreamsOnTerminal terminals, const RpiSeries* series) {
   int status = 0;
   for (const std::string& path : paths) {
-    const std::string name = printable(path);
+    const std::string name = printable(path, terminals.out);
     const YearOnHost year = read_year_on_host(path);
     if (!year.unreadable.empty()) {
-      err << "travo check: " << name << ": cannot be read: " << year.unreadable << '\n';
+      err << "travo check: " << printable(path, terminals.err)
+          << ": cannot be read: " << year.unreadable << '\n';
       status = 1;
       continue;
     }

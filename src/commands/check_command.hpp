@@ -30,8 +30,14 @@ std::string transaction_name(const Transaction& transaction);
 // with the line), then a warning line for each stored figure that differs and, given a
 // series, for each RPI text more than 0.05 from the series' figure for its date's month. A
 // file that cannot be read is told on `err`. 0 when every file is sound; 1 when one is damaged
-// or unreadable, or when strict and there is any warning.
+// or unreadable, or when strict and there is any warning. A file's name is written as a
+// terminal shows it (printable_on_terminal) on each stream that is a terminal.
+struct StreamsOnTerminal {
+  bool out = false;
+  bool err = false;
+};
 int check_year_files(const std::vector<std::string>& paths, bool strict, std::ostream& out,
-                     std::ostream& err, const RpiSeries* series = nullptr);
+                     std::ostream& err, StreamsOnTerminal terminals = {},
+                     const RpiSeries* series = nullptr);
 
 }  // namespace travo

@@ -1,14 +1,13 @@
 #include "commands/command_line.hpp"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +21,8 @@
 #include "commands/summary_command.hpp"
 #include "commands/summary_pdf.hpp"
 #include "commands/year_file_on_host.hpp"
+#include "files/host_disk.hpp"
+#include "files/output_file.hpp"
 #include "printer/paper_pdf.hpp"
 #include "printer/printed_paper.hpp"
 
@@ -33,6 +34,24 @@ constexpr int done = 0;
 // A year file damaged or unreadable, or an output that cannot be written.
 constexpr int file_trouble = 1;
 constexpr int wrong_command_line = 2;
+
+// A name in a message on standard error, which may be the user's terminal.
+std::string shown(std::string_view name) { return printable(name, ::isatty(STDERR_FILENO) == 1); }
+
+// Lines for a terminal: every control within a line drawn as code page 437 draws it, the line
+// ends (LF, CR LF) kept, so that no text of a year file is a sequence the terminal obeys.
+std::string drawn_for_terminal(std::string_view lines) {
+  std::string drawn;
+  while (!lines.empty()) {
+    std::size_t end = lines.find('\n');
+    end = end == std::string_view::npos ? lines.size() : end;
+    const std::size_t content = end > 0 && lines[end - 1] == '\r' ? end - 1 : end;
+    drawn += printable_on_terminal(lines.substr(0, content));
+    drawn += lines.substr(content, end + 1 - content);
+    lines.remove_prefix(std::min(end + 1, lines.size()));
+  }
+  return drawn;
+}
 
 struct CheckOptions {
   std::vector<std::string> files;
@@ -67,27 +86,16 @@ int write_output(const char* command, const std::string& year_file,
   }
   std::error_code ignored;
   if (std::filesystem::equivalent(*output, year_file, ignored)) {
-    std::cerr << "travo " << command << ": " << printable(*output)
+    std::cerr << "travo " << command << ": " << shown(*output)
               << ": is the year file itself, which is never written\n";
     return wrong_command_line;
   }
-  const int fd = ::open(output->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  int error = errno;
-  bool written = fd >= 0;
-  for (std::string_view rest = bytes; written && !rest.empty();) {
-    const ssize_t count = ::write(fd, rest.data(), rest.size());
-    if (count < 0 && errno == EINTR) continue;
-    written = count > 0;
-    error = errno;
-    if (written) rest.remove_prefix(static_cast<std::size_t>(count));
-  }
-  if (fd >= 0 && ::close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    std::cerr << "travo " << command << ": " << printable(*output)
-              << ": cannot be written: " << std::strerror(error) << '\n';
+  try {
+    // Whole or not at all: a full disk leaves the file that was there as it was.
+    write_file_whole(std::make_shared<HostDisk>(), *output, bytes);
+  } catch (const Failure& failure) {
+    std::cerr << "travo " << command << ": " << shown(*output)
+              << ": cannot be written: " << failure.detail << '\n';
     return file_trouble;
   }
   return done;
@@ -97,12 +105,12 @@ int write_output(const char* command, const std::string& year_file,
 std::optional<YearOnHost> sound_year(const char* command, const std::string& path) {
   YearOnHost year = read_year_on_host(path);
   if (!year.unreadable.empty()) {
-    std::cerr << "travo " << command << ": " << printable(path)
+    std::cerr << "travo " << command << ": " << shown(path)
               << ": cannot be read: " << year.unreadable << '\n';
     return std::nullopt;
   }
   if (year.damage) {
-    std::cerr << "travo " << command << ": " << printable(path) << ": " << damage_text(*year.damage)
+    std::cerr << "travo " << command << ": " << shown(path) << ": " << damage_text(*year.damage)
               << '\n';
     return std::nullopt;
   }
@@ -112,8 +120,10 @@ std::optional<YearOnHost> sound_year(const char* command, const std::string& pat
 int export_year(const ExportOptions& options) {
   const std::optional<YearOnHost> year = sound_year("export", options.file);
   if (!year) return file_trouble;
-  const std::string bytes = options.format == "json" ? json_of(year->header, year->transactions)
-                                                     : csv_of(year->header, year->transactions);
+  const bool to_terminal = !options.output && ::isatty(STDOUT_FILENO) == 1;
+  const std::string bytes = options.format == "json"
+                                ? json_of(year->header, year->transactions)
+                                : csv_of(year->header, year->transactions, to_terminal);
   return write_output("export", options.file, options.output, bytes);
 }
 
@@ -147,13 +157,13 @@ int report_year(const ReportOptions& options) {
       // The printer says why it has no font (no PDF module, or no such font) off the screen.
       tell_no_pdf("report", failure);
     } else {
-      std::cerr << "travo report: " << printable(options.file)
+      std::cerr << "travo report: " << shown(options.file)
                 << ": the report cannot be worked out: " << failure_text(failure) << '\n';
     }
     return file_trouble;
   }
   if (year->header.portfolio_name_r == "R") {
-    std::cerr << "travo report: " << printable(options.file)
+    std::cerr << "travo report: " << shown(options.file)
               << ": portfolio R has no name of its own yet, so the report is the one blank line "
                  "P prints\n";
   }
@@ -166,11 +176,12 @@ int check_years(const CheckOptions& options) {
     std::string why;
     series = read_rpi_series_on_host(*options.rpi, why);
     if (!series) {
-      std::cerr << "travo check: " << printable(*options.rpi) << ": " << why << '\n';
+      std::cerr << "travo check: " << shown(*options.rpi) << ": " << why << '\n';
       return file_trouble;
     }
   }
   return check_year_files(options.files, options.strict, std::cout, std::cerr,
+                          {::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1},
                           series ? &*series : nullptr);
 }
 
@@ -182,7 +193,11 @@ struct SummaryCommand {
 int summarise_years(const SummaryCommand& command) {
   const bool pdf = command.options.format == "pdf";
   if (pdf && refused_pdf_to_terminal("summary", command.output)) return wrong_command_line;
-  SummaryMade made = make_summary(command.options, std::cerr);
+  // Its messages name files and transactions, whose texts a terminal must not obey.
+  std::ostringstream messages;
+  SummaryMade made = make_summary(command.options, messages);
+  const bool messages_on_terminal = ::isatty(STDERR_FILENO) == 1;
+  std::cerr << (messages_on_terminal ? drawn_for_terminal(messages.str()) : messages.str());
   if (!made.series_read) return file_trouble;
   if (pdf) {
     try {
@@ -192,6 +207,9 @@ int summarise_years(const SummaryCommand& command) {
       tell_no_pdf("summary", failure);
       return file_trouble;
     }
+  }
+  if (!pdf && !command.output && ::isatty(STDOUT_FILENO) == 1) {
+    made.bytes = drawn_for_terminal(made.bytes);
   }
   const int written =
       write_output("summary", year_file_named_by(command.output, command.options.paths),
@@ -304,8 +322,8 @@ int run_command(int argc, char** argv) {
   } catch (const CLI::CallForHelp& help) {
     return app.exit(help);
   } catch (const CLI::ParseError& error) {
-    std::cerr << "travo " << printable(argv[1]) << ": " << error.what() << " (see travo "
-              << printable(argv[1]) << " --help)\n";
+    std::cerr << "travo " << shown(argv[1]) << ": " << error.what() << " (see travo "
+              << shown(argv[1]) << " --help)\n";
     return wrong_command_line;
   }
   if (check->parsed()) return check_years(checked);

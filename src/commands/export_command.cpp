@@ -12,12 +12,14 @@ namespace {
 
 // A text for another program: the control bytes (a tab, a line break inside a quoted text)
 // are the control characters they are, every other byte the character of code page 437 it
-// stands for, so each character is one byte and back.
-std::string exported_text(std::string_view text) {
+// stands for, so each character is one byte and back. For a terminal the control bytes are
+// drawn as the screen draws them too: a firm's text must not retitle or clear the user's
+// terminal.
+std::string exported_text(std::string_view text, bool for_terminal = false) {
   std::string utf8;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
+    if ((byte < 0x20 || byte == 0x7F) && !for_terminal) {
       utf8 += c;
     } else {
       utf8 += utf8_of_cp437(byte);
@@ -71,8 +73,8 @@ std::pair<std::string, std::string> portfolio_of(const YearHeader& header,
   return {};
 }
 
-std::string csv_field(std::string_view text) {
-  std::string utf8 = exported_text(text);
+std::string csv_field(std::string_view text, bool for_terminal) {
+  std::string utf8 = exported_text(text, for_terminal);
   if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
   std::string quoted = "\"";
   for (const char c : utf8) {
@@ -94,7 +96,8 @@ void csv_row(std::string& csv, const std::vector<std::string>& fields) {
 
 }  // namespace
 
-std::string csv_of(const YearHeader& header, const TransactionRegister& transactions) {
+std::string csv_of(const YearHeader& header, const TransactionRegister& transactions,
+                   bool for_terminal) {
   std::string csv;
   std::vector<std::string> names = {"year", "as_at_date", "portfolio", "portfolio_name"};
   for (const NamedText& named : named_texts) names.emplace_back(named.name);
@@ -102,12 +105,13 @@ std::string csv_of(const YearHeader& header, const TransactionRegister& transact
   for (int j = 1; j <= header.transaction_count; ++j) {
     const Transaction& transaction = transactions.slot(j);
     const auto [letter, name] = portfolio_of(header, transaction);
-    std::vector<std::string> row = {csv_field(header.financial_year), csv_field(header.as_at_date),
-                                    csv_field(letter), csv_field(name)};
+    std::vector<std::string> row = {csv_field(header.financial_year, for_terminal),
+                                    csv_field(header.as_at_date, for_terminal),
+                                    csv_field(letter, for_terminal), csv_field(name, for_terminal)};
     for (const NamedText& named : named_texts) {
       std::string_view text = transaction.*named.text;
       if (named.with_sign_place && text.starts_with(' ')) text.remove_prefix(1);
-      row.push_back(csv_field(text));
+      row.push_back(csv_field(text, for_terminal));
     }
     csv_row(csv, row);
   }

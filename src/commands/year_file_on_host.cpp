@@ -5,12 +5,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <variant>
 
 #include "base/code_page_437.hpp"
 #include "base/failure.hpp"
+#include "files/folder_lock.hpp"
 #include "files/host_disk.hpp"
 #include "files/host_files.hpp"
 #include "files/input_file.hpp"
@@ -19,6 +21,15 @@ namespace travo {
 
 YearOnHost read_year_on_host(const std::string& path) {
   YearOnHost year;
+  // Read with other readers, never between a save's two renames.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  FolderLock lock;
+  try {
+    lock = FolderLock::take(folder.empty() ? "." : folder, LockKind::shared, folder_lock_wait);
+  } catch (const Failure& failure) {
+    year.unreadable = failure.detail;
+    return year;
+  }
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     year.unreadable = std::strerror(errno);

@@ -15,6 +15,14 @@ void FilesSeen::remember(const std::filesystem::path& file, const FileIdentity& 
   seen_[file] = seen;
 }
 
+void FilesSeen::forget(const std::filesystem::path& file) { seen_.erase(file); }
+
+std::optional<FileIdentity> FilesSeen::seen(const std::filesystem::path& file) const {
+  const auto seen = seen_.find(file);
+  if (seen == seen_.end()) return std::nullopt;
+  return seen->second;
+}
+
 bool FilesSeen::changed_since_seen(const std::filesystem::path& file,
                                    const std::optional<FileIdentity>& now) const {
   const auto seen = seen_.find(file);

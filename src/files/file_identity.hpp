@@ -30,6 +30,10 @@ FileIdentity identity_of(const struct stat& status);
 class FilesSeen {
  public:
   void remember(const std::filesystem::path& file, const FileIdentity& seen);
+  // The session no longer knows the file as its own: a load refused it.
+  void forget(const std::filesystem::path& file);
+  // What the session saw of the file last; nothing for one it never loaded or saved.
+  std::optional<FileIdentity> seen(const std::filesystem::path& file) const;
   // Whether the file is one the session has seen and is no longer what it saw. A file never
   // seen, or one gone since (nothing there can be lost), has not changed.
   bool changed_since_seen(const std::filesystem::path& file,

@@ -161,6 +161,7 @@ std::string HostFiles::find_program(std::string_view pc_path) const {
 InputFile HostFiles::open_for_reading(std::string_view pc_path) const {
   std::string name;
   const fs::path directory = host_directory(pc_path, name);
+  FolderLock lock = FolderLock::take(directory, LockKind::shared, lock_wait_);
   const auto entry = find_entry(
       directory, {host_name_of(eight_three_name(name)), host_name_of(name)}, EntryKind::any);
   if (!entry) throw Failure{FailureCode::file_not_found};
@@ -171,7 +172,7 @@ InputFile HostFiles::open_for_reading(std::string_view pc_path) const {
     if (errno == ENOENT) throw Failure{FailureCode::file_not_found};
     raise_host_error(errno);
   }
-  return {fd, directory / entry->name, disk_};
+  return {fd, directory / entry->name, disk_, std::move(lock)};
 }
 
 ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {
@@ -179,6 +180,7 @@ ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {
   const fs::path directory = host_directory(pc_path, name);
   const std::string pc_name = eight_three_name(name);
   const std::string prepared = host_name_of(pc_name);
+  FolderLock lock = FolderLock::take(directory, LockKind::exclusive, lock_wait_);
   // The folder is listed once for the year, its backup and the temporary files left behind,
   // unless the year is a link into another folder.
   std::vector<std::string> entries = entry_names(directory);
@@ -215,7 +217,7 @@ ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {
                                   old_backup->status.st_dev == place.old->st_dev &&
                                   old_backup->status.st_ino == place.old->st_ino;
   place.folder_entries = std::move(entries);
-  return ReplacementFile::start(disk_, std::move(place));
+  return ReplacementFile::start(disk_, std::move(place), std::move(lock));
 }
 
 }  // namespace travo

@@ -8,6 +8,7 @@
 // that c:\shares finds a host folder Shares and a year file is found again whatever case its
 // year is typed in. Directories are never created; new files take the prepared name.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "base/settings.hpp"
 #include "files/disk.hpp"
 #include "files/file_identity.hpp"
+#include "files/folder_lock.hpp"
 #include "files/input_file.hpp"
 #include "files/replacement_file.hpp"
 
@@ -33,8 +35,11 @@ class HostFiles {
   // file_not_found for every other reason.
   std::string find_program(std::string_view pc_path) const;
 
-  // Opens an existing file. Raises bad_file_name for a malformed name, path_not_found for a
-  // missing directory, file_not_found for a missing file, and the code of any other host error.
+  // Opens an existing file, holding its folder's lock with other readers for as long as it is
+  // open (waiting for a save that holds it). Raises bad_file_name for a malformed name,
+  // path_not_found for a missing directory, file_not_found for a missing file,
+  // permission_denied when a save holds the folder longer than lock_wait, and the code of any
+  // other host error.
   InputFile open_for_reading(std::string_view pc_path) const;
 
   // Starts a file that will replace the one named by pc_path, or be created under its
@@ -42,8 +47,15 @@ class HostFiles {
   // file replaced is kept beside it under its backup name (backup_name), which is found
   // without regard to case as well. Raises bad_file_name, path_not_found,
   // path_file_access_error for a read-only file or a directory of that name, and the code of
-  // any other host error. The old file is not touched here.
+  // any other host error. The old file is not touched here. The folder's lock is taken alone
+  // before the old file is looked at, waiting at most lock_wait for the saves and reads that
+  // hold it (permission_denied after that), and is held by the replacement file until it is in
+  // or given up: what it tells of the file it replaces stays true until then.
   ReplacementFile open_for_replacing(std::string_view pc_path) const;
+
+  // How long a save or a read waits for another that holds its folder.
+  void set_lock_wait(std::chrono::milliseconds longest) { lock_wait_ = longest; }
+  std::chrono::milliseconds lock_wait() const { return lock_wait_; }
 
   // The host directory that stands for a drive letter.
   std::filesystem::path drive_root(char drive) const;
@@ -55,6 +67,7 @@ class HostFiles {
   Settings settings_;
   // The disk every file is opened on; each file keeps it for as long as it is open.
   std::shared_ptr<Disk> disk_;
+  std::chrono::milliseconds lock_wait_ = folder_lock_wait;
 };
 
 }  // namespace travo

@@ -16,7 +16,10 @@ namespace {
 }  // namespace
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(other.fd_), path_(std::move(other.path_)), disk_(std::move(other.disk_)) {
+    : fd_(other.fd_),
+      path_(std::move(other.path_)),
+      disk_(std::move(other.disk_)),
+      lock_(std::move(other.lock_)) {
   other.fd_ = -1;
 }
 

@@ -9,13 +9,16 @@
 
 #include "files/disk.hpp"
 #include "files/file_identity.hpp"
+#include "files/folder_lock.hpp"
 
 namespace travo {
 
 class InputFile {
  public:
-  InputFile(int descriptor, std::filesystem::path path, std::shared_ptr<Disk> disk)
-      : fd_(descriptor), path_(std::move(path)), disk_(std::move(disk)) {}
+  // The lock, when one is given, is held for as long as the file is open.
+  InputFile(int descriptor, std::filesystem::path path, std::shared_ptr<Disk> disk,
+            FolderLock lock = {})
+      : fd_(descriptor), path_(std::move(path)), disk_(std::move(disk)), lock_(std::move(lock)) {}
   InputFile(InputFile&& other) noexcept;
   InputFile& operator=(InputFile&&) = delete;
   ~InputFile();
@@ -34,6 +37,8 @@ class InputFile {
   int fd_ = -1;
   std::filesystem::path path_;
   std::shared_ptr<Disk> disk_;
+  // No save replaces the year while it is read.
+  FolderLock lock_;
 };
 
 }  // namespace travo

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -20,8 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The host's own words go with the code, for a message off the screen (a sub-command's).
 [[noreturn]] void raise_host_error(int error_number) {
-  throw Failure{failure_code_of_errno(error_number)};
+  throw Failure{
+      failure_code_of_errno(error_number), FailureOrigin::general, {}, std::strerror(error_number)};
 }
 
 // Enough tries for every name a crowd of saves of one year could be holding at once.
@@ -131,7 +134,8 @@ void take_owner_and_mode(Disk& disk, int descriptor, const struct stat& old) {
 
 }  // namespace
 
-ReplacementFile ReplacementFile::start(std::shared_ptr<Disk> disk, ReplacementPlace place) {
+ReplacementFile ReplacementFile::start(std::shared_ptr<Disk> disk, ReplacementPlace place,
+                                       FolderLock lock) {
   const fs::path directory = place.target.parent_path();
   remove_stale_temporaries(*disk, directory, place.folder_entries,
                            {place.target.filename().string(), place.backup.filename().string()});
@@ -149,16 +153,18 @@ ReplacementFile ReplacementFile::start(std::shared_ptr<Disk> disk, ReplacementPl
     }
   }
   if (place.old) take_owner_and_mode(*disk, fd, *place.old);
-  return {fd, unnamed, std::move(temporary), std::move(place), std::move(disk)};
+  return {fd, unnamed, std::move(temporary), std::move(place), std::move(disk), std::move(lock)};
 }
 
 ReplacementFile::ReplacementFile(int descriptor, bool unnamed, fs::path temporary,
-                                 ReplacementPlace place, std::shared_ptr<Disk> disk)
+                                 ReplacementPlace place, std::shared_ptr<Disk> disk,
+                                 FolderLock lock)
     : fd_(descriptor),
       unnamed_(unnamed),
       temporary_(std::move(temporary)),
       place_(std::move(place)),
-      disk_(std::move(disk)) {}
+      disk_(std::move(disk)),
+      lock_(std::move(lock)) {}
 
 ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
@@ -168,7 +174,8 @@ ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
       place_(std::move(other.place_)),
       disk_(std::move(other.disk_)),
       written_(other.written_),
-      committed_(std::exchange(other.committed_, true)) {}
+      committed_(std::exchange(other.committed_, true)),
+      lock_(std::move(other.lock_)) {}
 
 ReplacementFile::~ReplacementFile() {
   if (fd_ >= 0) disk_->close(fd_);
@@ -218,6 +225,8 @@ void ReplacementFile::commit() {
   committed_ = true;
   // The renames themselves reach the disk with the directory.
   disk_->flush_directory(place_.target.parent_path());
+  // Only now may another save look at the year: it finds this one in.
+  lock_ = FolderLock{};
 }
 
 void ReplacementFile::keep_backup() {

@@ -26,6 +26,7 @@
 
 #include "files/disk.hpp"
 #include "files/file_identity.hpp"
+#include "files/folder_lock.hpp"
 
 namespace travo {
 
@@ -53,8 +54,10 @@ class ReplacementFile {
  public:
   // Starts the temporary file beside the target, with the mode, owner and group of the old
   // file when there is one (owner and group as far as the host lets the program set them).
-  // Raises the failure code of a host error.
-  static ReplacementFile start(std::shared_ptr<Disk> disk, ReplacementPlace place);
+  // Raises the failure code of a host error. The lock, held from before the place was looked
+  // up, is held until the file is in and its folder on the disk, or the file is given up.
+  static ReplacementFile start(std::shared_ptr<Disk> disk, ReplacementPlace place,
+                               FolderLock lock = {});
 
   ReplacementFile(ReplacementFile&& other) noexcept;
   ReplacementFile& operator=(ReplacementFile&&) = delete;
@@ -73,7 +76,7 @@ class ReplacementFile {
 
  private:
   ReplacementFile(int descriptor, bool unnamed, std::filesystem::path temporary,
-                  ReplacementPlace place, std::shared_ptr<Disk> disk);
+                  ReplacementPlace place, std::shared_ptr<Disk> disk, FolderLock lock);
 
   // Gives the old file the backup's name, through a temporary name of its own.
   void keep_backup();
@@ -89,6 +92,8 @@ class ReplacementFile {
   std::shared_ptr<Disk> disk_;
   FileIdentity written_;
   bool committed_ = false;
+  // Let go only once the destructor has removed what a failed save left.
+  FolderLock lock_;
 };
 
 }  // namespace travo

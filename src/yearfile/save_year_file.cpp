@@ -1,6 +1,8 @@
 #include "yearfile/save_year_file.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "base/failure.hpp"
 #include "base/upper_case.hpp"
@@ -34,13 +36,46 @@ void prepare_for_writing(TransactionRegister& transactions, YearHeader& header) 
   }
 }
 
-// Another session (or another program) has saved this year since this one loaded or saved it:
-// replacing it now would undo that work without a word. Only Y replaces it (its backup keeps
-// it all the same); any other answer refuses the save, and the register can be saved elsewhere.
-void ask_to_replace_changed_file(Console& console) {
-  console.put_line("YEAR FILE HAS BEEN CHANGED SINCE IT WAS LOADED");
+// What stands where the save would go and that the user has not seen: a year file another
+// session (or another program) has saved since this one loaded or saved it, whose work the save
+// would undo without a word; or one this session has neither loaded nor saved (never loaded, or
+// refused as damaged), which the save would replace without the user ever having seen it. The
+// question tells which; nothing for a new file or the one the session last knew.
+const char* unseen_year_file(const FilesSeen& seen, const ReplacementFile& file) {
+  const std::optional<FileIdentity> standing = file.replaced();
+  if (!standing) return nullptr;
+  const std::optional<FileIdentity> known = seen.seen(file.file());
+  if (!known) return "THERE IS ALREADY A YEAR FILE OF THAT NAME";
+  if (*known != *standing) return "YEAR FILE HAS BEEN CHANGED SINCE IT WAS LOADED";
+  return nullptr;
+}
+
+// Only Y replaces it (its backup keeps it all the same); any other answer refuses the save, and
+// the register can be saved elsewhere.
+void ask_to_replace(Console& console, const char* why) {
+  console.put_line(why);
   const std::string answer = upper_case(console.ask_text("REPLACE IT ? (Y/N) ", QuestionMark::no));
   if (answer != "Y") throw Failure{FailureCode::file_already_exists};
+}
+
+// The replacement of the year file, holding its folder, once the user has agreed to replace
+// what stands there. The folder is let go while the question waits for its answer, so that the
+// user's thinking holds no other session's save; the file is then looked at again, and a file
+// changed once more while the question was asked is asked about once more.
+ReplacementFile open_agreed_replacement(Session& session, const std::string& pc_path) {
+  std::optional<FileIdentity> agreed;
+  for (;;) {
+    const char* why = nullptr;
+    std::optional<FileIdentity> standing;
+    {
+      ReplacementFile file = session.files.open_for_replacing(pc_path);
+      why = unseen_year_file(session.year_files_seen, file);
+      standing = file.replaced();
+      if (why == nullptr || (agreed && agreed == standing)) return file;
+    }
+    ask_to_replace(session.console, why);
+    agreed = standing;
+  }
 }
 
 }  // namespace
@@ -55,10 +90,7 @@ void save_year_file(Session& session) {
   prepare_for_writing(session.transactions, header);
   const std::string name = year_file_name(header.financial_year);
   try {
-    ReplacementFile file = session.files.open_for_replacing(year_file_path(session.data_dir, name));
-    if (session.year_files_seen.changed_since_seen(file.file(), file.replaced())) {
-      ask_to_replace_changed_file(console);
-    }
+    ReplacementFile file = open_agreed_replacement(session, year_file_path(session.data_dir, name));
     console.put_text(name);
     console.put_line(" BEING SAVED");
     file.write(year_file_bytes(session.transactions, header));

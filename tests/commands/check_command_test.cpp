@@ -95,10 +95,11 @@ TEST(FigureWarnings, EveryStoredFigureThatTheTextsDoNotGive) {
 
 class CheckCommand : public testing::Test {
  protected:
-  int check(const std::vector<std::string>& paths, bool strict = false) {
+  int check(const std::vector<std::string>& paths, bool strict = false,
+            StreamsOnTerminal terminals = {}) {
     out.str("");
     err.str("");
-    return check_year_files(paths, strict, out, err);
+    return check_year_files(paths, strict, out, err, terminals);
   }
   std::string file(const std::string& name, const std::string& bytes) {
     write_bytes(dir.path() / name, bytes);
@@ -157,6 +158,25 @@ TEST_F(CheckCommand, AChangedGainIsAWarningThatOnlyStrictMakesStatus1) {
   EXPECT_EQ(check({path}, true), 1);
   EXPECT_EQ(out.str(), expected);
   EXPECT_EQ(check({TRAVO_FIXTURES "/journey/1989BS"}, true), 0);
+}
+
+// A file's name with controls in it, C1 both alone and as UTF-8: to a terminal each is drawn as
+// code page 437 draws its code; to a file or a pipe C0 is '?' and the rest as it is.
+TEST_F(CheckCommand, AFileNamesControlsAreDrawnOnATerminal) {
+  const std::string sound =
+      file("\x1b]0;x\x07\x9b\xc2\x9b", "\"R\",\"P\",\"RP\",0,\"\",\"1990\"\r\n");
+  const std::string folder = dir.path().string() + "/";
+  EXPECT_EQ(check({sound}, false, {true, false}), 0);
+  EXPECT_EQ(out.str(), folder + "←]0;x•¢¢: year 1990, as at , 0 transactions\n");
+  EXPECT_EQ(check({sound}, false, {false, true}), 0);
+  EXPECT_EQ(out.str(), folder + "?]0;x?\x9b\xc2\x9b: year 1990, as at , 0 transactions\n");
+  const std::string missing = folder + "\x1b[2J";
+  EXPECT_EQ(check({missing}, false, {false, true}), 1);
+  EXPECT_EQ(err.str(),
+            "travo check: " + folder + "←[2J: cannot be read: No such file or directory\n");
+  EXPECT_EQ(check({missing}, false, {true, false}), 1);
+  EXPECT_EQ(err.str(),
+            "travo check: " + folder + "?[2J: cannot be read: No such file or directory\n");
 }
 
 }  // namespace

@@ -4,11 +4,20 @@
 #include "commands/export_command.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "base/code_page_437.hpp"
+#include "commands/command_line.hpp"
+#include "testkit/names.hpp"
+#include "testkit/pseudo_terminal.hpp"
+#include "testkit/sandbox.hpp"
 
 namespace travo {
 namespace {
@@ -123,6 +132,96 @@ TEST(ExportJson, EveryByteIsOneCharacterAndComesBackAsItWas) {
     at += length;
   }
   EXPECT_EQ(back, all_bytes.firm);
+}
+
+// A crafted firm that would retitle the terminal, and a date that would clear it.
+const Transaction crafted{"1",           "\x1b]0;owned\x07",
+                          "\x1b[2J\x9b", "10",
+                          "100",         "100",
+                          "1 JAN 1985",  " 0",
+                          "B",           "R",
+                          "1",           " 100",
+                          "1",           " 1",
+                          " 1"};
+
+bool holds_a_control_inside_a_row(const std::string& csv) {
+  for (std::size_t at = 0; at < csv.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(csv[at]);
+    const bool row_end =
+        csv.compare(at, 2, "\r\n") == 0 || (byte == '\n' && at > 0 && csv[at - 1] == '\r');
+    if ((byte < 0x20 || byte == 0x7F) && !row_end) return true;
+  }
+  return false;
+}
+
+TEST(ExportCsv, ForATerminalEveryControlInATextIsDrawnAndOnlyTheRowEndsStay) {
+  const TransactionRegister held = register_of({crafted, from_elsewhere});
+  const std::string for_terminal = csv_of(header_of(2), held, true);
+  EXPECT_FALSE(holds_a_control_inside_a_row(for_terminal));
+  EXPECT_NE(for_terminal.find(",←]0;owned•,←[2J¢,"), std::string::npos) << for_terminal;
+  // Its line break drawn, the date needs no quotes.
+  EXPECT_NE(for_terminal.find(",1 FEB♪◙1990,"), std::string::npos) << for_terminal;
+  EXPECT_EQ(std::count(for_terminal.begin(), for_terminal.end(), '\n'), 3);
+  // For a file or a pipe the bytes are the texts' own.
+  const std::string for_file = csv_of(header_of(2), held);
+  EXPECT_NE(for_file.find(",\x1b]0;owned\x07,\x1b[2J¢,"), std::string::npos) << for_file;
+  EXPECT_EQ(csv_of(header_of(2), held, false), for_file);
+}
+
+// travo export FILE as the user runs it: to a pseudo-terminal no escape from the year's texts
+// arrives; to a pipe the CSV is the texts' bytes, escape and all.
+class ExportTo : public testing::Test {
+ protected:
+  ExportTo() {
+    std::string bytes = "\"R\",\"P\",\"RP\",1,\"\",\"1989\"\r\n";
+    bytes += "\"1\",\"1\",\"\x1b]0;owned\x07\",\"\x1b[2J\",\"10\",\"100\",\"100\",\"\",\" 0\"\r\n";
+    bytes += "\"B\",\"R\",\"1\",\" 100\",\"1\",\" 1\"\r\n";
+    write_bytes(dir.path() / "1989BS", bytes);
+  }
+  int run_export() {
+    std::string program = "travo", command = "export", file = (dir.path() / "1989BS").string();
+    std::vector<char*> argv = {program.data(), command.data(), file.data(), nullptr};
+    return run_command(3, argv.data());
+  }
+  testkit::TempDir dir;
+};
+
+TEST_F(ExportTo, APseudoTerminalGetsNoEscapeFromAText) {
+  testkit::PseudoTerminal terminal(25, 80);
+  testkit::TerminalChild child(terminal, [this] { return run_export(); });
+  terminal.close_program_side();
+  std::string shown;
+  const int status =
+      child.wait_status(std::chrono::seconds(10), [&] { terminal.read_waiting(&shown); });
+  terminal.read_waiting(&shown);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(shown.find("←]0;owned•,←[2J"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\x07'), std::string::npos) << shown;
+}
+
+TEST_F(ExportTo, APipeGetsTheTextsBytesAsTheyAre) {
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(pipe_ends[1], STDOUT_FILENO);
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+    _exit(run_export());
+  }
+  close(pipe_ends[1]);
+  std::string csv;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+    csv.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipe_ends[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(csv.find(",\x1b]0;owned\x07,\x1b[2J,"), std::string::npos) << csv;
 }
 
 }  // namespace

@@ -333,6 +333,30 @@ sed 's/\xc2\xa0/ /g' "$work/cp437.txt" > "$work/cp437-blanks.txt"
 pdf_matches_text "$work/cp437.pdf" "$work/cp437-blanks.txt" || fail "the PDF of code page 437"
 pass "report --format pdf: pdftotext -layout gives the text form, page by page, A4 or Letter, all of code page 437"
 
+# A file system that is full before the output is whole: a limit on the size of the files the
+# program may write (ulimit -f, with SIGXFSZ ignored so that the write is refused instead), well
+# below the output's size. The output that was there is left byte for byte, with nothing beside
+# it, and the command says why and ends with status 1.
+full_disk="$work/full-disk"
+mkdir -p "$full_disk"
+for made_by in "export --format json" "export --format csv" "report" "report --format pdf"; do
+  old="$full_disk/old-output"
+  head -c 37873 /dev/urandom > "$old"
+  cp "$old" "$work/old-output-copy"
+  # shellcheck disable=SC2086
+  (trap '' XFSZ; ulimit -f 4; exec "$travo" $made_by --output "$old" "$work/NINETY") \
+    > /dev/null 2> "$work/err" < /dev/null
+  status=$?
+  [ "$status" = 1 ] || fail "$made_by on a full disk: status $status ($(cat "$work/err"))"
+  grep -q "cannot be written: File too large" "$work/err" ||
+    fail "$made_by on a full disk told [$(cat "$work/err")]"
+  cmp -s "$old" "$work/old-output-copy" || fail "$made_by on a full disk changed the old output"
+  [ "$(ls -A "$full_disk")" = "old-output" ] || fail "$made_by left $(ls -A "$full_disk")"
+  "$travo" $made_by --output "$old" "$work/NINETY" 2> /dev/null || fail "$made_by with room"
+  ! cmp -s "$old" "$work/old-output-copy" || fail "$made_by with room did not write its output"
+done
+pass "export --output and report --output on a full disk leave the old file whole and nothing beside it"
+
 pdftoppm -png -r 60 -f 1 -l 1 "$work/two-sold.pdf" "$work/page"
 [ -s "$work/page-1.png" ] || fail "pdftoppm made no picture of the page"
 pass "pdftoppm draws the PDF's page"

@@ -2,8 +2,9 @@
 # from a pipe, is held by strace at the first rename of a save over a year (the backup's) and
 # killed there with SIGKILL: the year file is whole and the two temporary files of that save
 # are in the folder. One more save removes them, keeps the year it replaced as the backup, and
-# leaves nothing else. Then saves killed at random moments, and one more save: the year file
-# loads and nothing else is left. Skipped when strace may not trace here, and when strace is not
+# leaves nothing else, at once: the killed save's hold on the folder went with it. Then saves
+# killed at random moments, and one more save: the year file loads and nothing else is left.
+# Each run saves over a year it has not loaded, so each is asked first, and answers Y. Skipped when strace may not trace here, and when strace is not
 # installed (a failure under CI).
 # Usage: bash save_killed_test.sh <travo> <fixtures>
 
@@ -46,7 +47,7 @@ strace -f -qq -o /dev/null -e trace=rename,renameat,renameat2 \
   -e inject=rename,renameat,renameat2:delay_enter=60000000 "$travo" < "$work/keys" > "$work/out" 2>&1 &
 tracer=$!
 exec 3> "$work/keys"
-printf '\rC:\rS\r1989\r' >&3
+printf '\rC:\rS\r1989\rY\r' >&3
 deadline=$((SECONDS + 20))
 until [ -n "$(ls "$work/C" | grep -F '1989BS.BAK+')" ]; do
   [ "$SECONDS" -ge "$deadline" ] && fail "the save never reached its backup"
@@ -69,7 +70,11 @@ cmp -s "$work/C/1989BS" "$fixtures/yearfiles/1989BS" || fail "the killed save ch
 [ "$(strays)" = 2 ] || fail "the killed save did not leave its two temporary files"
 pass "a save killed at its first rename leaves the year file whole and two temporary files"
 
-printf '\rC:\rS\r1989\r\rL\r' | "$travo" > "$work/out" 2>&1 || fail "the next run ended with status $?"
+started=$SECONDS
+printf '\rC:\rS\r1989\rY\r\rL\r' | "$travo" > "$work/out" 2>&1 || fail "the next run ended with status $?"
+# A hold left behind would keep the save waiting its ten seconds, and then refuse it.
+[ $((SECONDS - started)) -lt 5 ] || fail "the next save waited for the killed one"
+grep -q 'DATA SAVED AS' "$work/out" || fail "the next save did not say DATA SAVED"
 [ "$(listing)" = "1989BS 1989BS.BAK " ] || fail "after one more save the folder is not the year and its backup"
 cmp -s "$work/C/1989BS.BAK" "$fixtures/yearfiles/1989BS" || fail "the backup is not the year replaced"
 [ "$(head -c 16 "$work/C/1989BS")" = '"R","P","RP",0,"' ] || fail "the year saved is not the empty register"
@@ -90,7 +95,7 @@ for run in $(seq 40); do
     fail "run $run: the year file is not the example year, whole"
 done
 left=$(strays)
-printf '\rC:\rS\r1989\r\rL\r' | "$travo" > /dev/null 2>&1 || fail "the last run ended with status $?"
+printf '\rC:\rS\r1989\rY\r\rL\r' | "$travo" > /dev/null 2>&1 || fail "the last run ended with status $?"
 [ "$(listing)" = "1989BS 1989BS.BAK " ] ||
   fail "after 40 killed runs ($left temporary files left) and one more save the folder holds more"
 pass "40 runs of saves killed at random moments ($left temporary files left), then one more save: the year and its backup alone"

@@ -407,9 +407,12 @@ TEST_F(HostFilesTest, ASaveAndALoadSeeTheSameFileAndEveryChangeShows) {
   EXPECT_EQ(file.replaced(), std::nullopt);
   file.write("the year");
   file.commit();
-  InputFile input = files.open_for_reading("C:\\SHARES\\1989BS");
-  EXPECT_EQ(input.path(), file.file());
-  EXPECT_EQ(input.identity(), file.written());
+  {
+    // A file read holds its folder from saves until it is closed.
+    InputFile input = files.open_for_reading("C:\\SHARES\\1989BS");
+    EXPECT_EQ(input.path(), file.file());
+    EXPECT_EQ(input.identity(), file.written());
+  }
   ReplacementFile again = files.open_for_replacing("c:\\shares\\1989bs");
   EXPECT_EQ(again.file(), file.file());
   EXPECT_EQ(again.replaced(), file.written());

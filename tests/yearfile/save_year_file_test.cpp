@@ -224,6 +224,7 @@ TEST_F(SaveYearFile, TheYearReplacedIsKeptAsItsBackup) {
 TEST_F(SaveYearFile, ABackupIsFoundWhateverItsCase) {
   write_bytes(shares() / "1989bs", "the year");
   write_bytes(shares() / "1989Bs.bak", "the year before");
+  know_year_file(d, shares() / "1989bs");
   save("1989\n\n");
   EXPECT_EQ(read_bytes(shares() / "1989Bs.bak"), "the year");
   EXPECT_EQ(testkit::entry_names(shares()), (std::set<std::string>{"1989bs", "1989Bs.bak"}));
@@ -297,6 +298,7 @@ TEST_F(SaveYearFile, ARefusedPathIsRaisedAsASaveFailureAfterTheRegisterChanged) 
 
 TEST_F(SaveYearFile, AFullDiskPartWayLeavesTheOldYearFileWhole) {
   write_bytes(shares() / "1989BS", "the old year");
+  know_year_file(d, shares() / "1989BS");
   testkit::fill_register(d.session, 10, testkit::lower_case_transaction);
   disk->set_fault(testkit::DiskFault{testkit::DiskFault::Step::write, ENOSPC, 500});
   d.terminal.type("1989\n\n");

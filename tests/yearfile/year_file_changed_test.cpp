@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "base/upper_case.hpp"
 #include "year_file_dialogue.hpp"
 #include "yearfile/load_year_file.hpp"
 #include "yearfile/save_year_file.hpp"
@@ -121,28 +122,104 @@ TEST(YearChanged, AFileChangedInPlaceSinceTheSessionSavedItIsAskedAbout) {
   EXPECT_EQ(read_bytes(d.drive_c() / "1989BS"), "\"R\",\"P\",\"RP\",0,\"EDITED\",\"1989\"\r\n");
 }
 
-// Files the session never loaded or saved are replaced as they always were (their backup
-// keeps them); so is a file it loaded that is gone since: nothing there can be lost. A load
-// that refused a damaged file leaves nothing remembered either.
-TEST(YearChanged, FilesTheSessionDoesNotKnowAreReplacedWithoutAQuestion) {
+const std::string already = "THERE IS ALREADY A YEAR FILE OF THAT NAME";
+
+// A year file the session has neither loaded nor saved, or one its load refused as damaged, is
+// asked about before a save replaces it: anything but Y keeps it byte for byte and sends the
+// user to the data-directory question with the register kept; Y replaces it and its backup
+// keeps it.
+TEST(YearChanged, AYearFileTheSessionNeverTookIsAskedAboutFirst) {
+  const std::string sound = "\"R\",\"P\",\"RP\",0,\"\",\"1989\"\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    // The session's load of it, refused for its damage; none when it never loaded it.
+    bool load_refused;
+  };
+  const Case cases[] = {
+      {"never loaded", sound, false},
+      {"never loaded, not even a year file", "never loaded", false},
+      {"refused: no whole number", "\"R\",\"P\",\"RP\",X,\"\",\"1989\"\r\n", true},
+      {"refused: more than 90", "\"R\",\"P\",\"RP\",91,\"\",\"1989\"\r\n", true},
+      {"refused: past its end", "\"R\",\"P\",\"RP\",2,\"\",\"1989\"\r\n\" 1\"\r\n", true},
+  };
+  for (const Case& c : cases) {
+    for (const char* answer : {"N", "", "X", "Y", "y"}) {
+      SCOPED_TRACE(std::string(c.what) + ", answer " + answer);
+      DialogueSession d;
+      d.session.data_dir = "C:";
+      testkit::fill_register(d.session, 3, testkit::lower_case_transaction);
+      write_bytes(d.drive_c() / "1989BS", c.bytes);
+      if (c.load_refused) {
+        d.terminal.type("N\n1989\nk");
+        run_menu(d);
+        ASSERT_EQ(row_text(d.screen(), 3), menu_title);
+        ASSERT_EQ(d.session.header.transaction_count, 3);
+      }
+      const bool replaced = upper_case(answer) == "Y";
+      // Y: the save's PRESS ENTER, then the menu; else the trap's key, then the directory.
+      d.terminal.type(std::string("S\n1989\n") + answer + (replaced ? "\n\n" : "\nk"));
+      run_menu(d);
+      EXPECT_EQ(first_rows(d.screen_at_wait(-3), 5),
+                followed_by(save_asked_rows(), {already, "REPLACE IT ? (Y/N)"}));
+      if (replaced) {
+        EXPECT_EQ(
+            first_rows(d.screen_at_wait(-2), 8),
+            followed_by(save_asked_rows(), {already, replace_it(answer), "\\1989BS BEING SAVED",
+                                            "DATA SAVED AS \\1989BS", "PRESS ENTER"}));
+        EXPECT_EQ(read_bytes(d.drive_c() / "1989BS.BAK"), c.bytes);
+        EXPECT_EQ(read_bytes(d.drive_c() / "1989BS").substr(0, 16), "\"\",\"\",\"\",3,\"\",\"1");
+        // Saved now: the next save knows the file and asks nothing.
+        d.terminal.type("S\n1989\n\n");
+        run_menu(d);
+        EXPECT_FALSE(shows_row(d.screen_at_wait(-2), already));
+        EXPECT_TRUE(shows_row(d.screen_at_wait(-2), "DATA SAVED AS \\1989BS"));
+      } else {
+        EXPECT_EQ(
+            first_rows(d.screen_at_wait(-2), 7),
+            followed_by(save_asked_rows(), {already, replace_it(answer), "", reinsert_drive}));
+        EXPECT_EQ(asked(d.screen()), data_dir_prompt);
+        EXPECT_EQ(read_bytes(d.drive_c() / "1989BS"), c.bytes);
+        EXPECT_EQ(testkit::entry_names(d.drive_c()), (std::set<std::string>{"1989BS"}));
+        EXPECT_EQ(d.session.header.transaction_count, 3);
+      }
+    }
+  }
+}
+
+// A year with no file yet, and one the session loaded that is gone since (nothing there can be
+// lost), are saved without a question.
+TEST(YearChanged, AYearWithNoFileIsSavedWithoutAQuestion) {
   DialogueSession d;
   d.session.data_dir = "C:";
-  write_bytes(d.drive_c() / "1989BS", "never loaded");
   write_bytes(d.drive_c() / "1990BS", "\"R\",\"P\",\"RP\",0,\"\",\"1990\"\r\n");
   d.terminal.type("1990\n\n\n\n\n");
   d.run(load_year_file);
   fs::remove(d.drive_c() / "1990BS");
-  write_bytes(d.drive_c() / "1991BS", "\"R\",\"P\",\"RP\",X,\"\",\"1991\"\r\n");
-  d.terminal.type("1991\n");
-  EXPECT_THROW(d.run(load_year_file), Failure);
-  write_bytes(d.drive_c() / "1991BS", "\"R\",\"P\",\"RP\",X,\"\",\"1991\" and more\r\n");
-  for (const char* year : {"1989", "1990", "1991"}) {
+  for (const char* year : {"1989", "1990"}) {
     d.terminal.type(std::string(year) + "\n\n");
     d.run(save_year_file);
     EXPECT_EQ(d.row(4), "\\" + std::string(year) + "BS BEING SAVED") << year;
+    EXPECT_EQ(d.row(5), "DATA SAVED AS \\" + std::string(year) + "BS") << year;
   }
-  EXPECT_EQ(read_bytes(d.drive_c() / "1989BS.BAK"), "never loaded");
-  EXPECT_FALSE(fs::exists(d.drive_c() / "1990BS.BAK"));
+  EXPECT_EQ(testkit::entry_names(d.drive_c()), (std::set<std::string>{"1989BS", "1990BS"}));
+}
+
+// A year loaded whole and then damaged behind the session's back: the load that refuses it
+// leaves the session not knowing it, and the save asks.
+TEST(YearChanged, AYearLoadedAndThenRefusedAsDamagedIsAskedAbout) {
+  DialogueSession d;
+  d.session.data_dir = "C:";
+  write_bytes(d.drive_c() / "1989BS", "\"R\",\"P\",\"RP\",0,\"\",\"1989\"\r\n");
+  d.terminal.type("1989\n\n\n\n\n");
+  d.run(load_year_file);
+  write_bytes(d.drive_c() / "1989BS", "\"R\",\"P\",\"RP\",5,\"\",\"1989\"\r\n");
+  d.terminal.type("1989\n");
+  EXPECT_THROW(d.run(load_year_file), Failure);
+  d.terminal.type("1989\nN\n");
+  EXPECT_THROW(d.run(save_year_file), Failure);
+  EXPECT_EQ(d.row(4), already);
+  EXPECT_EQ(read_bytes(d.drive_c() / "1989BS"), "\"R\",\"P\",\"RP\",5,\"\",\"1989\"\r\n");
 }
 
 }  // namespace

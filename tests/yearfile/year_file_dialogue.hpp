@@ -2,7 +2,10 @@
 // Registers, expected file bytes and a run of the menu with the failure trap, for the dialogue
 // tests of save and load.
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,14 @@ inline std::vector<std::string> first_rows(const Screen& screen, int n) {
   std::vector<std::string> rows;
   for (int r = 1; r <= n; ++r) rows.push_back(row_text(screen, r));
   return rows;
+}
+
+// The session knows the year file as it now stands, as a load that found it so would leave it:
+// a save over it then asks nothing, as a save over a file it never saw does.
+inline void know_year_file(DialogueSession& d, const std::filesystem::path& file) {
+  struct stat status {};
+  if (stat(file.c_str(), &status) != 0) throw std::filesystem::filesystem_error("stat", file, {});
+  d.session.year_files_seen.remember(file, identity_of(status));
 }
 
 // The run at the menu, as the shell runs it once the trap is armed, until the keys run out.
@@ -62,6 +73,7 @@ namespace travo {
 using testkit::asked;
 using testkit::data_dir_prompt;
 using testkit::first_rows;
+using testkit::know_year_file;
 using testkit::menu_title;
 using testkit::reinsert_drive;
 using testkit::run_menu;

@@ -24,12 +24,14 @@ const std::string reinsert_64 = "               PRESS ANY KEY AND RE-INSERT DRIV
 const std::string not_held = "               INVESTMENT DATA IS NOT HELD FOR THE YEAR SELECTED";
 const std::string reselect_n = "                 PRESS ANY KEY AND RE-SELECT 'N' FROM THE MENU";
 
-// A run at the menu with five transactions in memory and an old year file on drive C.
+// A run at the menu with five transactions in memory and an old year file on drive C that the
+// session knows (it loaded or saved it).
 class YearFileFailures : public testing::Test {
  protected:
   YearFileFailures() {
     fs::create_directories(shares());
     write_bytes(shares() / "1989BS", old_year);
+    know_year_file(d, shares() / "1989BS");
     YearHeader& header = d.session.header;
     d.session.data_dir = "C:\\SHARES";
     header.portfolio_name_r = "ROBERT";
@@ -136,6 +138,7 @@ TEST_F(YearFileFailures, ARefusedSaveKeepsTheRegisterAndTheOldFileAndAsksTheDire
     DialogueSession d2({}, {.disk = std::make_shared<FaultyDisk>(c.fault)});
     fs::create_directories(d2.drive_c() / "Shares");
     write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
+    know_year_file(d2, d2.drive_c() / "Shares" / "1989BS");
     d2.session.data_dir = "C:\\SHARES";
     testkit::fill_register(d2.session, 5, testkit::lower_case_transaction);
     d2.terminal.type("S\n1989\nk");
@@ -272,6 +275,7 @@ TEST_F(YearFileFailures, ADiskThatFailsUnderTheLoadChangesNothing) {
     DialogueSession d2({}, {.disk = std::make_shared<FaultyDisk>(c.fault)});
     fs::create_directories(d2.drive_c() / "Shares" / "1987BS");
     write_bytes(d2.drive_c() / "Shares" / "1989BS", old_year);
+    know_year_file(d2, d2.drive_c() / "Shares" / "1989BS");
     d2.session.data_dir = "C:\\SHARES";
     testkit::fill_register(d2.session, 5, testkit::lower_case_transaction);
     const TransactionRegister transactions_before = d2.session.transactions;
