@@ -1,5 +1,7 @@
 #include "base/printable_text.hpp"
 
+#include <algorithm>
+
 #include "base/code_page_437.hpp"
 
 namespace travo {
@@ -60,6 +62,21 @@ std::string printable_on_terminal(std::string_view argument) {
 
 std::string printable(std::string_view argument, bool on_terminal) {
   return on_terminal ? printable_on_terminal(argument) : printable(argument);
+}
+
+// Lines for a terminal: every control within a line drawn as code page 437 draws it, the line
+// ends (LF, CR LF) kept, so that no text of a year file is a sequence the terminal obeys.
+std::string printable_lines_on_terminal(std::string_view lines) {
+  std::string drawn;
+  while (!lines.empty()) {
+    std::size_t end = lines.find('\n');
+    end = end == std::string_view::npos ? lines.size() : end;
+    const std::size_t content = end > 0 && lines[end - 1] == '\r' ? end - 1 : end;
+    drawn += printable_on_terminal(lines.substr(0, content));
+    drawn += lines.substr(content, end + 1 - content);
+    lines.remove_prefix(std::min(end + 1, lines.size()));
+  }
+  return drawn;
 }
 
 }  // namespace travo

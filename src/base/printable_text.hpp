@@ -17,6 +17,10 @@ std::string printable(std::string_view argument);
 // byte of its own and in UTF-8's form (C2 9B); every other byte stays as it is.
 std::string printable_on_terminal(std::string_view argument);
 
+// Lines for a terminal: printable_on_terminal within each line, the line ends (LF, CR LF)
+// kept, so that a report or a table that holds a year file's texts sends no sequence.
+std::string printable_lines_on_terminal(std::string_view lines);
+
 // printable_on_terminal for a message on a terminal, printable for one to a file or a pipe.
 std::string printable(std::string_view argument, bool on_terminal);
 

@@ -38,21 +38,6 @@ constexpr int wrong_command_line = 2;
 // A name in a message on standard error, which may be the user's terminal.
 std::string shown(std::string_view name) { return printable(name, ::isatty(STDERR_FILENO) == 1); }
 
-// Lines for a terminal: every control within a line drawn as code page 437 draws it, the line
-// ends (LF, CR LF) kept, so that no text of a year file is a sequence the terminal obeys.
-std::string drawn_for_terminal(std::string_view lines) {
-  std::string drawn;
-  while (!lines.empty()) {
-    std::size_t end = lines.find('\n');
-    end = end == std::string_view::npos ? lines.size() : end;
-    const std::size_t content = end > 0 && lines[end - 1] == '\r' ? end - 1 : end;
-    drawn += printable_on_terminal(lines.substr(0, content));
-    drawn += lines.substr(content, end + 1 - content);
-    lines.remove_prefix(std::min(end + 1, lines.size()));
-  }
-  return drawn;
-}
-
 struct CheckOptions {
   std::vector<std::string> files;
   bool strict = false;
@@ -197,7 +182,8 @@ int summarise_years(const SummaryCommand& command) {
   std::ostringstream messages;
   SummaryMade made = make_summary(command.options, messages);
   const bool messages_on_terminal = ::isatty(STDERR_FILENO) == 1;
-  std::cerr << (messages_on_terminal ? drawn_for_terminal(messages.str()) : messages.str());
+  std::cerr << (messages_on_terminal ? printable_lines_on_terminal(messages.str())
+                                     : messages.str());
   if (!made.series_read) return file_trouble;
   if (pdf) {
     try {
@@ -209,7 +195,7 @@ int summarise_years(const SummaryCommand& command) {
     }
   }
   if (!pdf && !command.output && ::isatty(STDOUT_FILENO) == 1) {
-    made.bytes = drawn_for_terminal(made.bytes);
+    made.bytes = printable_lines_on_terminal(made.bytes);
   }
   const int written =
       write_output("summary", year_file_named_by(command.output, command.options.paths),

@@ -77,5 +77,23 @@ TEST(Printable, OnATerminalEveryControlIsDrawnAsCodePage437DrawsIt) {
   EXPECT_EQ(printable_on_terminal("a\0b"s), "a b");
 }
 
+// A report or a table on a terminal keeps its lines and their ends; only what is within a line
+// is drawn.
+TEST(Printable, LinesOnATerminalKeepTheirEnds) {
+  struct Case {
+    std::string lines;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"ONE\nTWO\n", "ONE\nTWO\n"},
+      {"A,B\r\nC,D\r\n", "A,B\r\nC,D\r\n"},
+      {"FIRM \x1b]0;owned\x07\nNEXT", "FIRM ←]0;owned•\nNEXT"},
+      {"\x1b[2J\r\n\n", "←[2J\r\n\n"},
+      {"a\rb\n", "a♪b\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printable_lines_on_terminal(c.lines), c.shown) << c.lines;
+}
+
 }  // namespace
 }  // namespace travo

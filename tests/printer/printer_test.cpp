@@ -416,8 +416,9 @@ TEST_F(PrinterPorts, SpoolerThatCannotStartKeepsTheCommandAndWhereLpComesFrom) {
   };
   for (const Case& c : cases) {
     Printer printer = printer_for("|" + c.command);
-    print(printer, "X");
     try {
+      // The shell may give up before the line is in the pipe, or after: either way it is told.
+      print(printer, "X");
       printer.end_of_report();
       ADD_FAILURE() << c.command << " was taken";
     } catch (const Failure& failure) {
