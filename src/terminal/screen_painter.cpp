@@ -140,6 +140,9 @@ constexpr std::size_t longest_rewrite = 16;
 // The most characters deleted or inserted at once.
 constexpr int longest_shift = 8;
 
+// The ways the cursor moves along its row besides its address.
+enum class RowMove { none, rewrite, steps, count, column_address, back_to_start };
+
 // About the bytes of a cursor move to another column, when it is weighed before it is made.
 constexpr std::size_t typical_move = 5;
 
@@ -383,39 +386,37 @@ bool ScreenPainter::in_plain_look() const {
 bool ScreenPainter::move_along_row(int row, int column, std::size_t limit, std::string& out) {
   const PaintingCapabilities& c = capabilities_;
   const int from = cursor_column_;
-  enum class Way { none, rewrite, steps, count, column_address, back_to_start };
-  Way best = Way::none;
+  RowMove best = RowMove::none;
   std::size_t best_cost = limit;
-  const auto consider = [&](Way way, std::size_t cost) {
-    if (cost < best_cost) {
-      best = way;
-      best_cost = cost;
-    }
+  const auto consider = [&](RowMove way, std::size_t cost) {
+    if (cost >= best_cost) return;
+    best = way;
+    best_cost = cost;
   };
   const bool back = column < from;
   const int distance = back ? from - column : column - from;
   const std::string& step = back ? c.cursor_left : c.cursor_right;
-  if (!step.empty()) consider(Way::steps, step.size() * static_cast<std::size_t>(distance));
+  if (!step.empty()) consider(RowMove::steps, step.size() * static_cast<std::size_t>(distance));
   const std::string& count = counted_move(back, distance);
-  if (!count.empty()) consider(Way::count, count.size());
+  if (!count.empty()) consider(RowMove::count, count.size());
   const std::string& address = column_address(column);
-  if (!address.empty()) consider(Way::column_address, address.size());
+  if (!address.empty()) consider(RowMove::column_address, address.size());
   if (back && !c.carriage_return.empty()) {
-    consider(Way::back_to_start, c.carriage_return.size() + rewrite_cost(row, 0, column));
+    consider(RowMove::back_to_start, c.carriage_return.size() + rewrite_cost(row, 0, column));
   }
-  if (!back) consider(Way::rewrite, rewrite_cost(row, from, column));
-  switch (best) {
-    case Way::none: return false;
-    case Way::rewrite: append_rewrite(row, from, column, out); break;
-    case Way::steps:
-      for (int at = 0; at < distance; ++at) out += step;
-      break;
-    case Way::count: out += count; break;
-    case Way::column_address: out += address; break;
-    case Way::back_to_start:
-      out += c.carriage_return;
-      append_rewrite(row, 0, column, out);
-      break;
+  if (!back) consider(RowMove::rewrite, rewrite_cost(row, from, column));
+  if (best == RowMove::none) return false;
+  if (best == RowMove::rewrite) {
+    append_rewrite(row, from, column, out);
+  } else if (best == RowMove::steps) {
+    for (int at = 0; at < distance; ++at) out += step;
+  } else if (best == RowMove::count) {
+    out += count;
+  } else if (best == RowMove::column_address) {
+    out += address;
+  } else {
+    out += c.carriage_return;
+    append_rewrite(row, 0, column, out);
   }
   return true;
 }
