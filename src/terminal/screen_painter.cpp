@@ -606,7 +606,11 @@ void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
       if (!aligned) continue;
       const std::string sequence = shifting_sequence(shift);
       if (sequence.empty() || sequence.size() >= best_cost) continue;
-      const std::size_t cost = sequence.size() + cost_after_shift(paint, first, shift, blank_known);
+      const std::size_t after = cost_after_shift(paint, first, shift, blank_known);
+      // Only where the rest of the row is then right but for the cells come in, as after a
+      // key: else the row is written again anyway.
+      if (after > static_cast<std::size_t>(count) + typical_move * 2) continue;
+      const std::size_t cost = sequence.size() + after;
       if (cost < best_cost) {
         best_cost = cost;
         best_shift = shift;
@@ -627,6 +631,8 @@ std::size_t ScreenPainter::cost_after_shift(const RowPaint& paint, int first, in
   const int blanks_from = shift > 0 ? screen_columns - count : first;
   const int blanks_to = shift > 0 ? screen_columns : first + count;
   int differing = 0;
+  // Changes in the row's blank tail cost no more than its erasing.
+  int differing_in_tail = 0;
   int end = first;
   bool unknown = false;
   for (int column = first; column < screen_columns; ++column) {
@@ -638,9 +644,11 @@ std::size_t ScreenPainter::cost_after_shift(const RowPaint& paint, int first, in
       differs = !(paint.wanted[column] == paint.shown[static_cast<std::size_t>(column + shift)]);
     }
     if (!differs) continue;
-    ++differing;
+    ++(column >= paint.blank_from ? differing_in_tail : differing);
     end = column + 1;
   }
+  const int erase_cost = static_cast<int>(capabilities_.clear_to_line_end.size());
+  differing += std::min(differing_in_tail, erase_cost);
   std::size_t cost = static_cast<std::size_t>(differing) + (unknown ? typical_move : 0);
   if (paint.row == wanted_cursor_row_ && end != wanted_cursor_column_) {
     const int back =
