@@ -363,13 +363,11 @@ void ScreenPainter::move_to(int row, int column, std::string& out) {
     use_look(0x07, out);
   }
   const std::string& address = cursor_address(row, column);
-  if (cursor_column_ < 0) {
-    out += address;
-  } else if (cursor_row_ == row) {
-    if (!move_along_row(row, column, address.size(), out)) out += address;
-  } else if (!move_to_next_row_start(row, column, address.size(), out)) {
-    out += address;
-  }
+  const bool moved =
+      cursor_column_ >= 0 &&
+      (cursor_row_ == row ? move_along_row(row, column, address.size(), out)
+                          : move_to_next_row_start(row, column, address.size(), out));
+  if (!moved) out += address;
   cursor_row_ = row;
   cursor_column_ = column;
 }
@@ -641,7 +639,8 @@ std::size_t ScreenPainter::cost_after_shift(const RowPaint& paint, int first, in
       differs = !blank_known || !(paint.wanted[column] == grey_blank);
       unknown = unknown || !blank_known;
     } else {
-      differs = !(paint.wanted[column] == paint.shown[static_cast<std::size_t>(column + shift)]);
+      const int shown_column = column + shift;
+      differs = !(paint.wanted[column] == paint.shown[static_cast<std::size_t>(shown_column)]);
     }
     if (!differs) continue;
     ++(column >= paint.blank_from ? differing_in_tail : differing);
@@ -676,7 +675,7 @@ void ScreenPainter::shift_row(RowPaint& paint, int first, int shift, bool blank_
   move_to(paint.row, first, out);
   out += shifting_sequence(shift);
   Row& shown = paint.shown;
-  const auto from = shown.begin() + first;
+  auto* const from = shown.begin() + first;
   const int count = shift < 0 ? -shift : shift;
   if (shift > 0) {
     std::copy(from + count, shown.end(), from);
