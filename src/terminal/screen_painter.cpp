@@ -137,9 +137,6 @@ std::string colour_sequence(const std::string& ansi, const std::string& old_styl
 // No cursor move is longer than this.
 constexpr std::size_t longest_rewrite = 16;
 
-// The most characters deleted or inserted at once.
-constexpr int longest_shift = 8;
-
 // The ways the cursor moves along its row besides its address.
 enum class RowMove { none, rewrite, steps, count, column_address, back_to_start };
 
@@ -176,6 +173,10 @@ ScreenPainter::ScreenPainter(PaintingCapabilities capabilities, const Codeset& c
   sixteen_colours_ = colours_ && c.colours >= 16;
   prepare_looks();
   prepare_glyphs(characters);
+  for (int count = 1; count <= longest_shift; ++count) {
+    shifts_[shift_index(count)] = shifting_sequence(count);
+    shifts_[shift_index(-count)] = shifting_sequence(-count);
+  }
   set_size(screen_rows, screen_columns);
 }
 
@@ -602,7 +603,7 @@ void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
       const bool aligned = shift > 0 ? paint.wanted[first] == paint.shown[first + count]
                                      : paint.wanted[first + count] == paint.shown[first];
       if (!aligned) continue;
-      const std::string sequence = shifting_sequence(shift);
+      const std::string& sequence = shifts_[shift_index(shift)];
       if (sequence.empty() || sequence.size() >= best_cost) continue;
       const std::size_t after = cost_after_shift(paint, first, shift, blank_known);
       // Only where the rest of the row is then right but for the cells come in, as after a
@@ -673,7 +674,7 @@ std::string ScreenPainter::shifting_sequence(int shift) const {
 void ScreenPainter::shift_row(RowPaint& paint, int first, int shift, bool blank_known,
                               std::string& out) {
   move_to(paint.row, first, out);
-  out += shifting_sequence(shift);
+  out += shifts_[shift_index(shift)];
   Row& shown = paint.shown;
   auto* const from = shown.begin() + first;
   const int count = shift < 0 ? -shift : shift;

@@ -119,6 +119,12 @@ class ScreenPainter {
   void shift_if_cheaper(RowPaint& paint, std::string& out);
   std::size_t cost_after_shift(const RowPaint& paint, int first, int shift, bool blank_known) const;
   std::string shifting_sequence(int shift) const;
+  // The most characters deleted or inserted at once, and where the sequence of a shift is
+  // kept.
+  static constexpr int longest_shift = 8;
+  static std::size_t shift_index(int shift) {
+    return static_cast<std::size_t>(shift < 0 ? longest_shift - shift : shift);
+  }
   void shift_row(RowPaint& paint, int first, int shift, bool blank_known, std::string& out);
   int blank_tail_start(const Cell* wanted) const;
   bool erase_rest_if_cheaper(RowPaint& paint, int column, std::string& out);
@@ -162,6 +168,8 @@ class ScreenPainter {
   std::vector<std::string> addresses_;
   // csr for each pair of rows, made the first time it is used.
   std::vector<std::string> regions_;
+  // dch or ich of each count up to longest_shift (deleted, then inserted), made at the start.
+  std::array<std::string, 2 * longest_shift + 1> shifts_{};
   // hpa for each column, cub and cuf for each count, made the first time each is used.
   std::vector<std::string> column_addresses_;
   std::vector<std::string> lefts_;
