@@ -646,6 +646,8 @@ std::size_t ScreenPainter::cost_after_shift(const RowPaint& paint, int first, in
     if (!differs) continue;
     ++(column >= paint.blank_from ? differing_in_tail : differing);
     end = column + 1;
+    // A shift that leaves more than that wrong is not taken: no need to count on.
+    if (shift != 0 && differing > count + static_cast<int>(typical_move) * 2) break;
   }
   const int erase_cost = static_cast<int>(capabilities_.clear_to_line_end.size());
   differing += std::min(differing_in_tail, erase_cost);
