@@ -137,6 +137,12 @@ std::string colour_sequence(const std::string& ansi, const std::string& old_styl
 // No cursor move is longer than this.
 constexpr std::size_t longest_rewrite = 16;
 
+// The ways the cursor moves along its row besides its address.
+enum class RowMove { none, rewrite, steps, count, column_address, back_to_start };
+
+// About the bytes of a cursor move to another column, when it is weighed before it is made.
+constexpr std::size_t typical_move = 5;
+
 // A blank cell in light grey on black, as the terminal erases where it erases to grey.
 constexpr Cell grey_blank{' ', 0x07};
 
@@ -167,6 +173,10 @@ ScreenPainter::ScreenPainter(PaintingCapabilities capabilities, const Codeset& c
   sixteen_colours_ = colours_ && c.colours >= 16;
   prepare_looks();
   prepare_glyphs(characters);
+  for (int count = 1; count <= longest_shift; ++count) {
+    shifts_[shift_index(count)] = shifting_sequence(count);
+    shifts_[shift_index(-count)] = shifting_sequence(-count);
+  }
   set_size(screen_rows, screen_columns);
 }
 
@@ -269,11 +279,15 @@ void ScreenPainter::set_size(int rows, int columns) {
   columns_ = columns;
   addresses_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), {});
   regions_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(rows), {});
+  column_addresses_.assign(static_cast<std::size_t>(columns), {});
+  lefts_.assign(static_cast<std::size_t>(columns) + 1, {});
+  rights_.assign(static_cast<std::size_t>(columns) + 1, {});
   forget(false);
 }
 
 void ScreenPainter::forget(bool cursor_too) {
   known_ = false;
+  region_bottom_ = region_unknown;
   border_ = -1;
   look_ = -1;
   line_drawing_ = LineDrawing::unknown;
@@ -350,12 +364,11 @@ void ScreenPainter::move_to(int row, int column, std::string& out) {
     use_look(0x07, out);
   }
   const std::string& address = cursor_address(row, column);
-  if (rewrite_up_to(row, column, address.size(), out)) return;
-  if (column == 0 && cursor_row_ == row && !capabilities_.carriage_return.empty()) {
-    out += capabilities_.carriage_return;
-  } else {
-    out += address;
-  }
+  const bool moved =
+      cursor_column_ >= 0 &&
+      (cursor_row_ == row ? move_along_row(row, column, address.size(), out)
+                          : move_to_next_row_start(row, column, address.size(), out));
+  if (!moved) out += address;
   cursor_row_ = row;
   cursor_column_ = column;
 }
@@ -365,26 +378,101 @@ bool ScreenPainter::in_plain_look() const {
          line_drawing_ == LineDrawing::off;
 }
 
-// A short run of cells the terminal already shows, in the attribute and set it is in, is
-// written again where that is shorter than the move.
-bool ScreenPainter::rewrite_up_to(int row, int column, std::size_t move_size, std::string& out) {
-  if (cursor_row_ != row || cursor_column_ < 0 || cursor_column_ >= column ||
-      column > screen_columns || row >= screen_rows || !exact_[static_cast<std::size_t>(row)]) {
+// Along its row the cursor moves by the cheapest of the description's ways, as curses weighs
+// them: back or on a step at a time or by a count, to the column by its number, back to the
+// row's start, or on by writing again what the terminal shows there. Whether one was shorter
+// than `limit` bytes (the cursor's address) and taken.
+bool ScreenPainter::move_along_row(int row, int column, std::size_t limit, std::string& out) {
+  const PaintingCapabilities& c = capabilities_;
+  const int from = cursor_column_;
+  RowMove best = RowMove::none;
+  std::size_t best_cost = limit;
+  const auto consider = [&](RowMove way, std::size_t cost) {
+    if (cost >= best_cost) return;
+    best = way;
+    best_cost = cost;
+  };
+  const bool back = column < from;
+  const int distance = back ? from - column : column - from;
+  const std::string& step = back ? c.cursor_left : c.cursor_right;
+  if (!step.empty()) consider(RowMove::steps, step.size() * static_cast<std::size_t>(distance));
+  const std::string& count = counted_move(back, distance);
+  if (!count.empty()) consider(RowMove::count, count.size());
+  const std::string& address = column_address(column);
+  if (!address.empty()) consider(RowMove::column_address, address.size());
+  if (back && !c.carriage_return.empty()) {
+    consider(RowMove::back_to_start, c.carriage_return.size() + rewrite_cost(row, 0, column));
+  }
+  if (!back) consider(RowMove::rewrite, rewrite_cost(row, from, column));
+  if (best == RowMove::none) return false;
+  if (best == RowMove::rewrite) {
+    append_rewrite(row, from, column, out);
+  } else if (best == RowMove::steps) {
+    for (int at = 0; at < distance; ++at) out += step;
+  } else if (best == RowMove::count) {
+    out += count;
+  } else if (best == RowMove::column_address) {
+    out += address;
+  } else {
+    out += c.carriage_return;
+    append_rewrite(row, 0, column, out);
+  }
+  return true;
+}
+
+// To the start of the next row by a carriage return and a line down, where that is shorter
+// than `limit` bytes and the line down cannot scroll (the painter has set the scrolling region
+// itself and the cursor is not at its foot); whether it was taken.
+bool ScreenPainter::move_to_next_row_start(int row, int column, std::size_t limit,
+                                           std::string& out) {
+  const PaintingCapabilities& c = capabilities_;
+  if (column != 0 || row != cursor_row_ + 1 || region_bottom_ == region_unknown ||
+      cursor_row_ == region_bottom_ || cursor_row_ >= rows_ - 1 || c.carriage_return.empty() ||
+      c.cursor_down.empty() || c.carriage_return.size() + c.cursor_down.size() >= limit) {
     return false;
+  }
+  out += c.carriage_return;
+  out += c.cursor_down;
+  return true;
+}
+
+// The bytes of writing again the cells from `from` up to `to` of the row, which the terminal
+// shows in the attribute and set it is in; more than any move where it cannot.
+std::size_t ScreenPainter::rewrite_cost(int row, int from, int to) const {
+  constexpr std::size_t impossible = longest_rewrite * 8;
+  if (to > screen_columns || row >= screen_rows || !exact_[static_cast<std::size_t>(row)]) {
+    return impossible;
   }
   const Row& shown_row = on_terminal_[static_cast<std::size_t>(row)];
   std::size_t cost = 0;
-  for (int at = cursor_column_; at < column; ++at) {
+  for (int at = from; at < to && cost < longest_rewrite; ++at) {
     const Cell& cell = shown_row[static_cast<std::size_t>(at)];
-    if (!shows_as_now(cell)) return false;
+    if (!shows_as_now(cell)) return impossible;
     cost += glyphs_[cell.ch].size;
   }
-  if (cost >= move_size) return false;
-  for (int at = cursor_column_; at < column; ++at) {
+  return cost < longest_rewrite ? cost : impossible;
+}
+
+void ScreenPainter::append_rewrite(int row, int from, int to, std::string& out) {
+  const Row& shown_row = on_terminal_[static_cast<std::size_t>(row)];
+  for (int at = from; at < to; ++at)
     glyphs_[shown_row[static_cast<std::size_t>(at)].ch].append_to(out);
-  }
-  cursor_column_ = column;
-  return true;
+}
+
+// cub or cuf of a count, made the first time it is used; empty where the description lacks it.
+const std::string& ScreenPainter::counted_move(bool back, int distance) {
+  std::vector<std::string>& made = back ? lefts_ : rights_;
+  const std::string& capability = back ? capabilities_.cursor_left_n : capabilities_.cursor_right_n;
+  std::string& move = made[static_cast<std::size_t>(distance)];
+  if (move.empty()) move = parameterised(capability, distance);
+  return move;
+}
+
+// hpa of a column, made the first time it is used; empty where the description lacks it.
+const std::string& ScreenPainter::column_address(int column) {
+  std::string& address = column_addresses_[static_cast<std::size_t>(column)];
+  if (address.empty()) address = parameterised(capabilities_.column_address, column);
+  return address;
 }
 
 // Whether the cell, written now, would show in its attribute and set.
@@ -417,6 +505,8 @@ void ScreenPainter::paint(const Screen& screen, std::string& out) {
   // The cursor is shown or hidden first, as curses does; its shape follows its move.
   const std::string* shape = show_cursor(screen, out);
   if (!known_) clear_all(out);
+  wanted_cursor_row_ = std::clamp(screen.row(), 1, screen_rows) - 1;
+  wanted_cursor_column_ = std::clamp(screen.column(), 1, screen_columns) - 1;
   // A row's cells lie side by side.
   const auto differs = [&](int row) {
     return !exact_[static_cast<std::size_t>(row)] ||
@@ -433,6 +523,7 @@ void ScreenPainter::paint(const Screen& screen, std::string& out) {
     scroll_if_cheaper(screen, out);
     for (int row = 0; row < screen_rows; ++row)
       changed[static_cast<std::size_t>(row)] = differs(row);
+    erase_below_if_cheaper(screen, changed, out);
   }
   for (int row = 0; row < screen_rows; ++row) {
     if (changed[static_cast<std::size_t>(row)]) paint_row(row, &screen.cell(row + 1, 1), out);
@@ -445,10 +536,43 @@ void ScreenPainter::paint(const Screen& screen, std::string& out) {
   if (shape != nullptr) out += *shape;
 }
 
+// Where the screen is blank in light grey on black from a row to its foot and at least two of
+// those rows change, the terminal erases them at once, where it erases to that and the screen
+// is its whole.
+void ScreenPainter::erase_below_if_cheaper(const Screen& screen,
+                                           std::array<bool, screen_rows>& changed,
+                                           std::string& out) {
+  if (capabilities_.clear_to_screen_end.empty() || !erases_to_grey() || rows_ != screen_rows ||
+      columns_ != screen_columns) {
+    return;
+  }
+  Row blank_row;
+  blank_row.fill(grey_blank);
+  int first = screen_rows;
+  int rows_changed = 0;
+  for (int row = screen_rows - 1; row >= 0; --row) {
+    if (std::memcmp(&screen.cell(row + 1, 1), blank_row.data(), sizeof(Row)) != 0) break;
+    if (changed[static_cast<std::size_t>(row)]) {
+      first = row;
+      ++rows_changed;
+    }
+  }
+  if (rows_changed < 2) return;
+  move_to(first, 0, out);
+  use_look(0x07, out);
+  out += capabilities_.clear_to_screen_end;
+  for (int row = first; row < screen_rows; ++row) {
+    on_terminal_[static_cast<std::size_t>(row)] = blank_row;
+    exact_[static_cast<std::size_t>(row)] = true;
+    changed[static_cast<std::size_t>(row)] = false;
+  }
+}
+
 void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
   // Where the row is not known, every cell of it is painted.
   RowPaint paint{row, wanted, on_terminal_[static_cast<std::size_t>(row)],
                  exact_[static_cast<std::size_t>(row)], blank_tail_start(wanted)};
+  if (paint.exact) shift_if_cheaper(paint, out);
   for (int column = 0; column < screen_columns; ++column) {
     if (paint.exact) {
       column = next_difference(wanted, paint.shown.data(), column);
@@ -458,6 +582,117 @@ void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
     column = paint_changes_from(paint, column, out);
   }
   exact_[static_cast<std::size_t>(row)] = true;
+}
+
+// Characters deleted from the middle of a row or inserted there (a key in an answer) are
+// deleted or inserted by the terminal itself, the rest of the row moving with them, where that
+// sends fewer bytes than writing the rest of the row again. Only where the row is the
+// terminal's whole line: else the border beyond would move too.
+void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
+  if (columns_ != screen_columns) return;
+  const int first = next_difference(paint.wanted, paint.shown.data(), 0);
+  if (first >= screen_columns) return;
+  // The cells that come in are erased ones: known where they erase to the look drawn in.
+  const bool blank_known = erases_to_grey() && look_ == 0x07;
+  int best_shift = 0;
+  std::size_t best_cost = cost_after_shift(paint, first, 0, blank_known);
+  for (int count = 1; count <= longest_shift && first + count < screen_columns; ++count) {
+    for (const int shift : {count, -count}) {
+      // A deletion keeps the first changed cell's new content just after it, an insertion
+      // its old content.
+      const bool aligned = shift > 0 ? paint.wanted[first] == paint.shown[first + count]
+                                     : paint.wanted[first + count] == paint.shown[first];
+      if (!aligned) continue;
+      const std::string& sequence = shifts_[shift_index(shift)];
+      if (sequence.empty() || sequence.size() >= best_cost) continue;
+      const std::size_t after = cost_after_shift(paint, first, shift, blank_known);
+      // Only where the rest of the row is then right but for the cells come in, as after a
+      // key: else the row is written again anyway.
+      if (after > static_cast<std::size_t>(count) + typical_move * 2) continue;
+      const std::size_t cost = sequence.size() + after;
+      if (cost < best_cost) {
+        best_cost = cost;
+        best_shift = shift;
+      }
+    }
+  }
+  if (best_shift != 0) shift_row(paint, first, best_shift, blank_known, out);
+}
+
+// About the bytes that paint the row from `first` on and bring the cursor back where it is
+// wanted, after `shift` cells were deleted (more than 0) or inserted (less) at `first`: a
+// byte for each cell that differs then, a move for the cells come in that are not known, the
+// way back from the last cell written.
+std::size_t ScreenPainter::cost_after_shift(const RowPaint& paint, int first, int shift,
+                                            bool blank_known) const {
+  const int count = shift < 0 ? -shift : shift;
+  // Where the cells that come in lie.
+  const int blanks_from = shift > 0 ? screen_columns - count : first;
+  const int blanks_to = shift > 0 ? screen_columns : first + count;
+  int differing = 0;
+  // Changes in the row's blank tail cost no more than its erasing.
+  int differing_in_tail = 0;
+  int end = first;
+  bool unknown = false;
+  for (int column = first; column < screen_columns; ++column) {
+    bool differs = false;
+    if (column >= blanks_from && column < blanks_to) {
+      differs = !blank_known || !(paint.wanted[column] == grey_blank);
+      unknown = unknown || !blank_known;
+    } else {
+      const int shown_column = column + shift;
+      differs = !(paint.wanted[column] == paint.shown[static_cast<std::size_t>(shown_column)]);
+    }
+    if (!differs) continue;
+    ++(column >= paint.blank_from ? differing_in_tail : differing);
+    end = column + 1;
+    // A shift that leaves more than that wrong is not taken: no need to count on.
+    if (shift != 0 && differing > count + static_cast<int>(typical_move) * 2) break;
+  }
+  const int erase_cost = static_cast<int>(capabilities_.clear_to_line_end.size());
+  differing += std::min(differing_in_tail, erase_cost);
+  std::size_t cost = static_cast<std::size_t>(differing) + (unknown ? typical_move : 0);
+  if (paint.row == wanted_cursor_row_ && end != wanted_cursor_column_) {
+    const int back =
+        end > wanted_cursor_column_ ? end - wanted_cursor_column_ : wanted_cursor_column_ - end;
+    cost += static_cast<std::size_t>(std::min(back, static_cast<int>(typical_move)));
+  }
+  return cost;
+}
+
+// dch or ich of the count, or dch1 or ich1 repeated, whichever is shorter; empty where the
+// description has neither.
+std::string ScreenPainter::shifting_sequence(int shift) const {
+  const PaintingCapabilities& c = capabilities_;
+  const int count = shift < 0 ? -shift : shift;
+  const std::string& one = shift > 0 ? c.delete_character : c.insert_character;
+  std::string counted = parameterised(shift > 0 ? c.delete_characters : c.insert_characters, count);
+  std::string repeated;
+  for (int at = 0; at < count && !one.empty(); ++at) repeated += one;
+  if (counted.empty() || (!repeated.empty() && repeated.size() <= counted.size())) return repeated;
+  return counted;
+}
+
+void ScreenPainter::shift_row(RowPaint& paint, int first, int shift, bool blank_known,
+                              std::string& out) {
+  move_to(paint.row, first, out);
+  out += shifts_[shift_index(shift)];
+  Row& shown = paint.shown;
+  auto* const from = shown.begin() + first;
+  const int count = shift < 0 ? -shift : shift;
+  if (shift > 0) {
+    std::copy(from + count, shown.end(), from);
+  } else {
+    std::copy_backward(from, shown.end() - count, shown.end());
+  }
+  // A cell come in that is not known to be what is wanted is painted.
+  const int blanks_from = shift > 0 ? screen_columns - count : first;
+  for (int column = blanks_from; column < blanks_from + count; ++column) {
+    const Cell wanted = paint.wanted[column];
+    Cell& cell = shown[static_cast<std::size_t>(column)];
+    cell = grey_blank;
+    if (!blank_known && wanted == grey_blank) cell.ch = '.';
+  }
 }
 
 // From the column returned to its end the row is blank in light grey on black; where the
@@ -641,80 +876,140 @@ const std::string* ScreenPainter::show_cursor(const Screen& screen, std::string&
   return shape;
 }
 
-// A block of rows that moved up or down by one (the text window scrolled, a line inserted or
-// deleted) is moved by the terminal itself, within a scrolling region, where that saves
-// painting at least two of its rows afresh.
+// A key of each row, its cells folded together, so that rows are set against each other
+// quickly; equal keys are compared cell by cell.
+std::uint64_t ScreenPainter::row_key(const Cell* cells) {
+  std::uint64_t key = 0;
+  for (int column = 0; column < screen_columns; column += 4) {
+    std::uint64_t four = 0;
+    std::memcpy(&four, cells + column, sizeof four);
+    key = ((key << 7) | (key >> 57)) ^ four;
+  }
+  return key;
+}
+
+// A block of rows that moved up or down by some rows (the text window scrolled, lines
+// inserted or deleted) is moved by the terminal itself, within a scrolling region, where that
+// saves painting at least two of its rows afresh.
 void ScreenPainter::scroll_if_cheaper(const Screen& screen, std::string& out) {
   const PaintingCapabilities& c = capabilities_;
   if (c.scroll_region.empty()) return;
-  const auto same = [&](int wanted_row, int shown_row) {
-    return exact_[static_cast<std::size_t>(shown_row)] &&
-           std::memcmp(&screen.cell(wanted_row + 1, 1),
-                       on_terminal_[static_cast<std::size_t>(shown_row)].data(), sizeof(Row)) == 0;
-  };
-  struct Block {
-    int top = 0;
-    int bottom = 0;
-    int saved = 0;
-  };
-  const auto best_block = [&](int shift) {
-    Block best;
-    Block run;
-    bool in_run = false;
-    for (int row = 0; row < screen_rows; ++row) {
-      const int from = row + shift;
-      if (from < 0 || from >= screen_rows || !same(row, from)) {
-        in_run = false;
-        continue;
-      }
-      if (!in_run) run = Block{row, row, 0};
-      in_run = true;
-      run.bottom = row;
-      if (!same(row, row)) ++run.saved;
-      if (run.saved > best.saved) best = run;
+  RowKeys keys;
+  for (int row = 0; row < screen_rows; ++row) {
+    keys.wanted[static_cast<std::size_t>(row)] = row_key(&screen.cell(row + 1, 1));
+    keys.shown[static_cast<std::size_t>(row)] =
+        row_key(on_terminal_[static_cast<std::size_t>(row)].data());
+  }
+  const bool can_up = !c.scroll_forward.empty() || !c.scroll_forward_n.empty();
+  const bool can_down = !c.scroll_reverse.empty() || !c.scroll_reverse_n.empty();
+  Block best;
+  for (int lines = 1; lines < screen_rows; ++lines) {
+    for (const int shift : {lines, -lines}) {
+      if (!(shift > 0 ? can_up : can_down)) continue;
+      const Block block = best_block(screen, keys, shift);
+      if (block.saved > best.saved) best = block;
     }
-    return best;
-  };
-  Block up;
-  Block down;
-  if (!c.scroll_forward.empty()) up = best_block(1);
-  if (!c.scroll_reverse.empty()) down = best_block(-1);
-  if (std::max(up.saved, down.saved) < 2) return;
-  if (up.saved >= down.saved) {
-    // Rows top+1 to bottom+1 go up to top to bottom; row bottom+1 is erased.
-    scroll(up.top, up.bottom + 1, true, &screen.cell(up.bottom + 2, 1), out);
+  }
+  if (best.saved < 2) return;
+  if (best.shift > 0) {
+    // Rows top+shift to bottom+shift go up to top to bottom; the rows below are erased.
+    scroll(best.top, best.bottom + best.shift, best.shift, screen, out);
   } else {
-    // Rows top-1 to bottom-1 go down to top to bottom; row top-1 is erased.
-    scroll(down.top - 1, down.bottom, false, &screen.cell(down.top, 1), out);
+    // Rows top-shift to bottom-shift go down to top to bottom; the rows above are erased.
+    scroll(best.top + best.shift, best.bottom, best.shift, screen, out);
   }
 }
 
-void ScreenPainter::scroll(int top, int bottom, bool up, const Cell* wanted_erased,
-                           std::string& out) {
-  const PaintingCapabilities& c = capabilities_;
-  // The line the terminal erases takes the attribute it is in.
+// The longest saving block of rows wanted that the terminal shows `shift` rows lower (more
+// than 0) or higher: the rows of it that are not already right, less the rows the scroll
+// erases that are.
+ScreenPainter::Block ScreenPainter::best_block(const Screen& screen, const RowKeys& keys,
+                                               int shift) const {
+  const auto same = [&](int wanted_row, int shown_row) {
+    const auto shown_at = static_cast<std::size_t>(shown_row);
+    return keys.wanted[static_cast<std::size_t>(wanted_row)] == keys.shown[shown_at] &&
+           exact_[shown_at] &&
+           std::memcmp(&screen.cell(wanted_row + 1, 1), on_terminal_[shown_at].data(),
+                       sizeof(Row)) == 0;
+  };
+  const auto erased_right = [&](const Block& block) {
+    const int from = shift > 0 ? block.bottom + 1 : block.top + shift;
+    const int to = shift > 0 ? block.bottom + shift : block.top - 1;
+    int right = 0;
+    for (int row = from; row <= to; ++row) right += same(row, row) ? 1 : 0;
+    return right;
+  };
+  Block best;
+  Block run;
+  int run_saved = 0;
+  bool in_run = false;
+  for (int row = 0; row < screen_rows; ++row) {
+    const int from = row + shift;
+    if (from < 0 || from >= screen_rows || !same(row, from)) {
+      in_run = false;
+      continue;
+    }
+    if (!in_run) {
+      run = Block{row, row, shift, 0};
+      run_saved = 0;
+    }
+    in_run = true;
+    run.bottom = row;
+    if (!same(row, row)) ++run_saved;
+    if (run_saved <= best.saved) continue;
+    run.saved = run_saved - erased_right(run);
+    if (run.saved > best.saved) best = run;
+  }
+  return best;
+}
+
+// Moves the rows of the region from `top` to `bottom` up (`shift` more than 0) or down by
+// `shift` rows, and paints the rows that come in blank.
+void ScreenPainter::scroll(int top, int bottom, int shift, const Screen& screen, std::string& out) {
+  const bool up = shift > 0;
+  const int lines = up ? shift : -shift;
+  // The lines the terminal erases take the attribute it is in.
   use_look(0x07, out);
   out += scroll_region(top, bottom);
+  region_bottom_ = bottom;
   cursor_row_ = cursor_column_ = -1;  // a new region homes the cursor on many terminals
-  const int erased_row = up ? bottom : top;
-  move_to(erased_row, 0, out);
-  out += up ? c.scroll_forward : c.scroll_reverse;
+  move_to(up ? bottom : top, 0, out);
+  out += scrolling_sequence(up, lines);
   const auto move_row = [&](int from, int to) {
     on_terminal_[static_cast<std::size_t>(to)] = on_terminal_[static_cast<std::size_t>(from)];
     exact_[static_cast<std::size_t>(to)] = exact_[static_cast<std::size_t>(from)];
   };
   if (up) {
-    for (int row = top; row < bottom; ++row) move_row(row + 1, row);
+    for (int row = top; row + lines <= bottom; ++row) move_row(row + lines, row);
   } else {
-    for (int row = bottom; row > top; --row) move_row(row - 1, row);
+    for (int row = bottom; row - lines >= top; --row) move_row(row - lines, row);
   }
-  on_terminal_[static_cast<std::size_t>(erased_row)].fill(Cell{});
-  exact_[static_cast<std::size_t>(erased_row)] = erases_to_grey();
-  border_row_right_[static_cast<std::size_t>(erased_row)] = false;
-  // The new row is painted while the cursor is on it, before the region is undone.
-  paint_row(erased_row, wanted_erased, out);
+  const int erased_from = up ? bottom - lines + 1 : top;
+  for (int row = erased_from; row < erased_from + lines; ++row) {
+    on_terminal_[static_cast<std::size_t>(row)].fill(Cell{});
+    exact_[static_cast<std::size_t>(row)] = erases_to_grey();
+    border_row_right_[static_cast<std::size_t>(row)] = false;
+  }
+  // The new rows are painted before the region is undone, which saves a move where only one
+  // came in; not where writing the region's last cell would scroll it.
+  if (!capabilities_.auto_margins || capabilities_.wraps_late) {
+    for (int row = erased_from; row < erased_from + lines; ++row)
+      paint_row(row, &screen.cell(row + 1, 1), out);
+  }
   out += scroll_region(0, rows_ - 1);
+  region_bottom_ = rows_ - 1;
   cursor_row_ = cursor_column_ = -1;
+}
+
+// indn or rin of the count, or ind or ri repeated, whichever is shorter.
+std::string ScreenPainter::scrolling_sequence(bool up, int lines) const {
+  const PaintingCapabilities& c = capabilities_;
+  const std::string& one = up ? c.scroll_forward : c.scroll_reverse;
+  std::string counted = parameterised(up ? c.scroll_forward_n : c.scroll_reverse_n, lines);
+  std::string repeated;
+  for (int at = 0; at < lines && !one.empty(); ++at) repeated += one;
+  if (counted.empty() || (!repeated.empty() && repeated.size() <= counted.size())) return repeated;
+  return counted;
 }
 
 void ScreenPainter::paint_notice(const std::vector<std::string>& lines, std::string& out) {

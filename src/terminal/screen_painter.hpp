@@ -83,10 +83,23 @@ class ScreenPainter {
   void spell_out(Look& look) const;
   void prepare_glyphs(const Codeset& characters);
   void clear_all(std::string& out);
+  // A block of rows the terminal shows `shift` rows lower (more than 0) or higher than they
+  // are wanted, and how many rows moving it saves painting.
+  struct Block {
+    int top = 0;
+    int bottom = 0;
+    int shift = 0;
+    int saved = 0;
+  };
+  struct RowKeys {
+    std::array<std::uint64_t, screen_rows> wanted{};
+    std::array<std::uint64_t, screen_rows> shown{};
+  };
+  static std::uint64_t row_key(const Cell* cells);
   void scroll_if_cheaper(const Screen& screen, std::string& out);
-  // Moves rows top to bottom up (or down) by one within a scrolling region, and paints the
-  // row that comes in blank.
-  void scroll(int top, int bottom, bool up, const Cell* wanted_erased, std::string& out);
+  Block best_block(const Screen& screen, const RowKeys& keys, int shift) const;
+  void scroll(int top, int bottom, int shift, const Screen& screen, std::string& out);
+  std::string scrolling_sequence(bool up, int lines) const;
   // A row being painted: the cells wanted, what the terminal shows of it, whether that is
   // known cell by cell, and where the blank tail that may be erased at once begins.
   struct RowPaint {
@@ -100,7 +113,19 @@ class ScreenPainter {
       return !exact || !(wanted[at] == shown[at]);
     }
   };
+  void erase_below_if_cheaper(const Screen& screen, std::array<bool, screen_rows>& changed,
+                              std::string& out);
   void paint_row(int row, const Cell* wanted, std::string& out);
+  void shift_if_cheaper(RowPaint& paint, std::string& out);
+  std::size_t cost_after_shift(const RowPaint& paint, int first, int shift, bool blank_known) const;
+  std::string shifting_sequence(int shift) const;
+  // The most characters deleted or inserted at once, and where the sequence of a shift is
+  // kept.
+  static constexpr int longest_shift = 8;
+  static std::size_t shift_index(int shift) {
+    return static_cast<std::size_t>(shift < 0 ? longest_shift - shift : shift);
+  }
+  void shift_row(RowPaint& paint, int first, int shift, bool blank_known, std::string& out);
   int blank_tail_start(const Cell* wanted) const;
   bool erase_rest_if_cheaper(RowPaint& paint, int column, std::string& out);
   int paint_changes_from(RowPaint& paint, int column, std::string& out);
@@ -115,9 +140,12 @@ class ScreenPainter {
   void move_to(int row, int column, std::string& out);
   // No video attribute and no line-drawing set is on.
   bool in_plain_look() const;
-  // Moves the cursor on along its row by writing again what the terminal shows, where that is
-  // shorter than a move of `move_size` bytes; whether it did.
-  bool rewrite_up_to(int row, int column, std::size_t move_size, std::string& out);
+  bool move_along_row(int row, int column, std::size_t limit, std::string& out);
+  bool move_to_next_row_start(int row, int column, std::size_t limit, std::string& out);
+  std::size_t rewrite_cost(int row, int from, int to) const;
+  void append_rewrite(int row, int from, int to, std::string& out);
+  const std::string& counted_move(bool back, int distance);
+  const std::string& column_address(int column);
   bool shows_as_now(const Cell& cell) const;
   void use_look(std::size_t attribute, std::string& out);
   void use_line_drawing(bool on, std::string& out);
@@ -140,6 +168,12 @@ class ScreenPainter {
   std::vector<std::string> addresses_;
   // csr for each pair of rows, made the first time it is used.
   std::vector<std::string> regions_;
+  // dch or ich of each count up to longest_shift (deleted, then inserted), made at the start.
+  std::array<std::string, 2 * longest_shift + 1> shifts_{};
+  // hpa for each column, cub and cuf for each count, made the first time each is used.
+  std::vector<std::string> column_addresses_;
+  std::vector<std::string> lefts_;
+  std::vector<std::string> rights_;
 
   int rows_ = screen_rows;
   int columns_ = screen_columns;
@@ -155,6 +189,13 @@ class ScreenPainter {
   LineDrawing line_drawing_ = LineDrawing::unknown;
   int cursor_row_ = -1;
   int cursor_column_ = -1;
+  // The foot of the scrolling region, where a line down scrolls; unknown until the painter
+  // has set the region itself.
+  static constexpr int region_unknown = -2;
+  int region_bottom_ = region_unknown;
+  // Where the paint under way leaves the cursor.
+  int wanted_cursor_row_ = 0;
+  int wanted_cursor_column_ = 0;
   CursorState cursor_state_ = CursorState::unknown;
   int cursor_visibility_ = -1;  // 0 invisible, 1 normal, 2 very visible, as curs_set counts
 };

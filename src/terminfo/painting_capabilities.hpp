@@ -15,6 +15,19 @@ struct PaintingCapabilities {
   std::string scroll_forward;        // ind
   std::string scroll_reverse;        // ri
   std::string carriage_return;       // cr
+  std::string scroll_forward_n;      // indn
+  std::string scroll_reverse_n;      // rin
+  std::string cursor_left;           // cub1
+  std::string cursor_right;          // cuf1
+  std::string cursor_down;           // cud1
+  std::string cursor_left_n;         // cub
+  std::string cursor_right_n;        // cuf
+  std::string column_address;        // hpa
+  std::string delete_character;      // dch1
+  std::string delete_characters;     // dch
+  std::string insert_character;      // ich1
+  std::string insert_characters;     // ich
+  std::string clear_to_screen_end;   // ed
   std::string clear_screen;          // clear
   std::string clear_to_line_end;     // el
   std::string line_drawing_on;       // smacs

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string_view>
+
 #include "base/failure.hpp"
 #include "yearfile/year_file_format.hpp"
 
@@ -15,6 +18,14 @@ void keep(Field& field, char c) {
   } else {
     field.too_long = true;
   }
+}
+
+// Adds a run of characters to a field's text, as far as the text has room; a run that does
+// not fit marks the field too long.
+void keep_run(Field& field, std::string_view run) {
+  const std::size_t room = max_text_length - std::min(field.text.size(), max_text_length);
+  if (run.size() > room) field.too_long = true;
+  field.text.append(run.substr(0, std::min(run.size(), room)));
 }
 
 }  // namespace
@@ -56,10 +67,13 @@ Field YearFileReader::next_field(FieldKind kind) {
 Field YearFileReader::read_quoted_text() {
   ++at_;
   Field field;
-  // Commas and line ends inside the quotes belong to the text.
-  while (!at_end() && next() != '"') {
-    if (next() != '\0') keep(field, next());
-    ++at_;
+  // Commas and line ends inside the quotes belong to the text, a NUL does not; the text is
+  // taken a run between NULs at a time.
+  const std::size_t end = std::min(data_.find('"', at_), data_.size());
+  while (at_ < end) {
+    const std::size_t run_end = std::min(data_.find('\0', at_), end);
+    keep_run(field, data_.substr(at_, run_end - at_));
+    at_ = run_end < end ? run_end + 1 : end;
   }
   if (at_end()) {
     field.end = FieldEnd::open_quote;

@@ -4,8 +4,9 @@
 // shows, as those terminals do: cursor addressing, the attributes and colours (SGR), the
 // scrolling region with index and reverse index, erasing the screen and the line's end, the
 // line-drawing set (designated with ESC ( 0, or shifted in as G1 with ^N, or SGR 11), the
-// cursor's visibility and shape, and the auto margin with or without its late wrap. A
-// sequence it does not know is kept, for the test to fail on.
+// cursor's visibility and shape, the cursor moved along its row (back, on, to a column),
+// characters deleted and inserted, the region scrolled by a count, and the auto margin with or
+// without its late wrap. A sequence it does not know is kept, for the test to fail on.
 
 #include <cstdint>
 #include <string>
@@ -163,6 +164,16 @@ class EmulatedTerminal {
         break;
       case 'd': row_ = clamp(number(0, 1) - 1, rows_); break;
       case 'G': column_ = clamp(number(0, 1) - 1, columns_); break;
+      case 'C': column_ = clamp(column_ + number(0, 1), columns_); break;
+      case 'D': column_ = clamp(column_ - number(0, 1), columns_); break;
+      case 'P': shift_line(-number(0, 1)); break;
+      case '@': shift_line(number(0, 1)); break;
+      case 'S':
+        for (int line = number(0, 1); line > 0; --line) scroll_region(true);
+        break;
+      case 'T':
+        for (int line = number(0, 1); line > 0; --line) scroll_region(false);
+        break;
       case 'r':
         top_ = clamp(number(0, 1) - 1, rows_);
         bottom_ = clamp(number(1, rows_) - 1, rows_);
@@ -265,6 +276,21 @@ class EmulatedTerminal {
     } else {
       for (int r = bottom_; r > top_; --r) copy_row(r - 1, r);
       erase(top_, 0, columns_);
+    }
+  }
+
+  // The cells from the cursor to the line's end move right by `count` (inserted) or left
+  // (deleted); the cells that come in are erased ones.
+  void shift_line(int count) {
+    const auto at = [&](int column) -> EmulatedCell& {
+      return cells_[static_cast<std::size_t>(row_ * columns_ + column)];
+    };
+    if (count > 0) {
+      for (int c = columns_ - 1; c >= column_ + count; --c) at(c) = at(c - count);
+      erase(row_, column_, std::min(columns_, column_ + count));
+    } else {
+      for (int c = column_; c < columns_ + count; ++c) at(c) = at(c - count);
+      erase(row_, std::max(column_, columns_ + count), columns_);
     }
   }
 

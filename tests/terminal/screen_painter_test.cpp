@@ -247,8 +247,81 @@ struct Change {
   bool taken_over_again = false;
 };
 
+// The text window scrolled by `lines` lines, each new one written at its foot.
+std::function<void(Screen&)> scrolled_by(int lines) {
+  return [lines](Screen& screen) {
+    screen.set_cursor(24, 1);
+    for (int line = 1; line <= lines; ++line) {
+      screen.line_end();
+      write_text(screen, "NEW LINE " + std::to_string(line) +
+                             std::string(static_cast<std::size_t>(line % 7), '*'));
+    }
+  };
+}
+
+// A screen asking a question on row 15, answered with "ABCDEF" so far, the cursor after the
+// answer's `at`th character.
+constexpr int answer_row = 15;
+constexpr int answer_column = 39;
+Screen screen_asking(int at) {
+  Screen screen = screen_of_rows("QUESTION", 14);
+  screen.set_cursor(answer_row, 20);
+  write_text(screen, "WHICH FIRM IS IT ? ABCDEF");
+  screen.set_cursor(answer_row, answer_column + at);
+  return screen;
+}
+
+// The answer's cells from `column` on, moved by `shift` (a deletion, more than 0, or an
+// insertion), `inserted` put in at the cursor for an insertion.
+void shift_answer(Screen& screen, int column, int shift, unsigned char inserted) {
+  std::vector<unsigned char> row;
+  for (int at = 1; at <= screen_columns; ++at) row.push_back(screen.cell(answer_row, at).ch);
+  for (int at = column; at <= screen_columns; ++at) {
+    const int from = at + shift;
+    screen.put_cell(
+        answer_row, at,
+        from >= 1 && from <= screen_columns ? row[static_cast<std::size_t>(from - 1)] : ' ');
+  }
+  if (shift < 0) screen.put_cell(answer_row, column, inserted);
+}
+
+// The keys of the line editor: Backspace after the answer, Delete at its third character,
+// a character inserted there.
+void press_backspace(Screen& screen) {
+  screen.put_cell(answer_row, answer_column + 5, ' ');
+  screen.set_cursor(answer_row, answer_column + 5);
+}
+void press_delete(Screen& screen) {
+  shift_answer(screen, answer_column + 2, 1, ' ');
+  screen.set_cursor(answer_row, answer_column + 2);
+}
+void press_insert(Screen& screen) {
+  shift_answer(screen, answer_column + 2, -1, 'X');
+  screen.set_cursor(answer_row, answer_column + 3);
+}
+
 const std::vector<Change>& changes() {
   static const std::vector<Change> table = {
+      {"the text window scrolled by 2 lines", [] { return screen_of_rows("FULL", 24); },
+       scrolled_by(2)},
+      {"the text window scrolled by 3 lines", [] { return screen_of_rows("FULL", 24); },
+       scrolled_by(3)},
+      {"the text window scrolled by 11 lines", [] { return screen_of_rows("FULL", 24); },
+       scrolled_by(11)},
+      {"the text window scrolled by 24 lines", [] { return screen_of_rows("FULL", 24); },
+       scrolled_by(24)},
+      {"the text window scrolled by 3 lines on a larger terminal",
+       [] {
+         Screen screen = screen_of_rows("BORDERED", 24);
+         screen.set_border(2);
+         return screen;
+       },
+       scrolled_by(3), 30, 100},
+      {"Backspace after an answer", [] { return screen_asking(6); }, press_backspace},
+      {"Delete in an answer", [] { return screen_asking(2); }, press_delete},
+      {"a character inserted in an answer", [] { return screen_asking(2); }, press_insert},
+      {"a character inserted in an answer on a larger terminal", [] { return screen_asking(2); },
+       press_insert, 30, 100},
       {"one typed character",
        [] {
          Screen screen;
@@ -472,6 +545,57 @@ TEST_F(ScreenPainterBytes, AWholeNewScreenIsNearItsFloor) {
   const std::size_t floor = static_cast<std::size_t>(changed + 8 * colour_changes);
   EXPECT_LE(painted_->sent.size(), floor + 2 * 8 * screen_rows)
       << changed << " cells changed: " << testing::PrintToString(painted_->sent);
+}
+
+// Each key of the line editor costs the bytes a terminal's own editing sequences take.
+TEST_F(ScreenPainterBytes, AKeyInAnAnswerIsItsFewestBytes) {
+  struct Key {
+    const char* name;
+    int cursor_at;
+    std::function<void(Screen&)> press;
+    std::string sent;
+  };
+  const Key keys[] = {
+      {"Backspace", 6, press_backspace, "\b \b"},
+      {"Delete", 2, press_delete, "\x1b[P"},
+      {"a character inserted", 2, press_insert, "\x1b[1@X"},
+  };
+  for (const Key& key : keys) {
+    Screen screen = screen_asking(key.cursor_at);
+    painted_->paint(screen);
+    key.press(screen);
+    painted_->paint(screen);
+    EXPECT_EQ(painted_->sent, key.sent) << key.name;
+  }
+}
+
+TEST_F(ScreenPainterBytes, TheTextWindowScrolledBySeveralLinesIsMovedAtOnce) {
+  for (const int lines : {2, 3, 11}) {
+    Screen screen = screen_of_rows("WINDOW", 24);
+    painted_->paint(screen);
+    scrolled_by(lines)(screen);
+    painted_->paint(screen);
+    // The region, one scroll of the count (or as many line feeds, where shorter), the new
+    // lines, the region undone, the cursor.
+    const std::string scroll = lines <= 3 ? std::string(static_cast<std::size_t>(lines), '\n')
+                                          : "\x1b[" + std::to_string(lines) + "S";
+    EXPECT_NE(painted_->sent.find("\x1b[1;24r" + std::string("\x1b[24;1H") + scroll),
+              std::string::npos)
+        << lines << ": " << testing::PrintToString(painted_->sent);
+    EXPECT_LE(painted_->sent.size(), static_cast<std::size_t>(30 + 30 * lines))
+        << lines << ": " << testing::PrintToString(painted_->sent);
+  }
+}
+
+TEST_F(ScreenPainterBytes, BlankRowsToTheFootAreErasedAtOnce) {
+  Screen screen = screen_of_rows("LIST", 24);
+  painted_->paint(screen);
+  for (int row = 6; row <= screen_rows; ++row) {
+    for (int column = 1; column <= screen_columns; ++column) screen.put_cell(row, column, ' ');
+  }
+  screen.set_cursor(6, 1);
+  painted_->paint(screen);
+  EXPECT_EQ(painted_->sent, "\x1b[6;1H\x1b[J");
 }
 
 TEST_F(ScreenPainterBytes, AScrolledTextWindowIsMovedNotPaintedAgain) {

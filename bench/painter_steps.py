@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""The bytes the built program sends to its terminal for each step of a session.
+
+Runs the program on a pseudo-terminal of 80 by 25 (TERM=xterm-256color) with the 90-transaction
+year of the fuzz corpus in its drive C, types a session's keys a step at a time and counts the
+bytes that reach the terminal for each step, until the program has been quiet for a while:
+
+    python3 bench/painter_steps.py build/default/travo [corpus year file]
+
+Prints one line a step: its name and its bytes.
+"""
+
+import os
+import pty
+import select
+import shutil
+import struct
+import sys
+import tempfile
+import termios
+import fcntl
+import time
+
+QUIET_SECONDS = 0.25
+
+
+def read_until_quiet(fd):
+    received = b""
+    while True:
+        ready, _, _ = select.select([fd], [], [], QUIET_SECONDS)
+        if not ready:
+            return received
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            return received
+        if not chunk:
+            return received
+        received += chunk
+
+
+def steps():
+    """Each step: its name and the keys typed."""
+    answer = [
+        ("answer typed (A, B, C, D)", b"ABCD"),
+        ("Backspace in an answer", b"\x7f"),
+        ("cursor left twice", b"\x1b[D\x1b[D"),
+        ("Delete in an answer", b"\x1b[3~"),
+        ("Insert (the key)", b"\x1b[2~"),
+        ("a character inserted in an answer", b"X"),
+        ("the answer cleared", b"\x1b[F\x7f\x7f\x7f\x7f"),
+    ]
+    load = [
+        ("the drive answered", b"C:\r"),
+        ("load chosen", b"N\r"),
+        ("year loaded", b"1989\r"),
+        ("names kept", b"\r\r\r"),
+        ("back to the menu", b"\r"),
+    ]
+    listing = [("list: first page", b"R\r")]
+    listing += [(f"list: page {page}", b"\r") for page in range(2, 20)]
+    listing += [("list: end of the list", b"\r"), ("list: back to the menu", b"\r")]
+    report = [("report: chosen", b"V\r"), ("report: portfolio R", b"R\r")]
+    report += [(f"report: page {page}", b"\r") for page in range(2, 12)]
+    return [("start-up to the title screen", b""), ("the drive question", b"\r")] + answer + (
+        load + listing + report
+    )
+
+
+def main():
+    program = sys.argv[1]
+    corpus = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
+        os.path.dirname(__file__), "..", "fuzz", "corpus", "year_file_fuzzer", "ninety")
+    drive = tempfile.mkdtemp(prefix="painter-steps-")
+    shutil.copy(corpus, os.path.join(drive, "1989BS"))
+    pid, fd = pty.fork()
+    if pid == 0:
+        env = dict(os.environ, TERM="xterm-256color", TRAVO_DRIVE_C=drive,
+                   TRAVO_PRINTER=os.path.join(drive, "LPT1.PRN"))
+        env.pop("ESCDELAY", None)
+        os.execve(program, [program], env)
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    time.sleep(0.05)
+    for name, keys in steps():
+        if keys:
+            os.write(fd, keys)
+        received = read_until_quiet(fd)
+        print(f"{len(received):6d}  {name}")
+        if os.environ.get("PAINTER_STEPS_SHOW"):
+            print(repr(received))
+    os.write(fd, b"L\r")
+    read_until_quiet(fd)
+    os.kill(pid, 15)
+    os.waitpid(pid, 0)
+    shutil.rmtree(drive)
+
+
+if __name__ == "__main__":
+    main()
