@@ -78,8 +78,8 @@ int check_year_files(const std::vector<std::string>& paths, bool strict, std::os
     const std::string name = printable(path, terminals.out);
     const YearOnHost year = read_year_on_host(path);
     if (!year.unreadable.empty()) {
-      err << "travo check: " << printable(path, terminals.err)
-          << ": cannot be read: " << year.unreadable << '\n';
+      // The same prefix as the report's lines: the file's name, whichever stream it is on.
+      err << printable(path, terminals.err) << ": cannot be read: " << year.unreadable << '\n';
       status = 1;
       continue;
     }

@@ -142,8 +142,8 @@ TEST_F(CheckCommand, AFileThatCannotBeReadIsToldOnTheErrorStream) {
   const std::string folder = dir.path().string();
   EXPECT_EQ(check({missing, folder}), 1);
   EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str(), "travo check: " + missing + ": cannot be read: No such file or directory\n" +
-                           "travo check: " + folder + ": cannot be read: Is a directory\n");
+  EXPECT_EQ(err.str(), missing + ": cannot be read: No such file or directory\n" + folder +
+                           ": cannot be read: Is a directory\n");
 }
 
 TEST_F(CheckCommand, AChangedGainIsAWarningThatOnlyStrictMakesStatus1) {
@@ -172,11 +172,9 @@ TEST_F(CheckCommand, AFileNamesControlsAreDrawnOnATerminal) {
   EXPECT_EQ(out.str(), folder + "?]0;x?\x9b\xc2\x9b: year 1990, as at , 0 transactions\n");
   const std::string missing = folder + "\x1b[2J";
   EXPECT_EQ(check({missing}, false, {false, true}), 1);
-  EXPECT_EQ(err.str(),
-            "travo check: " + folder + "←[2J: cannot be read: No such file or directory\n");
+  EXPECT_EQ(err.str(), folder + "←[2J: cannot be read: No such file or directory\n");
   EXPECT_EQ(check({missing}, false, {true, false}), 1);
-  EXPECT_EQ(err.str(),
-            "travo check: " + folder + "?[2J: cannot be read: No such file or directory\n");
+  EXPECT_EQ(err.str(), folder + "?[2J: cannot be read: No such file or directory\n");
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ run check "$damage/CUT" "$example" "$work/MISSING"
 [ "$status" = 1 ] || fail "check of a damaged, a sound and a missing file: status $status"
 [ "$out" = "$damage/CUT: ${damaged_line[CUT]}
 $example: year 1989, as at 31 MARCH 1990, 1 transaction" ] || fail "check of three files printed [$out]"
-[ "$err" = "travo check: $work/MISSING: cannot be read: No such file or directory" ] ||
+[ "$err" = "$work/MISSING: cannot be read: No such file or directory" ] ||
   fail "check of a missing file told [$err]"
 pass "check: each kind of damage is status 1 with its line, and export and report refuse it too"
 
