@@ -134,9 +134,11 @@ int report_year(const ReportOptions& options) {
   std::string bytes;
   try {
     PrintedPaper paper;
-    paper.feed(
-        printed_report(year->header, year->transactions, portfolio_of_answer(options.portfolio)));
-    bytes = pdf ? pdf_of(paper, paper_size_of(Settings::from_environment())) : paper_text(paper);
+    std::string title;
+    paper.feed(printed_report(year->header, year->transactions,
+                              portfolio_of_answer(options.portfolio), &title));
+    bytes =
+        pdf ? pdf_of(paper, paper_size_of(Settings::from_environment()), title) : paper_text(paper);
   } catch (const Failure& failure) {
     if (failure.origin == FailureOrigin::printer) {
       // The printer says why it has no font (no PDF module, or no such font) off the screen.

@@ -11,9 +11,10 @@
 namespace travo {
 
 // The bytes the printer gets from P for the year when the portfolio is the one answered. Until
-// portfolio R has a name that is one blank line, as on paper. Raises the failure of a number
-// text that cannot be read or a total too large.
+// portfolio R has a name that is one blank line, as on paper. With `title`, also the title the
+// report gave its document (report_title; empty without a report). Raises the failure of a
+// number text that cannot be read or a total too large.
 std::string printed_report(const YearHeader& header, const TransactionRegister& transactions,
-                           Portfolio portfolio);
+                           Portfolio portfolio, std::string* title = nullptr);
 
 }  // namespace travo

@@ -76,6 +76,19 @@ std::vector<PairedBarChart> net_gain_charts(const Summary& summary) {
   return charts;
 }
 
+namespace {
+
+// "TAX YEARS 1989 TO 1993 AT A GLANCE", or of the one year.
+std::string summary_title(const Summary& summary) {
+  if (summary.years.empty()) return "TAX YEARS AT A GLANCE";
+  const std::string first = utf8_of_text(summary.years.front().header.financial_year);
+  const std::string last = utf8_of_text(summary.years.back().header.financial_year);
+  if (first == last) return "TAX YEAR " + first + " AT A GLANCE";
+  return "TAX YEARS " + first + " TO " + last + " AT A GLANCE";
+}
+
+}  // namespace
+
 std::string summary_pdf(const Summary& summary, bool details, PaperSize size) {
   std::string text;
   for (const YearSummary& year : summary.years) text += year_text(year, details) + "\f";
@@ -84,7 +97,7 @@ std::string summary_pdf(const Summary& summary, bool details, PaperSize size) {
   if (!warnings.empty()) text += "\n" + warnings;
   PrintedPaper paper;
   paper.feed(within_80_columns(printer_bytes_of(text)));
-  return pdf_with_charts(paper, net_gain_charts(summary), size);
+  return pdf_with_charts(paper, net_gain_charts(summary), size, summary_title(summary));
 }
 
 }  // namespace travo

@@ -52,7 +52,7 @@ LoadedPdfModule load_pdf_module() {
       }
       continue;
     }
-    void* entry = ::dlsym(module, "travo_pdf_module_2");
+    void* entry = ::dlsym(module, "travo_pdf_module_3");
     if (entry != nullptr) {
       const PdfModule* (*entry_point)() = nullptr;
       std::memcpy(&entry_point, &entry, sizeof entry_point);
@@ -95,11 +95,11 @@ void require_pdf_font() {
   if (!loaded.module->font_found()) printer_failure(FailureCode::device_unavailable, no_font);
 }
 
-std::string pdf_of(const PrintedPaper& paper, PaperSize size) {
+std::string pdf_of(const PrintedPaper& paper, PaperSize size, const std::string& title) {
   const LoadedPdfModule loaded = load_pdf_module();
   if (loaded.module == nullptr) printer_failure(FailureCode::device_unavailable, loaded.why_none);
   std::string document;
-  switch (loaded.module->document_of(paper.pages(), paper.widest_line(), size, document)) {
+  switch (loaded.module->document_of(paper.pages(), paper.widest_line(), size, title, document)) {
     case PdfMade::made: break;
     case PdfMade::no_font: printer_failure(FailureCode::device_unavailable, no_font);
     case PdfMade::not_made: printer_failure(FailureCode::device_io_error);
@@ -108,12 +108,12 @@ std::string pdf_of(const PrintedPaper& paper, PaperSize size) {
 }
 
 std::string pdf_with_charts(const PrintedPaper& paper, const std::vector<PairedBarChart>& charts,
-                            PaperSize size) {
+                            PaperSize size, const std::string& title) {
   const LoadedPdfModule loaded = load_pdf_module();
   if (loaded.module == nullptr) printer_failure(FailureCode::device_unavailable, loaded.why_none);
   std::string document;
   switch (loaded.module->document_with_charts(paper.pages(), paper.widest_line(), charts, size,
-                                              document)) {
+                                              title, document)) {
     case PdfMade::made: break;
     case PdfMade::no_font: printer_failure(FailureCode::device_unavailable, no_font);
     case PdfMade::not_made: printer_failure(FailureCode::device_io_error);

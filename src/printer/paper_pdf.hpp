@@ -29,10 +29,11 @@ bool pdf_font_found();
 // cause (no PDF module where it was looked for, one that would not load, or no such font).
 void require_pdf_font();
 
-// The PDF document of the paper. Raises device_unavailable (printer origin) when there is no
-// font, with its cause as for require_pdf_font, and device_io_error when the document cannot
-// be made.
-std::string pdf_of(const PrintedPaper& paper, PaperSize size);
+// The PDF document of the paper, with its title (UTF-8; none when empty) and "travo" and its
+// version as its creator. Raises device_unavailable (printer origin) when there is no font,
+// with its cause as for require_pdf_font, and device_io_error when the document cannot be
+// made.
+std::string pdf_of(const PrintedPaper& paper, PaperSize size, const std::string& title = {});
 
 // A bar chart of two figures side by side for each of its labels (the program's net gain and
 // HMRC's for each year), drawn on a page after the paper's. Its texts are UTF-8; its figures
@@ -46,6 +47,6 @@ struct PairedBarChart {
 
 // The PDF document of the paper, then the charts, as many to a page as fit. Raises as pdf_of.
 std::string pdf_with_charts(const PrintedPaper& paper, const std::vector<PairedBarChart>& charts,
-                            PaperSize size);
+                            PaperSize size, const std::string& title = {});
 
 }  // namespace travo

@@ -173,8 +173,15 @@ std::size_t most_strikes(const PaperLine& line) {
 
 bool font_found() { return monospaced_font() != nullptr; }
 
+// What a viewer shows of the document: its title, and the program and version that made it.
+void describe(cairo_surface_t* surface, const std::string& title) {
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "travo " TRAVO_VERSION);
+  if (!title.empty())
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+}
+
 PdfMade document_of(const std::vector<PaperPage>& pages, int widest_line, PaperSize size,
-                    std::string& document) {
+                    const std::string& title, std::string& document) {
   const Sheet sheet = size == PaperSize::letter ? letter_sheet : a4_sheet;
   const PatternHandle font = monospaced_font();
   if (!font) return PdfMade::no_font;
@@ -183,7 +190,7 @@ PdfMade document_of(const std::vector<PaperPage>& pages, int widest_line, PaperS
   {
     const SurfaceHandle surface(
         cairo_pdf_surface_create_for_stream(append_to, &document, sheet.width, sheet.height));
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "travo");
+    describe(surface.get(), title);
     const ContextHandle cr(cairo_create(surface.get()));
     cairo_set_font_face(cr.get(), face.get());
     const Grid grid = grid_for(cr.get(), sheet, std::max(fewest_places_across, widest_line));
@@ -335,7 +342,7 @@ void draw_chart_pages(cairo_t* cr, const std::vector<PairedBarChart>& charts, co
 
 PdfMade document_with_charts(const std::vector<PaperPage>& pages, int widest_line,
                              const std::vector<PairedBarChart>& charts, PaperSize size,
-                             std::string& document) {
+                             const std::string& title, std::string& document) {
   const Sheet sheet = size == PaperSize::letter ? letter_sheet : a4_sheet;
   const PatternHandle font = monospaced_font();
   if (!font) return PdfMade::no_font;
@@ -343,7 +350,7 @@ PdfMade document_with_charts(const std::vector<PaperPage>& pages, int widest_lin
   {
     const SurfaceHandle surface(
         cairo_pdf_surface_create_for_stream(append_to, &document, sheet.width, sheet.height));
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "travo");
+    describe(surface.get(), title);
     const ContextHandle cr(cairo_create(surface.get()));
     cairo_set_font_face(cr.get(), face.get());
     const Grid grid = grid_for(cr.get(), sheet, std::max(fewest_places_across, widest_line));
@@ -361,7 +368,7 @@ PdfMade document_with_charts(const std::vector<PaperPage>& pages, int widest_lin
 
 }  // namespace travo
 
-extern "C" __attribute__((visibility("default"))) const travo::PdfModule* travo_pdf_module_2() {
+extern "C" __attribute__((visibility("default"))) const travo::PdfModule* travo_pdf_module_3() {
   static constexpr travo::PdfModule module{travo::font_found, travo::document_of,
                                            travo::document_with_charts};
   return &module;

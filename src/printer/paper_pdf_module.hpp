@@ -19,16 +19,18 @@ struct PdfModule {
   bool (*font_found)();
   // The PDF document of the pages, the widest line of which has that many places, into
   // document: no_font when no such font is found, not_made when cairo cannot make it.
+  // The document's title (UTF-8, none when empty) is in its information, with the program and
+  // its version as its creator.
   PdfMade (*document_of)(const std::vector<PaperPage>& pages, int widest_line, PaperSize size,
-                         std::string& document);
+                         const std::string& title, std::string& document);
   // The same, then the charts on pages of their own after the paper's.
   PdfMade (*document_with_charts)(const std::vector<PaperPage>& pages, int widest_line,
                                   const std::vector<PairedBarChart>& charts, PaperSize size,
-                                  std::string& document);
+                                  const std::string& title, std::string& document);
 };
 
 }  // namespace travo
 
 // The module's one entry point. Its number changes with PdfModule, so that a module left from
 // another build of the program is not mistaken for this one's.
-extern "C" const travo::PdfModule* travo_pdf_module_2();
+extern "C" const travo::PdfModule* travo_pdf_module_3();

@@ -88,6 +88,8 @@ class PdfPrinterPort : public PrinterPort {
     finish_report();
   }
 
+  void title_report(const std::string& title) override { title_ = title; }
+
  private:
   // The name is taken with O_EXCL, so that two reports of the same second, or two programs
   // printing at once, never write into one file.
@@ -120,10 +122,11 @@ class PdfPrinterPort : public PrinterPort {
     try {
       PrintedPaper paper;
       paper.feed(bytes_);
-      written = write_whole(fd, pdf_of(paper, paper_));
+      written = write_whole(fd, pdf_of(paper, paper_, title_));
     } catch (const Failure&) {
     }
     bytes_.clear();
+    title_.clear();
     if (::close(fd) != 0 && errno != EINTR) written = false;
     if (!written) {
       // Half a PDF is no report: nothing is left that a viewer would fail to open.
@@ -136,6 +139,7 @@ class PdfPrinterPort : public PrinterPort {
   PaperSize paper_;
   std::string path_;
   std::string bytes_;
+  std::string title_;
   int fd_ = -1;
 };
 

@@ -47,6 +47,8 @@ class Printer {
   void close_all_files();
   // The report is complete: the connection closes and a spooler hands its job over.
   void end_of_report();
+  // What the report now printing is (UTF-8), for a port whose documents have titles.
+  void title_report(const std::string& title) { port_->title_report(title); }
 
   // Runs one output step with its bytes held, then hands them to the port at once. A failure
   // of the step itself comes after the bytes it wrote before it have gone to the port, unless

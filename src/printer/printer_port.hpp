@@ -29,6 +29,8 @@ class PrinterPort {
   virtual void disconnect() = 0;
   // The report is complete. A spooler hands its job over and says whether it was taken.
   virtual void end_of_report() {}
+  // What the report now printing is, for a port that makes documents with titles (a PDF).
+  virtual void title_report(const std::string& /*title*/) {}
 };
 
 // How long a port waits on the host, so that no printer, pipe or spooler can hold the user

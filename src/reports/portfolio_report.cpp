@@ -1,5 +1,6 @@
 #include "reports/portfolio_report.hpp"
 
+#include "base/code_page_437.hpp"
 #include "base/upper_case.hpp"
 #include "console/console.hpp"
 #include "numbers/numbers.hpp"
@@ -30,6 +31,21 @@ std::string portfolio_title(const YearHeader& header, Portfolio portfolio) {
     case Portfolio::r: break;
   }
   return header.portfolio_name_r + "'S INVESTMENT CHANGES";
+}
+
+const char* letter_of(Portfolio portfolio) {
+  switch (portfolio) {
+    case Portfolio::p: return "P";
+    case Portfolio::rp: return "RP";
+    case Portfolio::r: break;
+  }
+  return "R";
+}
+
+std::string utf8_of(const std::string& text) {
+  std::string utf8;
+  for (const char byte : text) utf8 += utf8_of_cp437(static_cast<unsigned char>(byte));
+  return utf8;
 }
 
 // The running values of one section.
@@ -223,6 +239,11 @@ single rounded_gain(const std::string& gain_text) {
   return store_single(floor_of(static_cast<extended>(g) * 100.0L) / 100.0L);
 }
 
+std::string report_title(const YearHeader& header, Portfolio portfolio) {
+  return utf8_of(portfolio_title(header, portfolio)) + " (PORTFOLIO " + letter_of(portfolio) +
+         "), FINANCIAL YEAR " + utf8_of(header.financial_year);
+}
+
 void portfolio_report(const YearHeader& header, const TransactionRegister& transactions,
                       ReportDevice& device, const ChoosePortfolio& choose_portfolio) {
   const ReportLayout& layout = device.layout();
@@ -246,6 +267,7 @@ void portfolio_report(const YearHeader& header, const TransactionRegister& trans
   end_line(device);
 
   const Portfolio portfolio = choose_portfolio();
+  device.title(report_title(header, portfolio));
   write_title(header, device, portfolio);
   write_section(sold_section, header, transactions, device, portfolio);
   device.between_sections();

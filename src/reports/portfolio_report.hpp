@@ -55,6 +55,8 @@ class ReportDevice {
   virtual void walk_ended(Section section, Portfolio portfolio) = 0;
   virtual void between_sections() = 0;
   virtual void end_sequence(Portfolio portfolio) = 0;
+  // What the report is, once its portfolio is chosen, for a device whose documents have titles.
+  virtual void title(const std::string& /*title*/) {}
 };
 
 // Which portfolio the report is of, asked once the financial year and the date stand at its
@@ -74,6 +76,10 @@ ChoosePortfolio ask_portfolio(Console& console);
 // The portfolio an answer picks, by its letter in any case, never by its display name: "P",
 // "RP", and R for anything else.
 Portfolio portfolio_of_answer(std::string_view answer);
+
+// The report's title for a document (UTF-8): "SMITH'S INVESTMENT CHANGES (PORTFOLIO R),
+// FINANCIAL YEAR 1989".
+std::string report_title(const YearHeader& header, Portfolio portfolio);
 
 // The two-decimal gain a sold line adds to the net gain, worked from its gain text alone.
 single rounded_gain(const std::string& gain_text);

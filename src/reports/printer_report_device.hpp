@@ -32,6 +32,7 @@ class PrinterReportDevice : public ReportDevice {
   void walk_ended(Section /*section*/, Portfolio /*portfolio*/) override {}
   void between_sections() override;
   void end_sequence(Portfolio portfolio) override;
+  void title(const std::string& title) override { printer_.title_report(title); }
 
  private:
   void through_printer_file(const ReportItems& items);

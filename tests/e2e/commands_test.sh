@@ -9,6 +9,7 @@ set -u
 
 travo=$(realpath "$1")
 fixtures=$(realpath "$2")
+version=$("$travo" --version | sed "s/^travo //")
 
 fail() {
   echo "FAIL: $*" >&2
@@ -288,6 +289,11 @@ pdf_matches_text "$work/two-sold.pdf" "$work/two-sold.txt" || fail "the PDF of t
 "$travo" report --portfolio p --format pdf "$work/SMITH" > "$work/p.pdf" || fail "a PDF on standard output"
 pdf_matches_text "$work/p.pdf" "$work/p.txt" || fail "the PDF of P on standard output"
 pdfinfo "$work/p.pdf" | grep -q "595.276 x 841.89 pts (A4)" || fail "the PDF is not A4: $(pdfinfo "$work/p.pdf")"
+# A viewer shows what the document is and what made it.
+info=$(pdfinfo "$work/p.pdf")
+grep -qx "Title: *P'S INVESTMENT CHANGES (PORTFOLIO P), FINANCIAL YEAR 1989" <<<"$info" ||
+  fail "the PDF's title does not name the report, the portfolio and the year: $info"
+grep -qx "Creator: *travo $version" <<<"$info" || fail "the PDF's creator is not travo $version: $info"
 TRAVO_PAPER=letter "$travo" report --format pdf --output "$work/r-letter.pdf" "$work/SMITH" ||
   fail "a PDF on US Letter"
 pdfinfo "$work/r-letter.pdf" | grep -q "612 x 792 pts (letter)" || fail "TRAVO_PAPER=letter is not US Letter"
@@ -384,6 +390,10 @@ for pdf in "$pdfs"/travo-*.pdf; do
 done
 [ "$matched_p" = 1 ] && [ "$matched_r" = 1 ] ||
   fail "the folder's PDFs are not the reports of P and R ($matched_p, $matched_r)"
+titles=$(for pdf in "$pdfs"/travo-*.pdf; do pdfinfo "$pdf" | sed -n 's/^Title: *//p'; done | sort)
+[ "$titles" = "P'S INVESTMENT CHANGES (PORTFOLIO P), FINANCIAL YEAR 1989
+SMITH'S INVESTMENT CHANGES (PORTFOLIO R), FINANCIAL YEAR 1989" ] ||
+  fail "the printed PDFs' titles are not their reports': $titles"
 
 printf '%s\n' '' 'c:\smith' N 1989 '' '' '' '' P P L |
   TRAVO_DRIVE_C="$made" TRAVO_PRINTER="pdf:$work/made-for-pdfs/printed" "$travo" > "$work/missing.txt" 2>&1 ||

@@ -144,6 +144,8 @@ if command -v pdftotext > /dev/null && command -v pdftoppm > /dev/null && comman
   grep -q '^.\?RP  *SMITH & JONES: NET GAIN OR LOSS PER YEAR' "$work/summary.txt" || fail "the PDF has no chart of RP"
   pdffonts "$work/summary.pdf" | awk 'NR > 2 && $(NF-4) != "yes" { exit 1 }' || fail "a font of the PDF is not embedded"
   pages=$(pdfinfo "$work/summary.pdf" | awk '/^Pages:/ { print $2 }')
+  pdfinfo "$work/summary.pdf" | grep -qx "Title: *TAX YEARS [0-9]* TO [0-9]* AT A GLANCE" ||
+    fail "the summary's PDF has no title of its years: $(pdfinfo "$work/summary.pdf")"
   pdftoppm -r 40 -f "$pages" -l "$pages" "$work/summary.pdf" "$work/chart"
   python3 - "$work"/chart*.ppm << 'PY' || fail "the chart page does not show both bars"
 import sys
