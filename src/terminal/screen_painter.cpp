@@ -600,8 +600,10 @@ void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
     for (const int shift : {count, -count}) {
       // A deletion keeps the first changed cell's new content just after it, an insertion
       // its old content.
-      const bool aligned = shift > 0 ? paint.wanted[first] == paint.shown[first + count]
-                                     : paint.wanted[first + count] == paint.shown[first];
+      const auto at = static_cast<std::size_t>(first);
+      const auto moved = static_cast<std::size_t>(first + count);
+      const bool aligned = shift > 0 ? paint.wanted[at] == paint.shown[moved]
+                                     : paint.wanted[moved] == paint.shown[at];
       if (!aligned) continue;
       const std::string& sequence = shifts_[shift_index(shift)];
       if (sequence.empty() || sequence.size() >= best_cost) continue;
