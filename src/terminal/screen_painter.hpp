@@ -47,6 +47,20 @@ class ScreenPainter {
   void leave(std::string& out);
 
  private:
+  // The painter's work is in four files: screen_painter.cpp (what a paint does, row by row),
+  // screen_painter_looks.cpp (attributes and characters), screen_painter_moves.cpp (the
+  // cursor's moves, characters shifted, rows erased) and screen_painter_scrolls.cpp (blocks of
+  // rows moved).
+
+  // About the bytes of a cursor move to another column, when it is weighed before it is made.
+  static constexpr std::size_t typical_move = 5;
+  // No cursor move is longer than this.
+  static constexpr std::size_t longest_rewrite = 16;
+  // A blank cell in light grey on black, as the terminal erases where it erases to grey.
+  static constexpr Cell grey_blank{' ', 0x07};
+  // The first column from `column` on where the two rows differ, or screen_columns.
+  static int next_difference(const Cell* wanted, const Cell* shown, int column);
+
   // The looks of the 256 PC attributes, then of the 16 border colours.
   static constexpr std::size_t border_base = 256;
   using Row = std::array<Cell, screen_columns>;
