@@ -26,17 +26,19 @@ foreach(binary IN LISTS programs modules)
   endif()
 endforeach()
 
-# dpkg-shlibdeps reads the package's name from debian/control and expects the files under
-# debian/<package>: a scratch directory gives it both, the package's files through a link.
+# dpkg-shlibdeps reads the package's name from debian/control and expects the files in a
+# package tree, debian/<package> with its DEBIAN folder: a scratch directory gives it both, with
+# a copy of the program and the module.
 set(scratch "${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps")
 file(REMOVE_RECURSE "${scratch}")
-file(MAKE_DIRECTORY "${scratch}/debian")
+file(MAKE_DIRECTORY "${scratch}/debian/${CPACK_PACKAGE_NAME}/DEBIAN")
 file(WRITE "${scratch}/debian/control"
      "Source: ${CPACK_PACKAGE_NAME}\n\nPackage: ${CPACK_PACKAGE_NAME}\nArchitecture: any\n")
-file(CREATE_LINK "${staged}" "${scratch}/debian/${CPACK_PACKAGE_NAME}" SYMBOLIC)
 set(arguments)
 foreach(binary IN LISTS programs modules)
   file(RELATIVE_PATH inside "${staged}" "${binary}")
+  get_filename_component(folder "${scratch}/debian/${CPACK_PACKAGE_NAME}/${inside}" DIRECTORY)
+  file(COPY "${binary}" DESTINATION "${folder}")
   list(APPEND arguments "-edebian/${CPACK_PACKAGE_NAME}/${inside}")
 endforeach()
 execute_process(COMMAND "${CPACK_TRAVO_SHLIBDEPS}" -O ${arguments}

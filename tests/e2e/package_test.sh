@@ -33,7 +33,9 @@ trap 'rm -rf "$work"' EXIT
 
 log=$(cpack --config "$build/CPackConfig.cmake" -B "$work/out" 2>&1) || fail "cpack failed: $log"
 debs=("$work"/out/travo_*.deb)
-[ ${#debs[@]} = 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single travo_*.deb: $log"
+if [ ${#debs[@]} != 1 ] || [ ! -f "${debs[0]}" ]; then
+  fail "cpack made no single travo_*.deb: $log"
+fi
 deb=${debs[0]}
 
 lintian_output=$(lintian --pedantic --display-info "$deb" 2>&1)
@@ -73,7 +75,8 @@ pass "the $readme_links links of the installed README, and those of the guides b
 gzip -dc "$tree/usr/share/man/man1/travo.1.gz" | cmp -s - "$source_dir/docs/travo.1" ||
   fail "usr/share/man/man1/travo.1.gz is not docs/travo.1 compressed"
 gzip -dc "$doc/changelog.gz" > "$work/changelog" || fail "no gzip-compressed change log"
-logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version) || fail "the change log does not parse"
+logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version) ||
+  fail "the change log does not parse"
 version=$(dpkg-deb -f "$deb" Version)
 [ "$logged" = "$version" ] ||
   fail "the change log's latest version is $logged, the package's $version"
@@ -81,10 +84,12 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
   "$doc/copyright" || fail "usr/share/doc/travo/copyright is not in the machine-readable format"
 pass "the manual page and the change log (version $version) are compressed; the copyright is there"
 
-# What dpkg-shlibdeps says the unpacked program and module need, asked afresh.
-mkdir -p "$tree/debian" && printf 'Source: travo\n\nPackage: travo\nArchitecture: any\n' \
-  > "$tree/debian/control"
-libraries=$(cd "$tree" && dpkg-shlibdeps -O -eusr/bin/travo -eusr/lib/travo/travo-pdf.so 2>/dev/null |
+# What dpkg-shlibdeps says the unpacked program and module need, asked afresh in the unpacked
+# tree made a package tree (its DEBIAN folder) beside a debian/control naming the package.
+mkdir -p "$work/debian" "$tree/DEBIAN" &&
+  printf 'Source: travo\n\nPackage: travo\nArchitecture: any\n' > "$work/debian/control"
+libraries=$(cd "$work" &&
+  dpkg-shlibdeps -O -e"$tree/usr/bin/travo" -e"$tree/usr/lib/travo/travo-pdf.so" |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$libraries" ] || fail "dpkg-shlibdeps names no libraries for the unpacked program"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -108,5 +113,5 @@ pass "it suggests cups-client and man-db and recommends ncurses-term"
 dpkg-deb -e "$deb" "$work/control" || fail "dpkg-deb cannot unpack the control archive"
 control_files=$(cd "$work/control" && ls)
 [ "$control_files" = "$(printf 'control\nmd5sums')" ] ||
-  fail "the control archive holds [$(tr '\n' ' ' <<<"$control_files")], not only control and md5sums"
+  fail "the control archive holds [$(tr '\n' ' ' <<<"$control_files")], not only control, md5sums"
 pass "no maintainer scripts"
