@@ -1,7 +1,7 @@
 # Installing the built program: `cmake --install` into a staging directory puts the program in
-# bin and its manual page in share/man/man1; the installed program answers --help and --version
-# with status 0 and refuses anything else with status 2 and one line naming --help. Its PDF
-# module goes to lib/travo, where the installed program finds it at its first PDF.
+# bin and its manual page, gzip-compressed, in share/man/man1; the installed program answers
+# --help and --version with status 0 and refuses anything else with status 2 and one line naming
+# --help. Its PDF module goes to lib/travo, where the installed program finds it at its first PDF.
 # Usage: bash install_test.sh <travo> <fixtures>
 
 set -u
@@ -30,11 +30,13 @@ trap 'rm -rf "$stage"' EXIT
 log=$(DESTDIR="$stage" cmake --install "$build" --prefix /usr 2>&1) || fail "cmake --install failed: $log"
 
 installed="$stage/usr/bin/travo"
-manual="$stage/usr/share/man/man1/travo.1"
+compressed="$stage/usr/share/man/man1/travo.1.gz"
 [ -x "$installed" ] || fail "no executable usr/bin/travo; installed: $(cd "$stage" && find . -type f)"
-[ -f "$manual" ] || fail "no usr/share/man/man1/travo.1; installed: $(cd "$stage" && find . -type f)"
+[ -f "$compressed" ] || fail "no usr/share/man/man1/travo.1.gz; installed: $(cd "$stage" && find . -type f)"
+manual="$stage/travo.1"
+gzip -dc "$compressed" > "$manual" || fail "the installed manual page is not gzip-compressed"
 cmp -s "$manual" "$source_dir/docs/travo.1" || fail "the installed manual page is not docs/travo.1"
-pass "cmake --install puts bin/travo and share/man/man1/travo.1 under the prefix"
+pass "cmake --install puts bin/travo and share/man/man1/travo.1.gz under the prefix"
 
 module="$stage/usr/lib/travo/travo-pdf.so"
 [ -f "$module" ] || fail "no usr/lib/travo/travo-pdf.so; installed: $(cd "$stage" && find . -type f)"
