@@ -59,10 +59,8 @@ constexpr DescribedElsewhere described_elsewhere[] = {
     {"foot-extra-direct", "foot-terminfo"},
 };
 
-// dpkg keeps the list of an installed package's files here.
-bool ncurses_term_on_this_system() {
-  return ::access("/var/lib/dpkg/info/ncurses-term.list", F_OK) == 0;
-}
+// ncurses-term's descriptions are here when one that only it holds (konsole's) is found.
+bool ncurses_term_on_this_system() { return look_up("konsole").entry != Entry::missing; }
 
 std::string what_to_do() {
   return "set TERM to your terminal's type, such as TERM=xterm-256color, or redirect standard "
