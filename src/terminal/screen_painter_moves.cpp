@@ -183,6 +183,13 @@ void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
   if (columns_ != screen_columns) return;
   const int first = next_difference(paint.wanted, paint.shown.data(), 0);
   if (first >= screen_columns) return;
+  // Where the terminal shows only blanks from there on (a row just cleared, a new screen), a
+  // shift moves blanks over blanks: every cell is then as wrong as before, and the cells that
+  // come in no better, so no shift can cost less than writing the row.
+  const auto shown_from = paint.shown.begin() + first;
+  if (std::all_of(shown_from, paint.shown.end(), [](const Cell& c) { return c == grey_blank; })) {
+    return;
+  }
   // The cells that come in are erased ones: known where they erase to the look drawn in.
   const bool blank_known = erases_to_grey() && look_ == 0x07;
   int best_shift = 0;
