@@ -180,43 +180,7 @@ void describe(cairo_surface_t* surface, const std::string& title) {
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
 }
 
-PdfMade document_of(const std::vector<PaperPage>& pages, int widest_line, PaperSize size,
-                    const std::string& title, std::string& document) {
-  const Sheet sheet = size == PaperSize::letter ? letter_sheet : a4_sheet;
-  const PatternHandle font = monospaced_font();
-  if (!font) return PdfMade::no_font;
-  const FaceHandle face(cairo_ft_font_face_create_for_pattern(font.get()));
-
-  {
-    const SurfaceHandle surface(
-        cairo_pdf_surface_create_for_stream(append_to, &document, sheet.width, sheet.height));
-    describe(surface.get(), title);
-    const ContextHandle cr(cairo_create(surface.get()));
-    cairo_set_font_face(cr.get(), face.get());
-    const Grid grid = grid_for(cr.get(), sheet, std::max(fewest_places_across, widest_line));
-    cairo_matrix_t scale{};
-    cairo_matrix_init_scale(&scale, grid.width_scale, grid.height_scale);
-    cairo_set_font_matrix(cr.get(), &scale);
-    Glyphs glyph_of(cairo_get_scaled_font(cr.get()));
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    for (const PaperPage& page : pages) {
-      for (std::size_t n = 0; n < page.lines.size(); ++n) {
-        const PaperLine& line = page.lines[n];
-        const double y = grid.top + static_cast<double>(n) * grid.down + grid.baseline;
-        for (std::size_t k = 0; k < most_strikes(line); ++k) {
-          strike_layer(cr.get(), glyph_of, line, k, grid.left, y, grid.across);
-        }
-      }
-      cairo_show_page(cr.get());
-    }
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return PdfMade::not_made;
-    cairo_surface_finish(surface.get());
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return PdfMade::not_made;
-  }
-  return PdfMade::made;
-}
-
-// The paper's pages, each line's strikes in their places, as document_of draws them.
+// The paper's pages, each line's strikes in their places.
 void draw_paper_pages(cairo_t* cr, const std::vector<PaperPage>& pages, const Grid& grid) {
   cairo_matrix_t scale{};
   cairo_matrix_init_scale(&scale, grid.width_scale, grid.height_scale);
@@ -362,6 +326,12 @@ PdfMade document_with_charts(const std::vector<PaperPage>& pages, int widest_lin
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return PdfMade::not_made;
   }
   return PdfMade::made;
+}
+
+// The paper alone: the same document without a page of charts.
+PdfMade document_of(const std::vector<PaperPage>& pages, int widest_line, PaperSize size,
+                    const std::string& title, std::string& document) {
+  return document_with_charts(pages, widest_line, {}, size, title, document);
 }
 
 }  // namespace
