@@ -58,8 +58,6 @@ CharSetHandle code_page_437_characters() {
   return characters;
 }
 
-using ConfigHandle = std::unique_ptr<FcConfig, Destroyer<FcConfig, FcConfigDestroy>>;
-
 // A font the reports can be drawn in, as fontconfig knows it: monospaced (or dual, a font whose
 // wide characters are twice the narrow), with every character of code page 437; a font that
 // lacks one would leave a gap in some report.
@@ -102,20 +100,18 @@ bool file_fits_the_paper(const std::string& file) {
 }
 
 // The first such font that fontconfig's whole configuration knows, DejaVu Sans Mono before any
-// other. The configuration is this lookup's own, read afresh and let go after it.
+// other. The configuration is read at the first lookup and kept for the rest of the process.
 FontFile font_fontconfig_chooses(const FcCharSet* needed) {
-  const ConfigHandle config(FcInitLoadConfigAndFonts());
-  if (!config) return {};
   PatternHandle wanted(FcPatternCreate());
   FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans Mono"));
   FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
   FcPatternAddInteger(wanted.get(), FC_SPACING, FC_MONO);
   FcPatternAddInteger(wanted.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
   FcPatternAddInteger(wanted.get(), FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(config.get(), wanted.get(), FcMatchPattern);
+  FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
   FcDefaultSubstitute(wanted.get());
   FcResult result = FcResultNoMatch;
-  const FontSetHandle candidates(FcFontSort(config.get(), wanted.get(), FcFalse, nullptr, &result));
+  const FontSetHandle candidates(FcFontSort(nullptr, wanted.get(), FcFalse, nullptr, &result));
   if (!candidates) return {};
   for (int i = 0; i < candidates->nfont; ++i) {
     FcPattern* font = candidates->fonts[i];

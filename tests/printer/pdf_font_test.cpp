@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -102,21 +103,30 @@ std::string configuration_without_fonts(const testkit::TempDir& dir) {
   return file;
 }
 
-TEST(PdfFont, NoFontAnywhereIsDeviceUnavailableWithItsCause) {
+// Where no known place holds a font and fontconfig knows none. Fontconfig reads its
+// configuration once a process, so this runs in a process of its own (the test program started
+// again for this test alone), which tells the failure's detail on standard error.
+void fail_for_no_font() {
   const testkit::TempDir dir;
   const FontconfigFile knows_none(configuration_without_fonts(dir));
   const std::vector<std::string> nowhere{(dir.path() / "DejaVuSansMono.ttf").string()};
-  EXPECT_EQ(pdf_font_file(nowhere), "");
+  if (!pdf_font_file(nowhere).empty()) std::_Exit(1);
   try {
     require_pdf_font(nowhere);
-    ADD_FAILURE() << "a font was found where there is none";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code, FailureCode::device_unavailable);
-    EXPECT_EQ(failure.origin, FailureOrigin::printer);
-    EXPECT_EQ(failure.detail,
-              "no monospaced font with every character of code page 437 was found "
-              "(fonts-dejavu-core has one)");
+    const bool as_the_screen_shows =
+        failure.code == FailureCode::device_unavailable && failure.origin == FailureOrigin::printer;
+    std::fprintf(stderr, "[%s]\n", failure.detail.c_str());
+    std::_Exit(as_the_screen_shows ? 0 : 2);
   }
+  std::_Exit(3);
+}
+
+TEST(PdfFont, NoFontAnywhereIsDeviceUnavailableWithItsCause) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(fail_for_no_font(), testing::ExitedWithCode(0),
+              "^\\[no monospaced font with every character of code page 437 was found "
+              "\\(fonts-dejavu-core has one\\)\\]\n$");
 }
 
 TEST(PdfFont, AFontAtAKnownPlaceNeedsNoFontconfigConfiguration) {
