@@ -1,5 +1,5 @@
-// The PDF module, travo-pdf.so: the only code that needs cairo and fontconfig, loaded by the
-// program at its first PDF (printer/paper_pdf.cpp) so that no other run loads them.
+// The PDF module, travo-pdf.so: the only code that needs cairo, fontconfig and FreeType, loaded by
+// the program at its first PDF (printer/paper_pdf.cpp) so that no other run loads them.
 #include "printer/paper_pdf_module.hpp"
 
 #include <cairo-ft.h>
