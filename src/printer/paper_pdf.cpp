@@ -31,7 +31,10 @@ std::string loader_error() {
 // The module beside the program in the build tree, or in lib/travo beside its bin when
 // installed. Nothing is kept here: the dynamic loader keeps a module once loaded, and opening
 // it again only counts one more use of it. A module that is there but cannot be loaded (a
-// library of its own missing) is told as that, not as missing.
+// library of its own missing) is told as that, not as missing. The module binds its own
+// symbols as it is loaded (it is linked so), which finds a function it needs that is missing
+// then; the twenty libraries it brings bind theirs as each is first called, which spares a
+// PDF the binding of the thousands that a report never calls.
 LoadedPdfModule load_pdf_module() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -45,14 +48,14 @@ LoadedPdfModule load_pdf_module() {
   std::string refused;
   for (const std::filesystem::path& folder : {here, installed}) {
     const std::filesystem::path place = folder / module_name;
-    void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module = ::dlopen(place.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (module == nullptr) {
       if (refused.empty() && std::filesystem::exists(place, error)) {
         refused = "the PDF module " + place.string() + " cannot be loaded: " + loader_error();
       }
       continue;
     }
-    void* entry = ::dlsym(module, "travo_pdf_module_3");
+    void* entry = ::dlsym(module, "travo_pdf_module_4");
     if (entry != nullptr) {
       const PdfModule* (*entry_point)() = nullptr;
       std::memcpy(&entry_point, &entry, sizeof entry_point);
@@ -73,6 +76,23 @@ constexpr const char* no_font =
     "no monospaced font with every character of code page 437 was found (fonts-dejavu-core has "
     "one)";
 
+// The module, or the failure of its absence.
+const PdfModule& required_module() {
+  const LoadedPdfModule loaded = load_pdf_module();
+  if (loaded.module == nullptr) printer_failure(FailureCode::device_unavailable, loaded.why_none);
+  return *loaded.module;
+}
+
+FontFile required_font(const PdfModule& module, const std::vector<std::string>& places_first) {
+  FontFile font = module.font_file(places_first);
+  if (font.path.empty()) printer_failure(FailureCode::device_unavailable, no_font);
+  return font;
+}
+
+void require_made(PdfMade made) {
+  if (made != PdfMade::made) printer_failure(FailureCode::device_io_error);
+}
+
 }  // namespace
 
 PaperSize paper_size_of(const Settings& settings) {
@@ -84,40 +104,44 @@ PaperSize paper_size_of(const Settings& settings) {
   return name == "letter" ? PaperSize::letter : PaperSize::a4;
 }
 
-bool pdf_font_found() {
-  const LoadedPdfModule loaded = load_pdf_module();
-  return loaded.module != nullptr && loaded.module->font_found();
+std::vector<std::string> known_font_places() {
+  // DejaVu Sans Mono, the font fontconfig is asked for first, where each family of systems
+  // keeps it: Debian and Ubuntu (fonts-dejavu-core), Fedora, Arch, openSUSE and Alpine.
+  return {
+      "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+      "/usr/share/fonts/dejavu-sans-mono-fonts/DejaVuSansMono.ttf",
+      "/usr/share/fonts/TTF/DejaVuSansMono.ttf",
+      "/usr/share/fonts/truetype/DejaVuSansMono.ttf",
+      "/usr/share/fonts/dejavu/DejaVuSansMono.ttf",
+  };
 }
 
-void require_pdf_font() {
+std::string pdf_font_file(const std::vector<std::string>& places_first) {
   const LoadedPdfModule loaded = load_pdf_module();
-  if (loaded.module == nullptr) printer_failure(FailureCode::device_unavailable, loaded.why_none);
-  if (!loaded.module->font_found()) printer_failure(FailureCode::device_unavailable, no_font);
+  return loaded.module != nullptr ? loaded.module->font_file(places_first).path : std::string();
+}
+
+bool pdf_font_found() { return !pdf_font_file(known_font_places()).empty(); }
+
+void require_pdf_font(const std::vector<std::string>& places_first) {
+  required_font(required_module(), places_first);
 }
 
 std::string pdf_of(const PrintedPaper& paper, PaperSize size, const std::string& title) {
-  const LoadedPdfModule loaded = load_pdf_module();
-  if (loaded.module == nullptr) printer_failure(FailureCode::device_unavailable, loaded.why_none);
+  const PdfModule& module = required_module();
+  const FontFile font = required_font(module, known_font_places());
   std::string document;
-  switch (loaded.module->document_of(paper.pages(), paper.widest_line(), size, title, document)) {
-    case PdfMade::made: break;
-    case PdfMade::no_font: printer_failure(FailureCode::device_unavailable, no_font);
-    case PdfMade::not_made: printer_failure(FailureCode::device_io_error);
-  }
+  require_made(module.document_of(font, paper.pages(), paper.widest_line(), size, title, document));
   return document;
 }
 
 std::string pdf_with_charts(const PrintedPaper& paper, const std::vector<PairedBarChart>& charts,
                             PaperSize size, const std::string& title) {
-  const LoadedPdfModule loaded = load_pdf_module();
-  if (loaded.module == nullptr) printer_failure(FailureCode::device_unavailable, loaded.why_none);
+  const PdfModule& module = required_module();
+  const FontFile font = required_font(module, known_font_places());
   std::string document;
-  switch (loaded.module->document_with_charts(paper.pages(), paper.widest_line(), charts, size,
-                                              title, document)) {
-    case PdfMade::made: break;
-    case PdfMade::no_font: printer_failure(FailureCode::device_unavailable, no_font);
-    case PdfMade::not_made: printer_failure(FailureCode::device_io_error);
-  }
+  require_made(module.document_with_charts(font, paper.pages(), paper.widest_line(), charts, size,
+                                           title, document));
   return document;
 }
 

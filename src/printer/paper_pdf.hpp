@@ -1,9 +1,9 @@
 #pragma once
 // The printed paper as a PDF: one PDF page for each page of paper, every character in its
 // place on a fixed pitch in a monospaced font that has every character of code page 437 (found
-// through fontconfig), characters struck on one place drawn over one another. The pitch is
-// chosen so that the widest line (the 119 places of a sold line) fits across the sheet within
-// its margins, and the 66 lines of a page fit down it.
+// at a known place, else through fontconfig), characters struck on one place drawn over one
+// another. The pitch is chosen so that the widest line (the 119 places of a sold line) fits across
+// the sheet within its margins, and the 66 lines of a page fit down it.
 
 #include <array>
 #include <string>
@@ -19,15 +19,24 @@ enum class PaperSize { a4, letter };
 // TRAVO_PAPER: "letter" (in any case) for US Letter; A4 otherwise.
 PaperSize paper_size_of(const Settings& settings);
 
-// Whether fontconfig knows a monospaced font with every character of code page 437. The code
-// that draws PDFs is a module of its own (printer/paper_pdf_module.hpp), loaded here at the
-// first PDF, from beside the program (the build tree) or from lib/travo beside its bin
-// (installed); without a module there is no font to draw with.
+// Where the font of the PDFs is looked for first, before fontconfig's whole configuration is
+// read: the places where the systems the program is packaged for keep DejaVu Sans Mono.
+std::vector<std::string> known_font_places();
+
+// The file of the font the PDFs are drawn in: the first of places_first that holds a
+// monospaced font with every character of code page 437, else the first such font fontconfig
+// knows, DejaVu Sans Mono before any other; empty when there is none. The code that draws
+// PDFs is a module of its own (printer/paper_pdf_module.hpp), loaded here at the first PDF,
+// from beside the program (the build tree) or from lib/travo beside its bin (installed);
+// without a module there is no font to draw with (empty).
+std::string pdf_font_file(const std::vector<std::string>& places_first);
+
+// Whether there is a font to draw the PDFs in (looked for at the known places first).
 bool pdf_font_found();
 
 // The same as a printer failure: device_unavailable when there is no font, its detail the
 // cause (no PDF module where it was looked for, one that would not load, or no such font).
-void require_pdf_font();
+void require_pdf_font(const std::vector<std::string>& places_first = known_font_places());
 
 // The PDF document of the paper, with its title (UTF-8; none when empty) and "travo" and its
 // version as its creator. Raises device_unavailable (printer origin) when there is no font,

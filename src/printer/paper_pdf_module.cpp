@@ -1,11 +1,13 @@
-// The PDF module, travo-pdf.so: the only code that needs cairo and fontconfig, loaded by the
-// program at its first PDF (printer/paper_pdf.cpp) so that no other run loads them.
+// The PDF module, travo-pdf.so: the only code that needs cairo, fontconfig and FreeType, loaded by
+// the program at its first PDF (printer/paper_pdf.cpp) so that no other run loads them.
 #include "printer/paper_pdf_module.hpp"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <freetype/freetype.h>
+#include <freetype/ftadvanc.h>
 
 #include <algorithm>
 #include <array>
@@ -56,32 +58,89 @@ CharSetHandle code_page_437_characters() {
   return characters;
 }
 
-// The first monospaced font, DejaVu Sans Mono before any other, that has every character of
-// code page 437; a font that lacks one would leave a gap in some report.
-PatternHandle monospaced_font() {
+// A font the reports can be drawn in, as fontconfig knows it: monospaced (or dual, a font whose
+// wide characters are twice the narrow), with every character of code page 437; a font that
+// lacks one would leave a gap in some report.
+bool fits_the_paper(FcPattern* font, const FcCharSet* needed) {
+  int spacing = FC_PROPORTIONAL;
+  FcCharSet* has = nullptr;
+  if (FcPatternGetInteger(font, FC_SPACING, 0, &spacing) != FcResultMatch || spacing < FC_DUAL)
+    return false;
+  if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch) return false;
+  return FcCharSetIsSubset(needed, has) != FcFalse;
+}
+
+struct FreeTypeDone {
+  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+using FreeTypeHandle = std::unique_ptr<FT_LibraryRec_, FreeTypeDone>;
+
+// Whether the file holds a font the reports can be drawn in, read by FreeType alone (none of
+// fontconfig's configuration is read, which costs more than the drawing of a whole report): a
+// glyph for every character of code page 437, each as wide as the narrowest of them or twice
+// it, as fontconfig counts a font monospaced or dual.
+bool file_fits_the_paper(const std::string& file) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return false;
+  const FreeTypeHandle done(library);  // and with it the face
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, file.c_str(), 0, &face) != 0) return false;
+  std::vector<FT_Fixed> widths;
+  for (int byte = 0x20; byte <= 0xFF; ++byte) {
+    const FT_UInt glyph =
+        FT_Get_Char_Index(face, code_point_of_cp437(static_cast<unsigned char>(byte)));
+    FT_Fixed width = 0;
+    if (glyph == 0 || FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &width) != 0) return false;
+    widths.push_back(width);
+  }
+  const FT_Fixed narrowest = *std::min_element(widths.begin(), widths.end());
+  return narrowest > 0 && std::all_of(widths.begin(), widths.end(), [&](FT_Fixed width) {
+           return width == narrowest || width == 2 * narrowest;
+         });
+}
+
+// The first such font that fontconfig's whole configuration knows, DejaVu Sans Mono before any
+// other. The configuration is read at the first lookup and kept for the rest of the process.
+FontFile font_fontconfig_chooses(const FcCharSet* needed) {
   PatternHandle wanted(FcPatternCreate());
   FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans Mono"));
   FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
   FcPatternAddInteger(wanted.get(), FC_SPACING, FC_MONO);
   FcPatternAddInteger(wanted.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
   FcPatternAddInteger(wanted.get(), FC_SLANT, FC_SLANT_ROMAN);
-  const CharSetHandle needed = code_page_437_characters();
   FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
   FcDefaultSubstitute(wanted.get());
   FcResult result = FcResultNoMatch;
   const FontSetHandle candidates(FcFontSort(nullptr, wanted.get(), FcFalse, nullptr, &result));
-  if (!candidates) return nullptr;
+  if (!candidates) return {};
   for (int i = 0; i < candidates->nfont; ++i) {
     FcPattern* font = candidates->fonts[i];
-    int spacing = FC_PROPORTIONAL;
-    FcCharSet* has = nullptr;
-    if (FcPatternGetInteger(font, FC_SPACING, 0, &spacing) != FcResultMatch || spacing < FC_DUAL)
-      continue;
-    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch) continue;
-    if (FcCharSetIsSubset(needed.get(), has) == FcFalse) continue;
-    return PatternHandle(FcFontRenderPrepare(nullptr, wanted.get(), font));
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (!fits_the_paper(font, needed)) continue;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
+    if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    return FontFile{reinterpret_cast<const char*>(file), index};
   }
-  return nullptr;
+  return {};
+}
+
+FontFile font_file(const std::vector<std::string>& places_first) {
+  for (const std::string& place : places_first) {
+    if (file_fits_the_paper(place)) return FontFile{place, 0};
+  }
+  const CharSetHandle needed = code_page_437_characters();
+  return font_fontconfig_chooses(needed.get());
+}
+
+// The font's face for cairo, from its file alone: a pattern that names the file is one cairo
+// needs no fontconfig to resolve.
+FaceHandle face_of(const FontFile& font) {
+  const PatternHandle names_the_file(FcPatternCreate());
+  FcPatternAddString(names_the_file.get(), FC_FILE,
+                     reinterpret_cast<const FcChar8*>(font.path.c_str()));
+  FcPatternAddInteger(names_the_file.get(), FC_INDEX, font.index);
+  return FaceHandle(cairo_ft_font_face_create_for_pattern(names_the_file.get()));
 }
 
 cairo_status_t append_to(void* closure, const unsigned char* data, unsigned int length) {
@@ -170,8 +229,6 @@ std::size_t most_strikes(const PaperLine& line) {
   for (const std::string& strikes : line.places) most = std::max(most, strikes.size());
   return most;
 }
-
-bool font_found() { return monospaced_font() != nullptr; }
 
 // What a viewer shows of the document: its title, and the program and version that made it.
 void describe(cairo_surface_t* surface, const std::string& title) {
@@ -304,13 +361,12 @@ void draw_chart_pages(cairo_t* cr, const std::vector<PairedBarChart>& charts, co
   }
 }
 
-PdfMade document_with_charts(const std::vector<PaperPage>& pages, int widest_line,
-                             const std::vector<PairedBarChart>& charts, PaperSize size,
-                             const std::string& title, std::string& document) {
+PdfMade document_with_charts(const FontFile& font, const std::vector<PaperPage>& pages,
+                             int widest_line, const std::vector<PairedBarChart>& charts,
+                             PaperSize size, const std::string& title, std::string& document) {
   const Sheet sheet = size == PaperSize::letter ? letter_sheet : a4_sheet;
-  const PatternHandle font = monospaced_font();
-  if (!font) return PdfMade::no_font;
-  const FaceHandle face(cairo_ft_font_face_create_for_pattern(font.get()));
+  const FaceHandle face = face_of(font);
+  if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS) return PdfMade::not_made;
   {
     const SurfaceHandle surface(
         cairo_pdf_surface_create_for_stream(append_to, &document, sheet.width, sheet.height));
@@ -329,17 +385,17 @@ PdfMade document_with_charts(const std::vector<PaperPage>& pages, int widest_lin
 }
 
 // The paper alone: the same document without a page of charts.
-PdfMade document_of(const std::vector<PaperPage>& pages, int widest_line, PaperSize size,
-                    const std::string& title, std::string& document) {
-  return document_with_charts(pages, widest_line, {}, size, title, document);
+PdfMade document_of(const FontFile& font, const std::vector<PaperPage>& pages, int widest_line,
+                    PaperSize size, const std::string& title, std::string& document) {
+  return document_with_charts(font, pages, widest_line, {}, size, title, document);
 }
 
 }  // namespace
 
 }  // namespace travo
 
-extern "C" __attribute__((visibility("default"))) const travo::PdfModule* travo_pdf_module_3() {
-  static constexpr travo::PdfModule module{travo::font_found, travo::document_of,
+extern "C" __attribute__((visibility("default"))) const travo::PdfModule* travo_pdf_module_4() {
+  static constexpr travo::PdfModule module{travo::font_file, travo::document_of,
                                            travo::document_with_charts};
   return &module;
 }
