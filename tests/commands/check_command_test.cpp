@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "commands/rpi_series_on_host.hpp"
 #include "testkit/dialogue.hpp"
 #include "testkit/names.hpp"
 
@@ -175,6 +178,78 @@ TEST_F(CheckCommand, AFileNamesControlsAreDrawnOnATerminal) {
   EXPECT_EQ(err.str(), folder + "←[2J: cannot be read: No such file or directory\n");
   EXPECT_EQ(check({missing}, false, {true, false}), 1);
   EXPECT_EQ(err.str(), folder + "?[2J: cannot be read: No such file or directory\n");
+}
+
+// Every year file of the tests and of the fuzzer's corpus, and years made to vary every part of a
+// report line: figures of every size and form, texts with code page 437 graphics, controls, NULs
+// and commas, lost figures and damage. The reports kept beside them are what check gave for them
+// before it wrote its report in blocks; they must come out byte for byte, whatever the report is
+// built with.
+const char* const every_kind_of_year[] = {
+    "../../fuzz/corpus/year_file_fuzzer/after_last_record",
+    "../../fuzz/corpus/year_file_fuzzer/big_figures",
+    "../../fuzz/corpus/year_file_fuzzer/count_91",
+    "../../fuzz/corpus/year_file_fuzzer/count_fraction",
+    "../../fuzz/corpus/year_file_fuzzer/count_hex",
+    "../../fuzz/corpus/year_file_fuzzer/count_huge",
+    "../../fuzz/corpus/year_file_fuzzer/count_negative",
+    "../../fuzz/corpus/year_file_fuzzer/empty_register",
+    "../../fuzz/corpus/year_file_fuzzer/end_mark",
+    "../../fuzz/corpus/year_file_fuzzer/lf_only",
+    "../../fuzz/corpus/year_file_fuzzer/long_texts",
+    "../../fuzz/corpus/year_file_fuzzer/ninety",
+    "../../fuzz/corpus/year_file_fuzzer/one_transaction",
+    "../../fuzz/corpus/year_file_fuzzer/open_quote",
+    "../../fuzz/corpus/year_file_fuzzer/quotes_across_lines",
+    "../../fuzz/corpus/year_file_fuzzer/short",
+    "../../fuzz/corpus/year_file_fuzzer/stray_field",
+    "../../fuzz/corpus/year_file_fuzzer/unquoted",
+    "readme/home/accounts/shares/1989BS",
+    "readme/home/accounts/shares/1990BS",
+    "readme/home/accounts/shares/1991BS",
+    "readme/home/accounts/shares/1993BS",
+    "journey/1989BS",
+    "yearfiles/1989BS",
+    "check/varied",
+    "check/nul_runs",
+    "check/nul_too_long",
+    "check/MISSING",
+    "check",
+};
+
+TEST(CheckReport, EveryKindOfYearGivesTheSameReportByteForByte) {
+  struct Case {
+    const char* what;
+    bool strict;
+    const char* series;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"the stored figures", false, nullptr, "check/report"},
+      {"strict, with the RPI series", true, "readme/home/accounts/shares/series-chaw.csv",
+       "check/report-rpi"},
+  };
+  const std::string fixtures = TRAVO_FIXTURES "/";
+  std::vector<std::string> paths;
+  for (const char* name : every_kind_of_year) paths.push_back(fixtures + name);
+  // The names as the report was made with them, from the fixtures' folder.
+  const auto relative = [&](std::string text) {
+    for (std::size_t at = text.find(fixtures); at != std::string::npos; at = text.find(fixtures))
+      text.erase(at, fixtures.size());
+    return text;
+  };
+  for (const Case& c : cases) {
+    std::optional<RpiSeries> series;
+    std::string why;
+    if (c.series != nullptr) series = read_rpi_series_on_host(fixtures + c.series, why);
+    ASSERT_EQ(c.series != nullptr, series.has_value()) << c.what << ": " << why;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(check_year_files(paths, c.strict, out, err, {}, series ? &*series : nullptr), 1)
+        << c.what;
+    EXPECT_EQ(relative(out.str()), read_bytes(fixtures + c.report + ".out")) << c.what;
+    EXPECT_EQ(relative(err.str()), read_bytes(fixtures + c.report + ".err")) << c.what;
+  }
 }
 
 }  // namespace
