@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "base/code_page_437.hpp"
@@ -63,10 +65,10 @@ YearOnHost read_year_on_host(const std::string& path) {
     year.damage = *damage;
     return year;
   }
-  const YearFileContents& contents = std::get<YearFileContents>(read);
-  year.header = contents.header;
+  YearFileContents& contents = std::get<YearFileContents>(read);
+  year.header = std::move(contents.header);
   for (std::size_t i = 0; i < contents.transactions.size(); ++i) {
-    year.transactions.slot(static_cast<int>(i) + 1) = contents.transactions[i];
+    year.transactions.slot(static_cast<int>(i) + 1) = std::move(contents.transactions[i]);
   }
   return year;
 }
@@ -79,8 +81,21 @@ std::string damage_text(const YearFileDamage& damage) {
 
 std::string utf8_of_text(std::string_view text) {
   std::string utf8;
-  for (const char c : text) utf8 += utf8_of_cp437(static_cast<unsigned char>(c));
+  append_utf8_of_text(utf8, text);
   return utf8;
+}
+
+void append_utf8_of_text(std::string& to, std::string_view text) {
+  // The printable ASCII characters are the PC's own glyphs for their bytes: they are taken a
+  // run at a time, and only the rest looked up one by one.
+  const auto plain = [](char c) { return c >= ' ' && c <= '~'; };
+  for (auto at = text.begin(); at != text.end();) {
+    const auto run_end = std::find_if_not(at, text.end(), plain);
+    to.append(at, run_end);
+    if (run_end == text.end()) break;
+    to += utf8_of_cp437(static_cast<unsigned char>(*run_end));
+    at = run_end + 1;
+  }
 }
 
 }  // namespace travo

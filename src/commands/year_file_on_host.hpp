@@ -31,5 +31,7 @@ std::string damage_text(const YearFileDamage& damage);
 // A text of the register as UTF-8 for a message: every byte as the PC's screen shows it, so
 // that no control byte reaches the terminal.
 std::string utf8_of_text(std::string_view text);
+// utf8_of_text added to the end of `to`.
+void append_utf8_of_text(std::string& to, std::string_view text);
 
 }  // namespace travo

@@ -69,12 +69,16 @@ Field YearFileReader::read_quoted_text() {
   Field field;
   // Commas and line ends inside the quotes belong to the text, a NUL does not; the text is
   // taken a run between NULs at a time.
+  // The NULs are looked for inside the text only: a search to the end of the data for each
+  // field would make a file's reading grow with the square of its length.
   const std::size_t end = std::min(data_.find('"', at_), data_.size());
-  while (at_ < end) {
-    const std::size_t run_end = std::min(data_.find('\0', at_), end);
-    keep_run(field, data_.substr(at_, run_end - at_));
-    at_ = run_end < end ? run_end + 1 : end;
+  const std::string_view text = data_.substr(at_, end - at_);
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t run_end = std::min(text.find('\0', from), text.size());
+    keep_run(field, text.substr(from, run_end - from));
+    from = run_end + 1;
   }
+  at_ = end;
   if (at_end()) {
     field.end = FieldEnd::open_quote;
     return field;
