@@ -156,7 +156,7 @@ void report_rpi(TransactionWarnings& warnings, const Transaction& transaction,
 }
 
 // The file's line and its warnings; how many warnings.
-int report_year(std::string& report, std::string_view name, const YearOnHost& year,
+int report_year(std::string& report, std::string_view name, const YearFileContents& year,
                 const RpiSeries* series) {
   const YearHeader& header = year.header;
   report.append(name).append(": year ");
@@ -165,8 +165,7 @@ int report_year(std::string& report, std::string_view name, const YearOnHost& ye
   append_utf8_of_text(report, header.as_at_date);
   report.append(", ").append(count_of(header.transaction_count)).append("\n");
   int warnings = 0;
-  for (int j = 1; j <= header.transaction_count; ++j) {
-    const Transaction& transaction = year.transactions.slot(j);
+  for (const Transaction& transaction : year.transactions) {
     TransactionWarnings of_transaction(report, name, transaction);
     report_figures(of_transaction, transaction);
     if (series != nullptr) report_rpi(of_transaction, transaction, *series);
@@ -204,7 +203,7 @@ int check_year_files(const std::vector<std::string>& paths, bool strict, std::os
   Report report(out, terminals.out);
   for (const std::string& path : paths) {
     const std::string name = printable(path, terminals.out);
-    const YearOnHost year = read_year_on_host(path);
+    const YearContentsOnHost year = read_year_contents_on_host(path);
     if (!year.unreadable.empty()) {
       // The same prefix as the report's lines: the file's name, whichever stream it is on.
       report.hand_over();
@@ -215,7 +214,7 @@ int check_year_files(const std::vector<std::string>& paths, bool strict, std::os
     if (year.damage) {
       report.text().append(name).append(": ").append(damage_text(*year.damage)).append("\n");
       status = 1;
-    } else if (report_year(report.text(), name, year, series) > 0 && strict) {
+    } else if (report_year(report.text(), name, year.contents, series) > 0 && strict) {
       status = 1;
     }
     report.end_of_file();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "base/code_page_437.hpp"
 #include "base/failure.hpp"
@@ -21,8 +22,8 @@
 
 namespace travo {
 
-YearOnHost read_year_on_host(const std::string& path) {
-  YearOnHost year;
+YearContentsOnHost read_year_contents_on_host(const std::string& path) {
+  YearContentsOnHost year;
   // Read with other readers, never between a save's two renames.
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   FolderLock lock;
@@ -65,10 +66,19 @@ YearOnHost read_year_on_host(const std::string& path) {
     year.damage = *damage;
     return year;
   }
-  YearFileContents& contents = std::get<YearFileContents>(read);
-  year.header = std::move(contents.header);
-  for (std::size_t i = 0; i < contents.transactions.size(); ++i) {
-    year.transactions.slot(static_cast<int>(i) + 1) = std::move(contents.transactions[i]);
+  year.contents = std::move(std::get<YearFileContents>(read));
+  return year;
+}
+
+YearOnHost read_year_on_host(const std::string& path) {
+  YearContentsOnHost read = read_year_contents_on_host(path);
+  YearOnHost year;
+  year.unreadable = std::move(read.unreadable);
+  year.damage = std::move(read.damage);
+  year.header = std::move(read.contents.header);
+  std::vector<Transaction>& transactions = read.contents.transactions;
+  for (std::size_t i = 0; i < transactions.size(); ++i) {
+    year.transactions.slot(static_cast<int>(i) + 1) = std::move(transactions[i]);
   }
   return year;
 }

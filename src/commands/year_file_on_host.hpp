@@ -25,6 +25,15 @@ struct YearOnHost {
 
 YearOnHost read_year_on_host(const std::string& path);
 
+// The same reading with the transactions in the order of the file, as many as it holds, for a
+// reader that goes through them once and needs no register of 90 slots.
+struct YearContentsOnHost {
+  YearFileContents contents;
+  std::string unreadable;
+  std::optional<YearFileDamage> damage;
+};
+YearContentsOnHost read_year_contents_on_host(const std::string& path);
+
 // "damaged in line 1: YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"
 std::string damage_text(const YearFileDamage& damage);
 
