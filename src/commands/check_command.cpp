@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <thread>
 
 #include "base/failure.hpp"
 #include "base/printable_text.hpp"
+#include "commands/checks_in_order.hpp"
 #include "commands/year_file_on_host.hpp"
 #include "numbers/numbers.hpp"
 #include "register/indexation.hpp"
@@ -17,6 +19,15 @@ namespace {
 // The report of a run goes to its stream in blocks of at least this much: a run over
 // thousands of years writes a few hundred blocks, not a stream call for every piece of a line.
 constexpr std::size_t report_block = std::size_t{64} * 1024;
+
+// A run of this many files or more is checked on several threads at once; a shorter one is
+// done before the threads would have started.
+constexpr std::size_t files_for_threads = 8;
+// The processors a check takes at most: enough to bring the time of a large run near the
+// time of reading its files, without taking a whole machine.
+constexpr unsigned most_threads = 4;
+// Files checked ahead of the report: every thread kept busy while one file's lines are written.
+constexpr std::size_t files_ahead = 64;
 
 // The lines of a run's report, gathered and handed to their stream in blocks; on a terminal
 // after every file, where someone watches them come.
@@ -174,6 +185,26 @@ int report_year(std::string& report, std::string_view name, const YearFileConten
   return warnings;
 }
 
+// One file's lines, or why it cannot be read.
+FileCheck check_file(const std::string& path, bool strict, StreamsOnTerminal terminals,
+                     const RpiSeries* series) {
+  FileCheck checked;
+  const YearContentsOnHost year = read_year_contents_on_host(path);
+  if (!year.unreadable.empty()) {
+    checked.unreadable = year.unreadable;
+    checked.fails = true;
+    return checked;
+  }
+  const std::string name = printable(path, terminals.out);
+  if (year.damage) {
+    checked.lines.append(name).append(": ").append(damage_text(*year.damage)).append("\n");
+    checked.fails = true;
+  } else {
+    checked.fails = report_year(checked.lines, name, year.contents, series) > 0 && strict;
+  }
+  return checked;
+}
+
 }  // namespace
 
 std::vector<FigureWarning> figure_warnings(const Transaction& transaction) {
@@ -201,24 +232,25 @@ int check_year_files(const std::vector<std::string>& paths, bool strict, std::os
                      std::ostream& err, StreamsOnTerminal terminals, const RpiSeries* series) {
   int status = 0;
   Report report(out, terminals.out);
-  for (const std::string& path : paths) {
-    const std::string name = printable(path, terminals.out);
-    const YearContentsOnHost year = read_year_contents_on_host(path);
-    if (!year.unreadable.empty()) {
+  const auto tell = [&](const std::string& path, const FileCheck& checked) {
+    if (checked.fails) status = 1;
+    if (!checked.unreadable.empty()) {
       // The same prefix as the report's lines: the file's name, whichever stream it is on.
       report.hand_over();
-      err << printable(path, terminals.err) << ": cannot be read: " << year.unreadable << '\n';
-      status = 1;
-      continue;
+      err << printable(path, terminals.err) << ": cannot be read: " << checked.unreadable << '\n';
+      return;
     }
-    if (year.damage) {
-      report.text().append(name).append(": ").append(damage_text(*year.damage)).append("\n");
-      status = 1;
-    } else if (report_year(report.text(), name, year.contents, series) > 0 && strict) {
-      status = 1;
-    }
+    report.text() += checked.lines;
     report.end_of_file();
+  };
+  const auto check = [&](std::size_t i) { return check_file(paths[i], strict, terminals, series); };
+  if (paths.size() < files_for_threads) {
+    for (std::size_t i = 0; i < paths.size(); ++i) tell(paths[i], check(i));
+    return status;
   }
+  const unsigned processors = std::thread::hardware_concurrency();
+  ChecksInOrder checks(paths.size(), check, std::clamp(processors, 1U, most_threads), files_ahead);
+  for (std::size_t i = 0; i < paths.size(); ++i) tell(paths[i], checks.take(i));
   return status;
 }
 

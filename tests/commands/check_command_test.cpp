@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include <sstream>
@@ -180,6 +181,18 @@ TEST_F(CheckCommand, AFileNamesControlsAreDrawnOnATerminal) {
   EXPECT_EQ(err.str(), folder + "?[2J: cannot be read: No such file or directory\n");
 }
 
+// The text with every `folder` taken out of it: the names as the reports kept were made with
+// them, from the fixtures' folder.
+std::string without(const std::string& text, const std::string& folder) {
+  std::string rest;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, from)) {
+    rest.append(text, from, at - from);
+    from = at + folder.size();
+  }
+  return rest.append(text, from);
+}
+
 // Every year file of the tests and of the fuzzer's corpus, and years made to vary every part of a
 // report line: figures of every size and form, texts with code page 437 graphics, controls, NULs
 // and commas, lost figures and damage. The reports kept beside them are what check gave for them
@@ -232,12 +245,7 @@ TEST(CheckReport, EveryKindOfYearGivesTheSameReportByteForByte) {
   const std::string fixtures = TRAVO_FIXTURES "/";
   std::vector<std::string> paths;
   for (const char* name : every_kind_of_year) paths.push_back(fixtures + name);
-  // The names as the report was made with them, from the fixtures' folder.
-  const auto relative = [&](std::string text) {
-    for (std::size_t at = text.find(fixtures); at != std::string::npos; at = text.find(fixtures))
-      text.erase(at, fixtures.size());
-    return text;
-  };
+  const auto relative = [&](const std::string& text) { return without(text, fixtures); };
   for (const Case& c : cases) {
     std::optional<RpiSeries> series;
     std::string why;
@@ -250,6 +258,31 @@ TEST(CheckReport, EveryKindOfYearGivesTheSameReportByteForByte) {
     EXPECT_EQ(relative(out.str()), read_bytes(fixtures + c.report + ".out")) << c.what;
     EXPECT_EQ(relative(err.str()), read_bytes(fixtures + c.report + ".err")) << c.what;
   }
+}
+
+// Many files, checked on several threads: the same report, file after file, as each gives alone.
+TEST(CheckReport, AThousandFilesGiveTheirReportsInTheirOrder) {
+  const std::string fixtures = TRAVO_FIXTURES "/";
+  const std::string report = read_bytes(fixtures + "check/report.out");
+  const std::string errors = read_bytes(fixtures + "check/report.err");
+  std::vector<std::string> paths;
+  std::string expected;
+  std::string expected_errors;
+  for (int round = 0; round < 35; ++round) {
+    for (const char* name : every_kind_of_year) paths.push_back(fixtures + name);
+    expected += report;
+    expected_errors += errors;
+  }
+  ASSERT_GT(paths.size(), 1000U);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(check_year_files(paths, false, out, err), 1);
+  const std::string text = without(out.str(), fixtures);
+  const auto differs = std::mismatch(text.begin(), text.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(text == expected) << "the report differs from byte " << differs.first - text.begin()
+                                << " on";
+  const std::string told = without(err.str(), fixtures);
+  EXPECT_EQ(told, expected_errors);
 }
 
 }  // namespace
