@@ -1,6 +1,7 @@
 #include "commands/checks_in_order.hpp"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace travo {
@@ -9,7 +10,14 @@ ChecksInOrder::ChecksInOrder(std::size_t count, Check check, unsigned workers, s
     : check_(std::move(check)), count_(count), ahead_(std::max<std::size_t>(ahead, 1)) {
   slots_.resize(ahead_);
   workers_.reserve(workers);
-  for (unsigned k = 0; k < std::max(workers, 1U); ++k) workers_.emplace_back([this] { work(); });
+  for (unsigned k = 0; k < workers; ++k) {
+    try {
+      workers_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      // The host gives no more threads: those there are share the work, or take does it.
+      break;
+    }
+  }
 }
 
 ChecksInOrder::~ChecksInOrder() {
@@ -22,6 +30,7 @@ ChecksInOrder::~ChecksInOrder() {
 }
 
 FileCheck ChecksInOrder::take(std::size_t i) {
+  if (workers_.empty()) return check_(i);
   std::unique_lock<std::mutex> lock(mutex_);
   Slot& slot = slots_[i % ahead_];
   done_.wait(lock, [&] { return slot.check.has_value() || slot.failure != nullptr; });

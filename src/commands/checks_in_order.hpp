@@ -28,6 +28,7 @@ class ChecksInOrder {
 
   // Files 0 to count - 1 through `check` on `workers` threads, at most `ahead` of them done
   // and not yet taken, so that a slow stream holds back the work rather than gathering it all.
+  // Without a thread (none asked for, or none the host would start) take checks each itself.
   ChecksInOrder(std::size_t count, Check check, unsigned workers, std::size_t ahead);
   ChecksInOrder(const ChecksInOrder&) = delete;
   ChecksInOrder& operator=(const ChecksInOrder&) = delete;

@@ -99,11 +99,12 @@ void append_utf8_of_text(std::string& to, std::string_view text) {
   // The printable ASCII characters are the PC's own glyphs for their bytes: they are taken a
   // run at a time, and only the rest looked up one by one.
   const auto plain = [](char c) { return c >= ' ' && c <= '~'; };
-  for (auto at = text.begin(); at != text.end();) {
-    const auto run_end = std::find_if_not(at, text.end(), plain);
-    to.append(at, run_end);
-    if (run_end == text.end()) break;
-    to += utf8_of_cp437(static_cast<unsigned char>(*run_end));
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t run_end = at;
+    while (run_end < text.size() && plain(text[run_end])) ++run_end;
+    to.append(text.substr(at, run_end - at));
+    if (run_end == text.size()) break;
+    to += utf8_of_cp437(static_cast<unsigned char>(text[run_end]));
     at = run_end + 1;
   }
 }

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/code_page_437.hpp"
 #include "commands/rpi_series_on_host.hpp"
+#include "commands/year_file_on_host.hpp"
 #include "testkit/dialogue.hpp"
 #include "testkit/names.hpp"
 
@@ -283,6 +285,33 @@ TEST(CheckReport, AThousandFilesGiveTheirReportsInTheirOrder) {
                                 << " on";
   const std::string told = without(err.str(), fixtures);
   EXPECT_EQ(told, expected_errors);
+}
+
+// A text of the register as UTF-8: every byte as the PC draws it, runs of plain characters
+// and single others alike, appended after what the text held.
+TEST(Utf8OfText, EveryByteAsThePcDrawsItAloneAndAmongOthers) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string alone(1, static_cast<char>(byte));
+    const std::string drawn = utf8_of_cp437(static_cast<unsigned char>(byte));
+    EXPECT_EQ(utf8_of_text(alone), drawn) << byte;
+    EXPECT_EQ(utf8_of_text("AB" + alone + "C" + alone), "AB" + drawn + "C" + drawn) << byte;
+    std::string after = "held ";
+    append_utf8_of_text(after, alone + " x");
+    EXPECT_EQ(after, "held " + drawn + " x") << byte;
+  }
+  const struct {
+    std::string text;
+    std::string utf8;
+  } cases[] = {
+      {"", ""},
+      {"MARKS & SPENCER", "MARKS & SPENCER"},
+      {"\x9c"
+       "250.5",
+       "£250.5"},
+      {std::string("\0\x1b[2J\x7f", 6), " ←[2J⌂"},
+      {"\xb0\xb1\xb2", "░▒▓"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8_of_text(c.text), c.utf8) << c.text;
 }
 
 }  // namespace

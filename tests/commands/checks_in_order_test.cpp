@@ -22,8 +22,8 @@ TEST(ChecksInOrder, HandsEveryFileBackInItsOrderWithNoMoreThanAllowedAhead) {
     unsigned workers;
     std::size_t ahead;
   };
-  const Case cases[] = {{1, 1, 1},   {5, 3, 1},   {5, 4, 64},   {200, 1, 4},
-                        {200, 4, 4}, {200, 4, 7}, {1000, 4, 64}};
+  const Case cases[] = {{1, 1, 1},   {5, 3, 1},   {5, 4, 64},  {5, 0, 4},
+                        {200, 1, 4}, {200, 4, 4}, {200, 4, 7}, {1000, 4, 64}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.files << " files, " << c.workers << " workers, " << c.ahead << " ahead");
@@ -55,7 +55,7 @@ TEST(ChecksInOrder, HandsEveryFileBackInItsOrderWithNoMoreThanAllowedAhead) {
 }
 
 TEST(ChecksInOrder, AFailureIsRaisedWhereItsFileIsTakenAndTheRestStillCome) {
-  for (const unsigned workers : {1U, 4U}) {
+  for (const unsigned workers : {0U, 1U, 4U}) {
     ChecksInOrder checks(
         50,
         [](std::size_t i) {
