@@ -226,6 +226,7 @@ const char* const every_kind_of_year[] = {
     "journey/1989BS",
     "yearfiles/1989BS",
     "check/varied",
+    "check/saved_ninety",
     "check/nul_runs",
     "check/nul_too_long",
     "check/MISSING",
