@@ -1,9 +1,13 @@
 #include "commands/check_command.hpp"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <thread>
 
 #include "base/failure.hpp"
 #include "base/printable_text.hpp"
+#include "commands/checks_in_order.hpp"
 #include "commands/year_file_on_host.hpp"
 #include "numbers/numbers.hpp"
 #include "register/indexation.hpp"
@@ -12,56 +16,205 @@ namespace travo {
 
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + utf8_of_text(text) + "\""; }
+// The report of a run goes to its stream in blocks of at least this much: a run over
+// thousands of years writes a few hundred blocks, not a stream call for every piece of a line.
+constexpr std::size_t report_block = std::size_t{64} * 1024;
 
-std::string without_leading_blank(const std::string& text) {
+// A run of this many files or more is checked on several threads at once; a shorter one is
+// done before the threads would have started.
+constexpr std::size_t files_for_threads = 8;
+// The processors a check takes at most: enough to bring the time of a large run near the
+// time of reading its files, without taking a whole machine.
+constexpr unsigned most_threads = 4;
+// Files checked ahead of the report: every thread kept busy while one file's lines are written.
+constexpr std::size_t files_ahead = 64;
+
+// The lines of a run's report, gathered and handed to their stream in blocks; on a terminal
+// after every file, where someone watches them come.
+class Report {
+ public:
+  Report(std::ostream& out, bool on_terminal) : out_(out), on_terminal_(on_terminal) {
+    text_.reserve(report_block * 2);
+  }
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+  ~Report() { hand_over(); }
+
+  std::string& text() { return text_; }
+  void end_of_file() {
+    if (on_terminal_ || text_.size() >= report_block) hand_over();
+  }
+  // Before anything is told on the other stream, so that the two keep their order.
+  void hand_over() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+ private:
+  std::ostream& out_;
+  bool on_terminal_;
+  std::string text_;
+};
+
+std::string_view without_leading_blank(std::string_view text) {
   return !text.empty() && text.front() == ' ' ? text.substr(1) : text;
 }
 
 // "transaction 2 (MARKS & SPENCER)": the event number as the list shows it, and the firm.
-std::string name_of(const Transaction& transaction) {
-  return "transaction " + utf8_of_text(without_leading_blank(transaction.event_no)) + " (" +
-         utf8_of_text(transaction.firm) + ")";
+void append_name_of(std::string& to, const Transaction& transaction) {
+  to += "transaction ";
+  append_utf8_of_text(to, without_leading_blank(transaction.event_no));
+  to += " (";
+  append_utf8_of_text(to, transaction.firm);
+  to += ')';
+}
+
+void append_quoted(std::string& to, std::string_view text) {
+  to += '"';
+  append_utf8_of_text(to, text);
+  to += '"';
 }
 
 std::string count_of(int transactions) {
   return std::to_string(transactions) + (transactions == 1 ? " transaction" : " transactions");
 }
 
-void compare(std::vector<FigureWarning>& warnings, const char* figure, const std::string& stored,
-             single worked_out) {
-  const std::string text = number_text(worked_out);
-  if (text != stored) warnings.push_back(FigureWarning{figure, stored, text});
+// A figure of the transaction as amend works it out, beside the text the file stores for it.
+struct WorkedOutFigure {
+  const char* figure;
+  const std::string* stored;
+  single worked_out;
+};
+
+// The index allowance, the indexed cost and the gain worked out again from the transaction's
+// texts (an empty RPI taken as 1, an empty original RPI as the transaction's). Raises the
+// failure amend would stop at.
+std::array<WorkedOutFigure, 3> worked_out_figures(const Transaction& transaction) {
+  const std::string_view trans_rpi =
+      transaction.trans_rpi.empty() ? std::string_view("1") : transaction.trans_rpi;
+  const std::string_view orig_rpi =
+      transaction.orig_rpi.empty() ? trans_rpi : std::string_view(transaction.orig_rpi);
+  const single trans_rpi_value = store_single(text_value(trans_rpi));
+  const single orig_rpi_value = store_single(text_value(orig_rpi));
+  const single index_allowance = index_allowance_of(trans_rpi_value, orig_rpi_value);
+  const single indexed_cost = indexed_cost_of(index_allowance, transaction.orig_cost);
+  const single gain = gain_of(transaction.value, indexed_cost);
+  return {WorkedOutFigure{"index allowance", &transaction.index_allowance_text, index_allowance},
+          WorkedOutFigure{"indexed cost", &transaction.indexed_cost_text, indexed_cost},
+          WorkedOutFigure{"gain", &transaction.gain_text, gain}};
+}
+
+// The warnings of one transaction on the report, each line after "NAME: warning: transaction 2
+// (FIRM): "; how many there were.
+class TransactionWarnings {
+ public:
+  TransactionWarnings(std::string& report, std::string_view name, const Transaction& transaction)
+      : report_(report), name_(name), transaction_(transaction) {}
+
+  std::string& start_line() {
+    if (prefix_.empty()) {
+      prefix_.append(name_).append(": warning: ");
+      append_name_of(prefix_, transaction_);
+      prefix_ += ": ";
+    }
+    ++count_;
+    return report_.append(prefix_);
+  }
+  int count() const { return count_; }
+
+ private:
+  std::string& report_;
+  std::string_view name_;
+  const Transaction& transaction_;
+  std::string prefix_;
+  int count_ = 0;
+};
+
+void report_figures(TransactionWarnings& warnings, const Transaction& transaction) {
+  std::array<WorkedOutFigure, 3> figures{};
+  try {
+    figures = worked_out_figures(transaction);
+  } catch (const Failure& failure) {
+    // Amend would stop at the same figure with the same message.
+    warnings.start_line()
+        .append("its figures cannot be worked out: ")
+        .append(standard_text(failure.code))
+        .append("\n");
+    return;
+  }
+  for (const WorkedOutFigure& f : figures) {
+    const std::string text = number_text(f.worked_out);
+    if (text == *f.stored) continue;
+    std::string& line = warnings.start_line().append(f.figure).append(" stored ");
+    append_quoted(line, *f.stored);
+    line += ", worked out ";
+    append_quoted(line, text);
+    line += '\n';
+  }
 }
 
 // "RPI "115.5" of 12 JUNE 1989, the series gives 115.4"
-int rpi_warnings(std::ostream& out, const std::string& name, const Transaction& transaction,
-                 const RpiSeries* series) {
-  if (series == nullptr) return 0;
-  const std::vector<RpiDifference> differences = rpi_differences(transaction, *series);
-  for (const RpiDifference& d : differences) {
-    out << name << ": warning: " << name_of(transaction) << ": " << d.figure << " "
-        << quoted(d.typed) << " of " << utf8_of_text(d.date) << ", the series gives "
-        << d.official.text(std::max(1, d.official.scale())) << '\n';
+void report_rpi(TransactionWarnings& warnings, const Transaction& transaction,
+                const RpiSeries& series) {
+  for (const RpiDifference& d : rpi_differences(transaction, series)) {
+    std::string& line = warnings.start_line().append(d.figure).append(" ");
+    append_quoted(line, d.typed);
+    line += " of ";
+    append_utf8_of_text(line, d.date);
+    line.append(", the series gives ").append(d.official.text(std::max(1, d.official.scale())));
+    line += '\n';
   }
-  return static_cast<int>(differences.size());
+}
+
+// The file's line and its warnings; how many warnings.
+int report_year(std::string& report, std::string_view name, const YearFileContents& year,
+                const RpiSeries* series) {
+  const YearHeader& header = year.header;
+  report.append(name).append(": year ");
+  append_utf8_of_text(report, header.financial_year);
+  report += ", as at ";
+  append_utf8_of_text(report, header.as_at_date);
+  report.append(", ").append(count_of(header.transaction_count)).append("\n");
+  int warnings = 0;
+  for (const Transaction& transaction : year.transactions) {
+    TransactionWarnings of_transaction(report, name, transaction);
+    report_figures(of_transaction, transaction);
+    if (series != nullptr) report_rpi(of_transaction, transaction, *series);
+    warnings += of_transaction.count();
+  }
+  return warnings;
+}
+
+// One file's lines, or why it cannot be read.
+FileCheck check_file(const std::string& path, bool strict, StreamsOnTerminal terminals,
+                     const RpiSeries* series) {
+  FileCheck checked;
+  const YearContentsOnHost year = read_year_contents_on_host(path);
+  if (!year.unreadable.empty()) {
+    checked.unreadable = year.unreadable;
+    checked.fails = true;
+    return checked;
+  }
+  const std::string name = printable(path, terminals.out);
+  if (year.damage) {
+    checked.lines.append(name).append(": ").append(damage_text(*year.damage)).append("\n");
+    checked.fails = true;
+  } else {
+    checked.fails = report_year(checked.lines, name, year.contents, series) > 0 && strict;
+  }
+  return checked;
 }
 
 }  // namespace
 
 std::vector<FigureWarning> figure_warnings(const Transaction& transaction) {
   std::vector<FigureWarning> warnings;
-  const std::string trans_rpi = transaction.trans_rpi.empty() ? "1" : transaction.trans_rpi;
-  const std::string orig_rpi = transaction.orig_rpi.empty() ? trans_rpi : transaction.orig_rpi;
   try {
-    const single trans_rpi_value = store_single(text_value(trans_rpi));
-    const single orig_rpi_value = store_single(text_value(orig_rpi));
-    const single index_allowance = index_allowance_of(trans_rpi_value, orig_rpi_value);
-    const single indexed_cost = indexed_cost_of(index_allowance, transaction.orig_cost);
-    const single gain = gain_of(transaction.value, indexed_cost);
-    compare(warnings, "index allowance", transaction.index_allowance_text, index_allowance);
-    compare(warnings, "indexed cost", transaction.indexed_cost_text, indexed_cost);
-    compare(warnings, "gain", transaction.gain_text, gain);
+    for (const WorkedOutFigure& f : worked_out_figures(transaction)) {
+      std::string text = number_text(f.worked_out);
+      if (text != *f.stored)
+        warnings.push_back(FigureWarning{f.figure, *f.stored, std::move(text)});
+    }
   } catch (const Failure& failure) {
     // Amend would stop at the same figure with the same message.
     warnings.push_back(FigureWarning{"", "", standard_text(failure.code)});
@@ -69,43 +222,35 @@ std::vector<FigureWarning> figure_warnings(const Transaction& transaction) {
   return warnings;
 }
 
-std::string transaction_name(const Transaction& transaction) { return name_of(transaction); }
+std::string transaction_name(const Transaction& transaction) {
+  std::string name;
+  append_name_of(name, transaction);
+  return name;
+}
 
 int check_year_files(const std::vector<std::string>& paths, bool strict, std::ostream& out,
                      std::ostream& err, StreamsOnTerminal terminals, const RpiSeries* series) {
   int status = 0;
-  for (const std::string& path : paths) {
-    const std::string name = printable(path, terminals.out);
-    const YearOnHost year = read_year_on_host(path);
-    if (!year.unreadable.empty()) {
+  Report report(out, terminals.out);
+  const auto tell = [&](const std::string& path, const FileCheck& checked) {
+    if (checked.fails) status = 1;
+    if (!checked.unreadable.empty()) {
       // The same prefix as the report's lines: the file's name, whichever stream it is on.
-      err << printable(path, terminals.err) << ": cannot be read: " << year.unreadable << '\n';
-      status = 1;
-      continue;
+      report.hand_over();
+      err << printable(path, terminals.err) << ": cannot be read: " << checked.unreadable << '\n';
+      return;
     }
-    if (year.damage) {
-      out << name << ": " << damage_text(*year.damage) << '\n';
-      status = 1;
-      continue;
-    }
-    const YearHeader& header = year.header;
-    out << name << ": year " << utf8_of_text(header.financial_year) << ", as at "
-        << utf8_of_text(header.as_at_date) << ", " << count_of(header.transaction_count) << '\n';
-    for (int j = 1; j <= header.transaction_count; ++j) {
-      const Transaction& transaction = year.transactions.slot(j);
-      for (const FigureWarning& warning : figure_warnings(transaction)) {
-        out << name << ": warning: " << name_of(transaction) << ": ";
-        if (warning.figure.empty()) {
-          out << "its figures cannot be worked out: " << warning.worked_out << '\n';
-        } else {
-          out << warning.figure << " stored " << quoted(warning.stored) << ", worked out "
-              << quoted(warning.worked_out) << '\n';
-        }
-        if (strict) status = 1;
-      }
-      if (rpi_warnings(out, name, transaction, series) > 0 && strict) status = 1;
-    }
+    report.text() += checked.lines;
+    report.end_of_file();
+  };
+  const auto check = [&](std::size_t i) { return check_file(paths[i], strict, terminals, series); };
+  if (paths.size() < files_for_threads) {
+    for (std::size_t i = 0; i < paths.size(); ++i) tell(paths[i], check(i));
+    return status;
   }
+  const unsigned processors = std::thread::hardware_concurrency();
+  ChecksInOrder checks(paths.size(), check, std::clamp(processors, 1U, most_threads), files_ahead);
+  for (std::size_t i = 0; i < paths.size(); ++i) tell(paths[i], checks.take(i));
   return status;
 }
 

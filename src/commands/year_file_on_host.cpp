@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "base/code_page_437.hpp"
 #include "base/failure.hpp"
@@ -19,8 +22,8 @@
 
 namespace travo {
 
-YearOnHost read_year_on_host(const std::string& path) {
-  YearOnHost year;
+YearContentsOnHost read_year_contents_on_host(const std::string& path) {
+  YearContentsOnHost year;
   // Read with other readers, never between a save's two renames.
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   FolderLock lock;
@@ -63,10 +66,19 @@ YearOnHost read_year_on_host(const std::string& path) {
     year.damage = *damage;
     return year;
   }
-  const YearFileContents& contents = std::get<YearFileContents>(read);
-  year.header = contents.header;
-  for (std::size_t i = 0; i < contents.transactions.size(); ++i) {
-    year.transactions.slot(static_cast<int>(i) + 1) = contents.transactions[i];
+  year.contents = std::move(std::get<YearFileContents>(read));
+  return year;
+}
+
+YearOnHost read_year_on_host(const std::string& path) {
+  YearContentsOnHost read = read_year_contents_on_host(path);
+  YearOnHost year;
+  year.unreadable = std::move(read.unreadable);
+  year.damage = std::move(read.damage);
+  year.header = std::move(read.contents.header);
+  std::vector<Transaction>& transactions = read.contents.transactions;
+  for (std::size_t i = 0; i < transactions.size(); ++i) {
+    year.transactions.slot(static_cast<int>(i) + 1) = std::move(transactions[i]);
   }
   return year;
 }
@@ -79,8 +91,22 @@ std::string damage_text(const YearFileDamage& damage) {
 
 std::string utf8_of_text(std::string_view text) {
   std::string utf8;
-  for (const char c : text) utf8 += utf8_of_cp437(static_cast<unsigned char>(c));
+  append_utf8_of_text(utf8, text);
   return utf8;
+}
+
+void append_utf8_of_text(std::string& to, std::string_view text) {
+  // The printable ASCII characters are the PC's own glyphs for their bytes: they are taken a
+  // run at a time, and only the rest looked up one by one.
+  const auto plain = [](char c) { return c >= ' ' && c <= '~'; };
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t run_end = at;
+    while (run_end < text.size() && plain(text[run_end])) ++run_end;
+    to.append(text.substr(at, run_end - at));
+    if (run_end == text.size()) break;
+    to += utf8_of_cp437(static_cast<unsigned char>(text[run_end]));
+    at = run_end + 1;
+  }
 }
 
 }  // namespace travo

@@ -25,11 +25,22 @@ struct YearOnHost {
 
 YearOnHost read_year_on_host(const std::string& path);
 
+// The same reading with the transactions in the order of the file, as many as it holds, for a
+// reader that goes through them once and needs no register of 90 slots.
+struct YearContentsOnHost {
+  YearFileContents contents;
+  std::string unreadable;
+  std::optional<YearFileDamage> damage;
+};
+YearContentsOnHost read_year_contents_on_host(const std::string& path);
+
 // "damaged in line 1: YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"
 std::string damage_text(const YearFileDamage& damage);
 
 // A text of the register as UTF-8 for a message: every byte as the PC's screen shows it, so
 // that no control byte reaches the terminal.
 std::string utf8_of_text(std::string_view text);
+// utf8_of_text added to the end of `to`.
+void append_utf8_of_text(std::string& to, std::string_view text);
 
 }  // namespace travo

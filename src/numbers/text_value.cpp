@@ -1,5 +1,7 @@
 // Reading the number at the start of a text: what the year file holds and what the user types.
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -95,10 +97,13 @@ double decimal_value(const std::string& significant, long long scale) {
   const long long magnitude = scale + static_cast<long long>(significant.size());
   if (magnitude > 400) throw Failure{FailureCode::overflow};
   if (magnitude < -800) return 0.0;
-  const std::string written = significant + "e" + std::to_string(scale);
+  // "123e-2", written where it is read: a year's check reads a few million numbers.
+  std::array<char, 48> written{};
+  char* end = std::copy(significant.begin(), significant.end(), written.data());
+  *end++ = 'e';
+  end = std::to_chars(end, written.data() + written.size(), scale).ptr;
   double value = 0.0;
-  const auto [rest, error] =
-      std::from_chars(written.data(), written.data() + written.size(), value);
+  const auto [rest, error] = std::from_chars(written.data(), end, value);
   if (error == std::errc::result_out_of_range) {
     if (magnitude > 0) throw Failure{FailureCode::overflow};
     return 0.0;

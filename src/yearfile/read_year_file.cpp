@@ -57,9 +57,10 @@ class RecordReader {
     start_ = reader_.position();
     for (std::size_t k = 0; k < texts.size(); ++k) {
       const bool last = k + 1 == texts.size();
-      Field field = next_field(k == number_at ? FieldKind::number : FieldKind::text);
+      const FieldEnding field =
+          next_field(k == number_at ? FieldKind::number : FieldKind::text, *texts[k]);
       if (field.too_long) damaged();
-      if (k == number_at) on_number(field.text, line());
+      if (k == number_at) on_number(*texts[k], line());
       switch (field.end) {
         case FieldEnd::comma:
           if (last) damaged();  // a stray field after the last
@@ -75,7 +76,6 @@ class RecordReader {
           // The field runs on after its closing quote: most often a quote left open before.
           damaged();
       }
-      *texts[k] = std::move(field.text);
     }
   }
 
@@ -87,9 +87,9 @@ class RecordReader {
  private:
   int line() const { return reader_.line_at(start_); }
 
-  Field next_field(FieldKind kind) {
+  FieldEnding next_field(FieldKind kind, std::string& text) {
     try {
-      return reader_.next_field(kind);
+      return reader_.next_field(kind, text);
     } catch (const Failure&) {
       cut_short();
     }

@@ -46,6 +46,12 @@ struct Field {
   bool too_long = false;
 };
 
+// A field read into a text of the reader's caller: what follows it, and whether it held more.
+struct FieldEnding {
+  FieldEnd end = FieldEnd::data_end;
+  bool too_long = false;
+};
+
 // Reads a year file field by field. Line ends only end fields here; which fields make a
 // record, and what a record must hold, is for read_year_file_bytes.
 class YearFileReader {
@@ -57,6 +63,9 @@ class YearFileReader {
   // caller to convert. Raises input_past_end_of_file when the data ends before the field has
   // begun.
   Field next_field(FieldKind kind);
+  // next_field with its text put in `text` (whatever it held before replaced), so that a
+  // record's texts are filled where they are kept.
+  FieldEnding next_field(FieldKind kind, std::string& text);
 
   // Where the reader stands, as an offset into the data.
   std::size_t position() const { return at_; }
@@ -72,9 +81,9 @@ class YearFileReader {
   void skip_blanks();
   // What follows a quoted field or a number: blanks, then one comma or one line end.
   FieldEnd finish_field();
-  Field read_quoted_text();
-  Field read_unquoted_text();
-  Field read_number_text();
+  FieldEnding read_quoted_text(std::string& text);
+  FieldEnding read_unquoted_text(std::string& text);
+  FieldEnding read_number_text(std::string& text);
 
   std::string_view data_;
   std::size_t at_ = 0;

@@ -12,9 +12,9 @@ constexpr char end_of_file_mark = '\x1A';
 
 // Adds a character to a field's text unless the text is full; past that the field is only
 // marked too long, so that no field ever holds more than a text can.
-void keep(Field& field, char c) {
-  if (field.text.size() < max_text_length) {
-    field.text += c;
+void keep(std::string& text, FieldEnding& field, char c) {
+  if (text.size() < max_text_length) {
+    text += c;
   } else {
     field.too_long = true;
   }
@@ -22,10 +22,10 @@ void keep(Field& field, char c) {
 
 // Adds a run of characters to a field's text, as far as the text has room; a run that does
 // not fit marks the field too long.
-void keep_run(Field& field, std::string_view run) {
-  const std::size_t room = max_text_length - std::min(field.text.size(), max_text_length);
+void keep_run(std::string& text, FieldEnding& field, std::string_view run) {
+  const std::size_t room = max_text_length - std::min(text.size(), max_text_length);
   if (run.size() > room) field.too_long = true;
-  field.text.append(run.substr(0, std::min(run.size(), room)));
+  text.append(run.substr(0, std::min(run.size(), room)));
 }
 
 }  // namespace
@@ -57,24 +57,37 @@ FieldEnd YearFileReader::finish_field() {
 }
 
 Field YearFileReader::next_field(FieldKind kind) {
-  skip_blanks();
-  if (at_end()) throw Failure{FailureCode::input_past_end_of_file};
-  if (kind == FieldKind::number) return read_number_text();
-  if (next() == '"') return read_quoted_text();
-  return read_unquoted_text();
+  Field field;
+  const FieldEnding ending = next_field(kind, field.text);
+  field.end = ending.end;
+  field.too_long = ending.too_long;
+  return field;
 }
 
-Field YearFileReader::read_quoted_text() {
+FieldEnding YearFileReader::next_field(FieldKind kind, std::string& text) {
+  skip_blanks();
+  if (at_end()) throw Failure{FailureCode::input_past_end_of_file};
+  text.clear();
+  if (kind == FieldKind::number) return read_number_text(text);
+  if (next() == '"') return read_quoted_text(text);
+  return read_unquoted_text(text);
+}
+
+FieldEnding YearFileReader::read_quoted_text(std::string& text) {
   ++at_;
-  Field field;
+  FieldEnding field;
   // Commas and line ends inside the quotes belong to the text, a NUL does not; the text is
   // taken a run between NULs at a time.
+  // The NULs are looked for inside the text only: a search to the end of the data for each
+  // field would make a file's reading grow with the square of its length.
   const std::size_t end = std::min(data_.find('"', at_), data_.size());
-  while (at_ < end) {
-    const std::size_t run_end = std::min(data_.find('\0', at_), end);
-    keep_run(field, data_.substr(at_, run_end - at_));
-    at_ = run_end < end ? run_end + 1 : end;
+  const std::string_view quoted = data_.substr(at_, end - at_);
+  for (std::size_t from = 0; from < quoted.size();) {
+    const std::size_t run_end = std::min(quoted.find('\0', from), quoted.size());
+    keep_run(text, field, quoted.substr(from, run_end - from));
+    from = run_end + 1;
   }
+  at_ = end;
   if (at_end()) {
     field.end = FieldEnd::open_quote;
     return field;
@@ -87,8 +100,8 @@ Field YearFileReader::read_quoted_text() {
 // A field without quotes comes only from another source; it is read as the PC reads one:
 // blanks and tabs before it and blanks after it are not part of it, and an LF inside it is
 // passed over, so that a CR straight after an LF does not end it either.
-Field YearFileReader::read_unquoted_text() {
-  Field field;
+FieldEnding YearFileReader::read_unquoted_text(std::string& text) {
+  FieldEnding field;
   field.end = FieldEnd::data_end;
   // Blanks inside the text are held back until a character other than a blank follows them.
   std::size_t blanks = 0;
@@ -107,21 +120,21 @@ Field YearFileReader::read_unquoted_text() {
     }
     previous = c;
     if (c == '\n' || c == '\r' || c == '\0') continue;
-    if (field.text.empty() && blanks == 0 && (c == ' ' || c == '\t')) continue;
+    if (text.empty() && blanks == 0 && (c == ' ' || c == '\t')) continue;
     if (c == ' ') {
       ++blanks;
       continue;
     }
-    for (; blanks > 0; --blanks) keep(field, ' ');
-    keep(field, c);
+    for (; blanks > 0; --blanks) keep(text, field, ' ');
+    keep(text, field, c);
   }
   return field;
 }
 
-Field YearFileReader::read_number_text() {
-  Field field;
+FieldEnding YearFileReader::read_number_text(std::string& text) {
+  FieldEnding field;
   while (!at_end() && next() != ',' && next() != ' ' && next() != '\r' && next() != '\n') {
-    keep(field, next());
+    keep(text, field, next());
     ++at_;
   }
   field.end = finish_field();

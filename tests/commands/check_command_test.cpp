@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/code_page_437.hpp"
+#include "commands/rpi_series_on_host.hpp"
+#include "commands/year_file_on_host.hpp"
 #include "testkit/dialogue.hpp"
 #include "testkit/names.hpp"
 
@@ -175,6 +181,138 @@ TEST_F(CheckCommand, AFileNamesControlsAreDrawnOnATerminal) {
   EXPECT_EQ(err.str(), folder + "←[2J: cannot be read: No such file or directory\n");
   EXPECT_EQ(check({missing}, false, {true, false}), 1);
   EXPECT_EQ(err.str(), folder + "?[2J: cannot be read: No such file or directory\n");
+}
+
+// The text with every `folder` taken out of it: the names as the reports kept were made with
+// them, from the fixtures' folder.
+std::string without(const std::string& text, const std::string& folder) {
+  std::string rest;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, from)) {
+    rest.append(text, from, at - from);
+    from = at + folder.size();
+  }
+  return rest.append(text, from);
+}
+
+// Every year file of the tests and of the fuzzer's corpus, and years made to vary every part of a
+// report line: figures of every size and form, texts with code page 437 graphics, controls, NULs
+// and commas, lost figures and damage. The reports kept beside them are what check gave for them
+// before it wrote its report in blocks; they must come out byte for byte, whatever the report is
+// built with.
+const char* const every_kind_of_year[] = {
+    "../../fuzz/corpus/year_file_fuzzer/after_last_record",
+    "../../fuzz/corpus/year_file_fuzzer/big_figures",
+    "../../fuzz/corpus/year_file_fuzzer/count_91",
+    "../../fuzz/corpus/year_file_fuzzer/count_fraction",
+    "../../fuzz/corpus/year_file_fuzzer/count_hex",
+    "../../fuzz/corpus/year_file_fuzzer/count_huge",
+    "../../fuzz/corpus/year_file_fuzzer/count_negative",
+    "../../fuzz/corpus/year_file_fuzzer/empty_register",
+    "../../fuzz/corpus/year_file_fuzzer/end_mark",
+    "../../fuzz/corpus/year_file_fuzzer/lf_only",
+    "../../fuzz/corpus/year_file_fuzzer/long_texts",
+    "../../fuzz/corpus/year_file_fuzzer/ninety",
+    "../../fuzz/corpus/year_file_fuzzer/one_transaction",
+    "../../fuzz/corpus/year_file_fuzzer/open_quote",
+    "../../fuzz/corpus/year_file_fuzzer/quotes_across_lines",
+    "../../fuzz/corpus/year_file_fuzzer/short",
+    "../../fuzz/corpus/year_file_fuzzer/stray_field",
+    "../../fuzz/corpus/year_file_fuzzer/unquoted",
+    "readme/home/accounts/shares/1989BS",
+    "readme/home/accounts/shares/1990BS",
+    "readme/home/accounts/shares/1991BS",
+    "readme/home/accounts/shares/1993BS",
+    "journey/1989BS",
+    "yearfiles/1989BS",
+    "check/varied",
+    "check/saved_ninety",
+    "check/nul_runs",
+    "check/nul_too_long",
+    "check/MISSING",
+    "check",
+};
+
+TEST(CheckReport, EveryKindOfYearGivesTheSameReportByteForByte) {
+  struct Case {
+    const char* what;
+    bool strict;
+    const char* series;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"the stored figures", false, nullptr, "check/report"},
+      {"strict, with the RPI series", true, "readme/home/accounts/shares/series-chaw.csv",
+       "check/report-rpi"},
+  };
+  const std::string fixtures = TRAVO_FIXTURES "/";
+  std::vector<std::string> paths;
+  for (const char* name : every_kind_of_year) paths.push_back(fixtures + name);
+  const auto relative = [&](const std::string& text) { return without(text, fixtures); };
+  for (const Case& c : cases) {
+    std::optional<RpiSeries> series;
+    std::string why;
+    if (c.series != nullptr) series = read_rpi_series_on_host(fixtures + c.series, why);
+    ASSERT_EQ(c.series != nullptr, series.has_value()) << c.what << ": " << why;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(check_year_files(paths, c.strict, out, err, {}, series ? &*series : nullptr), 1)
+        << c.what;
+    EXPECT_EQ(relative(out.str()), read_bytes(fixtures + c.report + ".out")) << c.what;
+    EXPECT_EQ(relative(err.str()), read_bytes(fixtures + c.report + ".err")) << c.what;
+  }
+}
+
+// Many files, checked on several threads: the same report, file after file, as each gives alone.
+TEST(CheckReport, AThousandFilesGiveTheirReportsInTheirOrder) {
+  const std::string fixtures = TRAVO_FIXTURES "/";
+  const std::string report = read_bytes(fixtures + "check/report.out");
+  const std::string errors = read_bytes(fixtures + "check/report.err");
+  std::vector<std::string> paths;
+  std::string expected;
+  std::string expected_errors;
+  for (int round = 0; round < 35; ++round) {
+    for (const char* name : every_kind_of_year) paths.push_back(fixtures + name);
+    expected += report;
+    expected_errors += errors;
+  }
+  ASSERT_GT(paths.size(), 1000U);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(check_year_files(paths, false, out, err), 1);
+  const std::string text = without(out.str(), fixtures);
+  const auto differs = std::mismatch(text.begin(), text.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(text == expected) << "the report differs from byte " << differs.first - text.begin()
+                                << " on";
+  const std::string told = without(err.str(), fixtures);
+  EXPECT_EQ(told, expected_errors);
+}
+
+// A text of the register as UTF-8: every byte as the PC draws it, runs of plain characters
+// and single others alike, appended after what the text held.
+TEST(Utf8OfText, EveryByteAsThePcDrawsItAloneAndAmongOthers) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string alone(1, static_cast<char>(byte));
+    const std::string drawn = utf8_of_cp437(static_cast<unsigned char>(byte));
+    EXPECT_EQ(utf8_of_text(alone), drawn) << byte;
+    EXPECT_EQ(utf8_of_text("AB" + alone + "C" + alone), "AB" + drawn + "C" + drawn) << byte;
+    std::string after = "held ";
+    append_utf8_of_text(after, alone + " x");
+    EXPECT_EQ(after, "held " + drawn + " x") << byte;
+  }
+  const struct {
+    std::string text;
+    std::string utf8;
+  } cases[] = {
+      {"", ""},
+      {"MARKS & SPENCER", "MARKS & SPENCER"},
+      {"\x9c"
+       "250.5",
+       "£250.5"},
+      {std::string("\0\x1b[2J\x7f", 6), " ←[2J⌂"},
+      {"\xb0\xb1\xb2", "░▒▓"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8_of_text(c.text), c.utf8) << c.text;
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -122,6 +126,52 @@ TEST(FieldForm, KeepsTheMinusAndDropsOnlyTheBlank) {
   EXPECT_EQ(field_form(-0.0f), "0");
   EXPECT_EQ(field_form(-1e-20f), "-1E-20");
   EXPECT_EQ(printed_form(-1e-20f), "-1E-20 ");
+}
+
+// number_text as the rounding of decimal_rendering's sixteen digits to seven, half up, put
+// together as the shown forms are: the rule number_text must keep however it gets its digits.
+std::string seven_digits_of_rendering(single x) {
+  DecimalRendering r = decimal_rendering(x);
+  round_half_up(r, 7);
+  const int n = static_cast<int>(r.digits.size());
+  const int e = r.exponent;
+  std::string body;
+  if (std::abs(e) <= 7 && e + n <= 7) {
+    if (e >= 0) {
+      body = r.digits + std::string(static_cast<std::size_t>(e), '0');
+    } else if (e + n > 0) {
+      body = r.digits.substr(0, static_cast<std::size_t>(e + n)) + "." +
+             r.digits.substr(static_cast<std::size_t>(e + n));
+    } else {
+      body = "." + std::string(static_cast<std::size_t>(-(e + n)), '0') + r.digits;
+    }
+  } else {
+    body = r.digits.substr(0, 1) + (n > 1 ? "." + r.digits.substr(1) : "") +
+           (e + n - 1 < 0 ? "E-" : "E+") + exponent_digits(e + n - 1);
+  }
+  return (r.negative ? "-" : " ") + body;
+}
+
+// Every binary exponent of a single, both signs, and in each a spread of significands with the
+// ones that round to seven nines and carry, or stand just beside a half.
+TEST(NumberText, IsSevenDigitsOfTheDecimalRenderingForSinglesOfEveryExponent) {
+  int compared = 0;
+  for (std::uint32_t bits = 0; bits < 0x7F800000U; bits += 4999) {
+    for (const std::uint32_t sign : {0U, 0x80000000U}) {
+      const single x = std::bit_cast<single>(bits | sign);
+      ASSERT_EQ(number_text(x), seven_digits_of_rendering(x)) << bits;
+      ++compared;
+    }
+  }
+  const single beside_carries_and_halves[] = {9999999.5f,  9999999.0f,    0.99999997f, 999999.94f,
+                                              1234567.5f,  1234568.5f,    12345675.0f, 0.12345675f,
+                                              99999995.0f, 9.9999995e-8f, 8.5e-8f,     1.5e-7f};
+  for (const single x : beside_carries_and_halves) {
+    for (const single y : {x, std::nextafter(x, 0.0f), std::nextafter(x, 1e30f), -x}) {
+      EXPECT_EQ(number_text(y), seven_digits_of_rendering(y)) << y;
+    }
+  }
+  EXPECT_GT(compared, 800'000);
 }
 
 }  // namespace

@@ -101,6 +101,9 @@ TEST(ReadField, ReadsQuotedTextsBackUnchanged) {
       {"\"\",\"\"\r\n\"A\"\r\n", {"", "", "A"}},
       // Line ends inside the quotes are part of the text; NUL bytes are dropped.
       {"\"A\r\nB\",\"C\0D\"\r\n"s, {"A\r\nB", "CD"}},
+      // NULs at either end, in runs, in a text of nothing else, and in a later field only.
+      {"\"\0A\0\0B\0\",\"\0\0\",\"AB\",\"C\0\"\r\n"s, {"AB", "", "AB", "C"}},
+      {"\"A,B\"\r\n\"\r\n\0\"\r\n"s, {"A,B", "\r\n"}},
       // Blanks around a quoted field are passed over.
       {"  \"A\"  ,  \"B\"  \r\n", {"A", "B"}},
       // A character after the closing quote begins the next field.
@@ -220,6 +223,10 @@ TEST(ReadField, AFieldLongerThanATextIsCutAndSaidToBeTooLong) {
   const Case cases[] = {
       {"\"" + full + "\"", false},
       {"\"" + full + "Y\"", true},
+      // NULs take no room in the text.
+      {"\"" + std::string(100, '\0') + full + std::string(100, '\0') + "\"", false},
+      {"\"X\0"s + full.substr(1) + "\0\0\""s, false},
+      {"\"" + full + "\0Y\""s, true},
       {full + std::string(1000, ' ') + ",", false},
       {std::string(1000, ' ') + full + ",", false},
       {full + " Y,", true},
