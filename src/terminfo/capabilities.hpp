@@ -1,6 +1,6 @@
 #pragma once
 // Every terminfo capability the program uses is read here, from the description set up last
-// (setupterm, or curses' newterm): a string the description lacks or cancels is empty, a
+// (setupterm): a string the description lacks or cancels is empty, a
 // number -1, a flag false, whatever the library answers for each. The sequences are written
 // to the terminal as they are, never through tputs, so their padding is taken out here too.
 

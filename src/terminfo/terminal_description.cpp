@@ -32,7 +32,7 @@ struct Found {
 Found look_up(const std::string& type) {
   TERMINAL* const in_use = cur_term;
   int error = 0;
-  // What setupterm answers when it has set the description up (curses' OK).
+  // What setupterm answers when it has set the description up (terminfo's OK).
   constexpr int set_up = 0;
   if (setupterm(type.c_str(), STDOUT_FILENO, &error) != set_up) {
     set_curterm(in_use);
@@ -69,6 +69,21 @@ std::string what_to_do() {
 
 }  // namespace
 
+DescriptionInUse::DescriptionInUse(const std::string& type) : before_(cur_term) {
+  int error = 0;
+  if (setupterm(type.c_str(), STDOUT_FILENO, &error) == 0) {
+    in_use_ = cur_term;
+  } else {
+    set_curterm(before_);
+  }
+}
+
+DescriptionInUse::~DescriptionInUse() {
+  if (in_use_ == nullptr) return;
+  del_curterm(in_use_);
+  set_curterm(before_);
+}
+
 std::optional<std::string> package_describing(const std::string& type,
                                               bool ncurses_term_installed) {
   for (const DescribedElsewhere& elsewhere : described_elsewhere) {
@@ -79,6 +94,9 @@ std::optional<std::string> package_describing(const std::string& type,
 }
 
 TerminalDescription describe_terminal(const std::optional<std::string>& term) {
+  // TERM's own entry is the usual answer; only a type it cannot serve needs to know whether
+  // ncurses-term is here, which costs the reading of another description.
+  if (term && !term->empty() && look_up(*term).entry == Entry::serves) return {*term, {}, {}};
   return describe_terminal(term, ncurses_term_on_this_system());
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Which terminal description the curses terminal draws with, chosen from TERM before anything
+// Which terminal description the terminal draws with, chosen from TERM before anything
 // is sent to the terminal: TERM's own entry when it can serve; a built-in xterm-compatible one
 // in place of an entry this system lacks (TERM misspelt, unset, or a terminal whose entry is
 // not installed), with a note for the user; none for a terminal that cannot place the cursor
@@ -7,6 +7,8 @@
 
 #include <optional>
 #include <string>
+
+struct term;  // terminfo's TERMINAL, kept out of this header with all of term.h's macros
 
 namespace travo {
 
@@ -23,6 +25,23 @@ TerminalDescription describe_terminal(const std::optional<std::string>& term);
 // installed rather than asking the system.
 TerminalDescription describe_terminal(const std::optional<std::string>& term,
                                       bool ncurses_term_installed);
+
+// The description of a type as the one every capability is read from (terminfo's setupterm)
+// while this lives, sending nothing to the terminal; the one in use before it afterwards.
+class DescriptionInUse {
+ public:
+  explicit DescriptionInUse(const std::string& type);
+  ~DescriptionInUse();
+  DescriptionInUse(const DescriptionInUse&) = delete;
+  DescriptionInUse& operator=(const DescriptionInUse&) = delete;
+
+  // False when terminfo could not set the description up: the one before it stays in use.
+  bool set_up() const { return in_use_ != nullptr; }
+
+ private:
+  ::term* before_ = nullptr;
+  ::term* in_use_ = nullptr;
+};
 
 // The Debian package that holds the description of a terminal type: the terminals whose
 // descriptions come in packages of their own, else ncurses-term while it is not installed;

@@ -1,7 +1,7 @@
-// The curses terminal on a pseudo-terminal: the test plays the terminal emulator, sending the
+// The tty terminal on a pseudo-terminal: the test plays the terminal emulator, sending the
 // bytes xterm and tmux send for each key and reading what the program draws.
 
-#include "terminal/curses_terminal.hpp"
+#include "terminal/tty_terminal.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -186,7 +186,7 @@ class PtyChild {
 // The program side of most tests: take over the terminal, present the screen, then report
 // every key until Ctrl+D, and give the terminal back.
 void present_and_report_keys(const ChildSide& side, const Screen& screen) {
-  std::optional<CursesTerminal> terminal;
+  std::optional<TtyTerminal> terminal;
   try {
     terminal.emplace(Settings::from_environment());
   } catch (const std::runtime_error&) {
@@ -207,14 +207,14 @@ void present_and_report_keys(const ChildSide& side, const Screen& screen) {
 // The same with an empty screen.
 void report_keys(const ChildSide& side) { present_and_report_keys(side, Screen()); }
 
-class CursesTerminalKeys : public testing::TestWithParam<const char*> {};
+class TtyTerminalKeys : public testing::TestWithParam<const char*> {};
 
 struct Typed {
   const char* bytes;
   const char* key;
 };
 
-TEST_P(CursesTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
+TEST_P(TtyTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
   PtyChild child(GetParam(), 25, 80, report_keys);
   const auto ready = child.next_report();
   ASSERT_TRUE(ready.has_value());
@@ -292,7 +292,7 @@ TEST_P(CursesTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, CursesTerminalKeys,
+INSTANTIATE_TEST_SUITE_P(Terminals, TtyTerminalKeys,
                          // xterm-kitty is not described on this system: xterm-256color stands in.
                          testing::Values("xterm-256color", "tmux-256color", "screen-256color",
                                          "linux", "vt220", "xterm-kitty"),
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, CursesTerminalKeys,
                            return name;
                          });
 
-TEST(CursesTerminal, EscapeActsWithoutWaitingForAnotherKey) {
+TEST(TtyTerminal, EscapeActsWithoutWaitingForAnotherKey) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   const auto sent = Clock::now();
@@ -313,7 +313,7 @@ TEST(CursesTerminal, EscapeActsWithoutWaitingForAnotherKey) {
   EXPECT_LT(Clock::now() - sent, std::chrono::milliseconds(500));
 }
 
-TEST(CursesTerminal, GivesTheTerminalBackOnRestore) {
+TEST(TtyTerminal, GivesTheTerminalBackOnRestore) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
   const termios before = child.modes_at_start();
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
@@ -327,9 +327,9 @@ TEST(CursesTerminal, GivesTheTerminalBackOnRestore) {
             before.c_lflag & (ICANON | ECHO | ISIG));
 }
 
-class CursesTerminalSignals : public testing::TestWithParam<int> {};
+class TtyTerminalSignals : public testing::TestWithParam<int> {};
 
-TEST_P(CursesTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
+TEST_P(TtyTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
   const termios before = child.modes_at_start();
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
@@ -347,12 +347,12 @@ TEST_P(CursesTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
             before.c_lflag & (ICANON | ECHO | ISIG));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CursesTerminalSignals,
+INSTANTIATE_TEST_SUITE_P(Signals, TtyTerminalSignals,
                          testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT));
 
-TEST(CursesTerminal, OneEchoedCharacterCostsAFewBytes) {
+TEST(TtyTerminal, OneEchoedCharacterCostsAFewBytes) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal(Settings::from_environment());
+    TtyTerminal terminal(Settings::from_environment());
     Screen screen;
     for (unsigned char c : bytes_of("HOW MANY TRANSACTIONS ? ")) screen.write_char(c);
     terminal.present(screen);
@@ -395,9 +395,9 @@ TEST(CursesTerminal, OneEchoedCharacterCostsAFewBytes) {
   EXPECT_EQ(child.take_output(), "");
 }
 
-TEST(CursesTerminal, AScrolledTextWindowCostsLittle) {
+TEST(TtyTerminal, AScrolledTextWindowCostsLittle) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal(Settings::from_environment());
+    TtyTerminal terminal(Settings::from_environment());
     Screen screen;
     for (int row = 1; row <= 24; ++row) {
       for (unsigned char c : bytes_of("ROW " + std::to_string(row) + std::string(60, 'x')))
@@ -426,9 +426,9 @@ TEST(CursesTerminal, AScrolledTextWindowCostsLittle) {
   child.go_ahead();
 }
 
-TEST(CursesTerminal, ShowsTheCursorAsTheModelSays) {
+TEST(TtyTerminal, ShowsTheCursorAsTheModelSays) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal(Settings::from_environment());
+    TtyTerminal terminal(Settings::from_environment());
     Screen screen;
     const auto show = [&](const char* what) {
       terminal.present(screen);
@@ -463,9 +463,9 @@ TEST(CursesTerminal, ShowsTheCursorAsTheModelSays) {
   }
 }
 
-TEST(CursesTerminal, ATooSmallTerminalShowsANoticeUntilResized) {
+TEST(TtyTerminal, ATooSmallTerminalShowsANoticeUntilResized) {
   PtyChild child("xterm-256color", 20, 60, [](const ChildSide& side) {
-    CursesTerminal terminal(Settings::from_environment());
+    TtyTerminal terminal(Settings::from_environment());
     Screen screen;
     for (unsigned char c : bytes_of("ITEMS BOUGHT AND SOLD ")) screen.write_char(c);
     terminal.present(screen);
@@ -489,9 +489,9 @@ TEST(CursesTerminal, ATooSmallTerminalShowsANoticeUntilResized) {
   EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
 }
 
-TEST(CursesTerminal, ShowsThePcCharactersAndColours) {
+TEST(TtyTerminal, ShowsThePcCharactersAndColours) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal(Settings::from_environment());
+    TtyTerminal terminal(Settings::from_environment());
     Screen screen;
     screen.set_colours(30, 1);  // blinking yellow on blue
     for (unsigned char c : bytes_of("\x9C\xC9\xCD\xBB")) screen.write_char(c);
@@ -529,7 +529,7 @@ std::size_t bells_in(const std::string& output) {
   return static_cast<std::size_t>(std::count(output.begin(), output.end(), '\a'));
 }
 
-TEST(CursesTerminal, BytesThatAreNoCharacterAreRefusedAndTheKeysAfterThemArrive) {
+TEST(TtyTerminal, BytesThatAreNoCharacterAreRefusedAndTheKeysAfterThemArrive) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   child.drain();
@@ -545,7 +545,7 @@ TEST(CursesTerminal, BytesThatAreNoCharacterAreRefusedAndTheKeysAfterThemArrive)
   EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
 }
 
-TEST(CursesTerminal, MouseReportsAndTypographicPunctuation) {
+TEST(TtyTerminal, MouseReportsAndTypographicPunctuation) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   expect_keys(child, {
@@ -558,7 +558,7 @@ TEST(CursesTerminal, MouseReportsAndTypographicPunctuation) {
 }
 
 // ESCDELAY says how long the bytes of one key's sequence may take to arrive.
-TEST(CursesTerminal, TheEscapeDelayIsTheOneEscdelaySays) {
+TEST(TtyTerminal, TheEscapeDelayIsTheOneEscdelaySays) {
   const auto send_slowly = [](PtyChild& child) {
     for (const char* part : {"\x1b", "[", "D"}) {
       child.send(part);
@@ -635,7 +635,7 @@ TEST_F(Latin1Locale, TypesAndShowsThePoundSignAsTheLocalesByte) {
   EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
 }
 
-TEST(CursesTerminal, AnUnknownTermIsDrawnWithXtermAndSaidAtTheEnd) {
+TEST(TtyTerminal, AnUnknownTermIsDrawnWithXtermAndSaidAtTheEnd) {
   for (const char* term : {"xterm-misspelt", ""}) {
     PtyChild child(term, 25, 80, [](const ChildSide& side) {
       if (std::getenv("TERM")[0] == '\0') ::unsetenv("TERM");
@@ -666,7 +666,7 @@ TEST(CursesTerminal, AnUnknownTermIsDrawnWithXtermAndSaidAtTheEnd) {
   }
 }
 
-TEST(CursesTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsSent) {
+TEST(TtyTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsSent) {
   for (const char* term : {"dumb", "lpr"}) {
     PtyChild child(term, 25, 80, [](const ChildSide& side) {
       try {
@@ -694,7 +694,7 @@ TEST(CursesTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsS
 }
 
 // 80 by 24 is the usual window, and what a status line leaves of 80 by 25.
-TEST(CursesTerminal, KeysBehindTheTooSmallNoticeAreRefusedNotKept) {
+TEST(TtyTerminal, KeysBehindTheTooSmallNoticeAreRefusedNotKept) {
   PtyChild child("xterm-256color", 24, 80, [](const ChildSide& side) {
     Screen screen;
     for (unsigned char c : bytes_of("WHICH DRIVE AND DIRECTORY ARE YOU USING ? ")) {
@@ -729,7 +729,7 @@ TEST(CursesTerminal, KeysBehindTheTooSmallNoticeAreRefusedNotKept) {
 // can contain. The keys are read only after the go-ahead, so that every byte the test sent
 // before it has arrived; each key is reported as it is taken.
 void count_keys_in_a_burst(const ChildSide& side) {
-  CursesTerminal terminal(Settings::from_environment());
+  TtyTerminal terminal(Settings::from_environment());
   Screen screen;
   unsigned char count = 0xE0;
   screen.put_cell(1, 1, count);
@@ -752,7 +752,7 @@ std::string shown_count(int keys) {
   return greek[keys];
 }
 
-TEST(CursesTerminal, KeysThatHaveArrivedAreTakenBeforeTheScreenIsDrawn) {
+TEST(TtyTerminal, KeysThatHaveArrivedAreTakenBeforeTheScreenIsDrawn) {
   PtyChild child("xterm-256color", 25, 80, count_keys_in_a_burst);
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   child.drain();
@@ -787,7 +787,7 @@ TEST(CursesTerminal, KeysThatHaveArrivedAreTakenBeforeTheScreenIsDrawn) {
 
 // A burst may end in something that is no key yet, or no key at all: the last screen is drawn
 // all the same before the program waits, and the keys after the pause still come.
-TEST(CursesTerminal, TheScreenIsDrawnBeforeEveryWaitThatEndsABurst) {
+TEST(TtyTerminal, TheScreenIsDrawnBeforeEveryWaitThatEndsABurst) {
   const struct {
     const char* burst;
     int keys_taken;
@@ -841,9 +841,9 @@ std::optional<long> writes_so_far() {
 #endif
 }
 
-TEST(CursesTerminal, AWholeNewScreenReachesTheTerminalInOneWrite) {
+TEST(TtyTerminal, AWholeNewScreenReachesTheTerminalInOneWrite) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal(Settings::from_environment());
+    TtyTerminal terminal(Settings::from_environment());
     Screen screen;
     terminal.present(screen);
     side.report("first");
