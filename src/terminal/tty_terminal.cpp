@@ -89,25 +89,25 @@ bool told_size(int& rows, int& columns) {
   return true;
 }
 
-// The type to set up; a refusal is thrown before anything is read or sent.
-const std::string& usable_type(const TerminalDescription& description) {
-  if (!description.refusal.empty()) throw std::runtime_error(description.refusal);
-  return description.type;
+// The description set up; a refusal is thrown before anything is read or sent.
+std::unique_ptr<DescriptionInUse> usable(DescriptionSetUp& description) {
+  if (!description.chosen.refusal.empty()) throw std::runtime_error(description.chosen.refusal);
+  if (!description.in_use || !description.in_use->set_up()) {
+    throw std::runtime_error("travo: curses cannot start with the terminal description " +
+                             description.chosen.type);
+  }
+  return std::move(description.in_use);
 }
 
 }  // namespace
 
 TtyTerminal::TtyTerminal(const Settings& settings)
-    : TtyTerminal(describe_terminal(settings.get_as_set("TERM")), settings) {}
+    : TtyTerminal(set_up_description(settings.get_as_set("TERM")), settings) {}
 
-TtyTerminal::TtyTerminal(TerminalDescription description, const Settings& settings)
-    : description_(usable_type(description)),
-      note_at_restore_(std::move(description.note)),
+TtyTerminal::TtyTerminal(DescriptionSetUp description, const Settings& settings)
+    : description_(usable(description)),
+      note_at_restore_(std::move(description.chosen.note)),
       escape_delay_ms_(escape_delay_ms(settings.get("ESCDELAY"))) {
-  if (!description_.set_up()) {
-    throw std::runtime_error("travo: curses cannot start with the terminal description " +
-                             description.type);
-  }
   const Codeset codeset = use_locale_characters();
   // The size the terminal tells, unless the settings say otherwise; the description's where
   // neither does.

@@ -8,6 +8,7 @@
 
 #include <termios.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,15 +23,14 @@ namespace travo {
 
 class TtyTerminal : public Terminal {
  public:
-  // Takes over the terminal on standard input and output with the description given, waiting
-  // the escape delay the settings' ESCDELAY says. Sets LC_CTYPE from the environment (the C
+  // Takes over the terminal on standard input and output with the description the settings'
+  // TERM names, or the one standing in for it (terminfo/terminal_description), waiting the
+  // escape delay the settings' ESCDELAY says. Sets LC_CTYPE from the environment (the C
   // and POSIX locales, which name plain ASCII, become C.UTF-8), so that typed bytes are read
   // and the screen written in the locale's character set; no other locale category is
   // touched. The size is the host terminal's own, where LINES and COLUMNS in the settings do
   // not say otherwise. Throws std::runtime_error when the description is a refusal or cannot
   // be set up.
-  TtyTerminal(TerminalDescription description, const Settings& settings);
-  // The description the settings' TERM names, or the one standing in for it.
   explicit TtyTerminal(const Settings& settings);
   ~TtyTerminal() override;
   TtyTerminal(const TtyTerminal&) = delete;
@@ -56,6 +56,7 @@ class TtyTerminal : public Terminal {
   // What a wait for input ended with: bytes fed to the decoder, none within the time, a new
   // size, a signal that was handled, or a read that failed.
   enum class Waited { bytes, nothing_more, resized, interrupted, failed };
+  TtyTerminal(DescriptionSetUp description, const Settings& settings);
   Waited wait_for_input(int timeout_ms);
   // The next key; `to_present`, when given, is presented before any wait for input.
   Key next_key(const Screen* to_present);
@@ -64,7 +65,7 @@ class TtyTerminal : public Terminal {
   void take_over();
   void take_over_again();
 
-  DescriptionInUse description_;
+  std::unique_ptr<DescriptionInUse> description_;
   bool restored_ = false;
   std::string note_at_restore_;
   // The host's modes, put back on every restore, and the program's, set on every take-over.

@@ -84,6 +84,18 @@ DescriptionInUse::~DescriptionInUse() {
   set_curterm(before_);
 }
 
+DescriptionSetUp set_up_description(const std::optional<std::string>& term) {
+  if (term && !term->empty()) {
+    auto own = std::make_unique<DescriptionInUse>(*term);
+    if (own->set_up() && !string_capability("cup").empty())
+      return {{*term, {}, {}}, std::move(own)};
+  }
+  DescriptionSetUp chosen{describe_terminal(term), nullptr};
+  if (chosen.chosen.refusal.empty())
+    chosen.in_use = std::make_unique<DescriptionInUse>(chosen.chosen.type);
+  return chosen;
+}
+
 std::optional<std::string> package_describing(const std::string& type,
                                               bool ncurses_term_installed) {
   for (const DescribedElsewhere& elsewhere : described_elsewhere) {

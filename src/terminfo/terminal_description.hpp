@@ -5,6 +5,7 @@
 // not installed), with a note for the user; none for a terminal that cannot place the cursor
 // (TERM=dumb, a printing terminal), which is refused with what to do instead.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,15 @@ class DescriptionInUse {
   ::term* before_ = nullptr;
   ::term* in_use_ = nullptr;
 };
+
+// The description TERM names, chosen as describe_terminal chooses it, and set up for use:
+// TERM's own entry, when it serves, is read once.
+struct DescriptionSetUp {
+  TerminalDescription chosen;
+  // Null for a refusal; not set up where terminfo could not set the chosen one up.
+  std::unique_ptr<DescriptionInUse> in_use;
+};
+DescriptionSetUp set_up_description(const std::optional<std::string>& term);
 
 // The Debian package that holds the description of a terminal type: the terminals whose
 // descriptions come in packages of their own, else ncurses-term while it is not installed;
