@@ -21,7 +21,8 @@ bool flag_capability(const std::string& name);
 std::string without_padding(const std::string& sequence);
 
 // A capability with its parameters filled in (cup's row and column, csr's top and bottom,
-// setaf's colour), without padding; empty where the capability is.
+// setaf's colour) exactly as terminfo's tiparm fills them, without padding; empty where the
+// capability is.
 std::string parameterised(const std::string& capability, int first, int second = 0);
 // The same for sgr, which takes nine.
 std::string parameterised(const std::string& capability, const std::array<int, 9>& parameters);
