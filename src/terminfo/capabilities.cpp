@@ -30,6 +30,7 @@ bool flag_capability(const std::string& name) {
 }
 
 std::string without_padding(const std::string& sequence) {
+  if (sequence.find("$<") == std::string::npos) return sequence;
   std::string out;
   for (std::size_t i = 0; i < sequence.size(); ++i) {
     if (sequence[i] == '$' && i + 1 < sequence.size() && sequence[i + 1] == '<') {
@@ -158,7 +159,12 @@ bool Expansion::operate(std::string_view format, std::size_t& at, std::string& o
     case 'p': return push_parameter(format, at);
     case '{': return push_number(format, at);
     case '\'': return push_character(format, at);
-    case 'd': out += std::to_string(pop()); return true;
+    case 'd': {
+      char digits[12];
+      const auto written = std::to_chars(digits, digits + sizeof digits, pop());
+      out.append(digits, written.ptr);
+      return true;
+    }
     case '%': out += '%'; return true;
     case 'i':
       // Once, however often it is said.
@@ -185,6 +191,7 @@ std::optional<std::string> Expansion::expand(std::string_view format) {
   if (format.find('%') != std::string_view::npos && format.find("%p") == std::string_view::npos)
     return std::nullopt;
   std::string out;
+  out.reserve(format.size() + 16);
   for (std::size_t at = 0; at < format.size(); ++at) {
     if (format[at] != '%') {
       out += format[at];
@@ -197,8 +204,10 @@ std::optional<std::string> Expansion::expand(std::string_view format) {
 
 std::string filled_in(const std::string& capability, const std::array<int, 9>& p) {
   if (capability.empty()) return {};
-  if (std::optional<std::string> made = Expansion(p).expand(capability))
+  if (std::optional<std::string> made = Expansion(p).expand(capability)) {
+    if (made->find("$<") == std::string::npos) return std::move(*made);
     return without_padding(*made);
+  }
   // tiparm takes int parameters.
   const char* made =
       tiparm(capability.c_str(), p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]);
