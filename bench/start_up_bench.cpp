@@ -260,7 +260,9 @@ void BM_peak_memory_of_a_whole_session(benchmark::State& state) {
 BENCHMARK(BM_peak_memory_of_a_whole_session)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(20)
+    ->ComputeStatistics("min", benchmarks::smallest)
+    ->ComputeStatistics("max", benchmarks::largest);
 
 BENCHMARK(BM_start_up_to_the_first_screen)
     ->UseManualTime()
