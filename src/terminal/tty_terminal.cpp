@@ -38,23 +38,23 @@ Codeset use_locale_characters() {
   return Codeset::utf8();
 }
 
-// The host terminal's size changes arrive as a signal; blocked, it is read from a descriptor
-// beside the keys, so that a change is never lost between two looks.
-sigset_t size_change_signal() {
+// The host terminal's size changes arrive as a signal, and so does a stop asked from outside
+// (Ctrl+Z reaches the program as a key); blocked, they are read from a descriptor beside the
+// keys, so that none is lost between two looks. A stop the host told us to ignore is left
+// alone.
+sigset_t watched_signals() {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGWINCH);
+  struct sigaction stop {};
+  if (::sigaction(SIGTSTP, nullptr, &stop) == 0 && stop.sa_handler == SIG_DFL)
+    sigaddset(&signals, SIGTSTP);
   return signals;
 }
 
 // A handler of our own, so that the signal is never the default's; the descriptor does the
 // work.
 extern "C" void ignore_size_change(int /*signal_number*/) {}
-
-void block_size_changes(bool block) {
-  const sigset_t signals = size_change_signal();
-  ::sigprocmask(block ? SIG_BLOCK : SIG_UNBLOCK, &signals, nullptr);
-}
 
 // The program's modes, made from the host's: every byte typed reaches the program as it is
 // typed, one at a time, with no echo, no signal keys, no flow control and no translation of
@@ -146,9 +146,9 @@ TtyTerminal::TtyTerminal(DescriptionSetUp description, const Settings& settings)
   size_change.sa_handler = ignore_size_change;
   sigemptyset(&size_change.sa_mask);
   ::sigaction(SIGWINCH, &size_change, nullptr);
-  const sigset_t signals = size_change_signal();
-  block_size_changes(true);
-  size_changes_ = ::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+  watched_ = watched_signals();
+  block_watched(true);
+  size_changes_ = ::signalfd(-1, &watched_, SFD_NONBLOCK | SFD_CLOEXEC);
 
   take_over();
   arm_rescue(string_capability("sgr0") + string_capability("op") + cursor_shape_reset_ +
@@ -173,7 +173,34 @@ void TtyTerminal::take_over() {
   write_to_terminal(take_over_sequences_.data(), take_over_sequences_.size());
 }
 
+void TtyTerminal::block_watched(bool block) const {
+  ::sigprocmask(block ? SIG_BLOCK : SIG_UNBLOCK, &watched_, nullptr);
+}
+
 void TtyTerminal::restore() {
+  give_back();
+  // Said once the terminal shows the shell's screen again, where it stays to be read.
+  if (!note_at_restore_.empty()) {
+    std::fprintf(stderr, "%s\n", note_at_restore_.c_str());
+    note_at_restore_.clear();
+  }
+}
+
+// Asked to stop: the terminal is given back, the program stops as the signal asks, and once it
+// goes on it takes the terminal over again and paints the whole screen. (Where nothing could
+// continue it, its process group orphaned, the stop is not made and the screen comes back at
+// once.)
+void TtyTerminal::suspend() {
+  give_back();
+  ::raise(SIGTSTP);
+  if (wanted_) {
+    present(*wanted_);
+  } else {
+    take_over_again();
+  }
+}
+
+void TtyTerminal::give_back() {
   if (restored_) return;
   restored_ = true;
   // The attributes, the line-drawing set and the cursor as the host had them, the cursor at
@@ -186,18 +213,13 @@ void TtyTerminal::restore() {
   write_to_terminal(bytes_.data(), bytes_.size());
   if (host_modes_known_) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &host_modes_);
   disarm_rescue();
-  block_size_changes(false);
-  // Said once the terminal shows the shell's screen again, where it stays to be read.
-  if (!note_at_restore_.empty()) {
-    std::fprintf(stderr, "%s\n", note_at_restore_.c_str());
-    note_at_restore_.clear();
-  }
+  block_watched(false);
 }
 
 void TtyTerminal::take_over_again() {
   restored_ = false;
   rearm_rescue();
-  block_size_changes(true);
+  block_watched(true);
   // The host terminal may have been resized while it was given back.
   told_size(rows_, columns_);
   take_over();
@@ -274,6 +296,7 @@ Key TtyTerminal::next_key(const Screen* to_present) {
       case Waited::interrupted: break;
       case Waited::nothing_more: decoder_.no_more_bytes_for_now(); break;
       case Waited::resized: follow_new_size(); break;
+      case Waited::stopped: suspend(); break;
       case Waited::failed:
         // A terminal that keeps failing has gone away, and no key can ever come.
         if (++failed_reads > 3) throw InputExhausted{};
@@ -289,9 +312,11 @@ TtyTerminal::Waited TtyTerminal::wait_for_input(int timeout_ms) {
   if (ready == 0) return Waited::nothing_more;
   if (size_changes_ >= 0 && (watched[1].revents & POLLIN) != 0) {
     signalfd_siginfo taken{};
+    bool stop = false;
     while (::read(size_changes_, &taken, sizeof taken) == static_cast<ssize_t>(sizeof taken)) {
+      stop = stop || taken.ssi_signo == SIGTSTP;
     }
-    return Waited::resized;
+    return stop ? Waited::stopped : Waited::resized;
   }
   char bytes[512];
   const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);

@@ -6,6 +6,7 @@
 // terminfo's, the modes are set with termios, and the screen of its own, the keypad mode, the
 // cursor and the bell are the description's own strings, written as they are.
 
+#include <signal.h>
 #include <termios.h>
 
 #include <memory>
@@ -54,8 +55,8 @@ class TtyTerminal : public Terminal {
 
  private:
   // What a wait for input ended with: bytes fed to the decoder, none within the time, a new
-  // size, a signal that was handled, or a read that failed.
-  enum class Waited { bytes, nothing_more, resized, interrupted, failed };
+  // size, a stop asked for, a signal that was handled, or a read that failed.
+  enum class Waited { bytes, nothing_more, resized, stopped, interrupted, failed };
   TtyTerminal(DescriptionSetUp description, const Settings& settings);
   Waited wait_for_input(int timeout_ms);
   // The next key; `to_present`, when given, is presented before any wait for input.
@@ -64,6 +65,10 @@ class TtyTerminal : public Terminal {
   // The program's modes and the sequences that take the terminal over, at every take-over.
   void take_over();
   void take_over_again();
+  // The terminal given back as restore gives it, saying nothing.
+  void give_back();
+  void suspend();
+  void block_watched(bool block) const;
 
   std::unique_ptr<DescriptionInUse> description_;
   bool restored_ = false;
@@ -93,7 +98,10 @@ class TtyTerminal : public Terminal {
 
   KeyDecoder decoder_;
   int escape_delay_ms_ = 0;
-  int size_changes_ = -1;  // a signalfd that becomes readable when the host terminal's size changes
+  // The signals read from a signalfd while the terminal is taken over: the size changes, and a
+  // stop asked for where the host lets it stop the program.
+  sigset_t watched_{};
+  int size_changes_ = -1;  // the signalfd, readable when one of them has come
 };
 
 }  // namespace travo

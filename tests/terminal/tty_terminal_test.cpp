@@ -499,6 +499,56 @@ TEST(TtyTerminal, LinesAndColumnsInTheEnvironmentOverrideTheTerminalsSize) {
   }
 }
 
+// A stop asked from outside (Ctrl+Z itself is a key): the terminal is given back as the shell
+// had it before the program stops, and once the shell lets it go on, the program takes the
+// terminal over again and paints its whole screen. The child plays a shell with job control:
+// the program runs as a job of its own in the foreground.
+TEST(TtyTerminal, AStopGivesTheTerminalBackAndGoingOnPaintsTheScreenAgain) {
+  PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
+    ::signal(SIGTTOU, SIG_IGN);
+    const pid_t job = ::fork();
+    if (job == 0) {
+      ::setpgid(0, 0);
+      ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+      ::signal(SIGTTOU, SIG_DFL);
+      Screen screen;
+      for (unsigned char c : bytes_of("MENU")) screen.write_char(c);
+      present_and_report_keys(side, screen);
+      ::_exit(0);
+    }
+    ::setpgid(job, job);
+    ::tcsetpgrp(STDIN_FILENO, job);
+    side.wait_for_go_ahead();
+    ::kill(job, SIGTSTP);
+    int status = 0;
+    ::waitpid(job, &status, WUNTRACED);
+    side.report(WIFSTOPPED(status) ? "stopped" : "not stopped");
+    side.wait_for_go_ahead();
+    ::tcsetpgrp(STDIN_FILENO, job);
+    ::kill(job, SIGCONT);
+    ::waitpid(job, &status, 0);
+  });
+  const termios host = child.modes_at_start();
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+  child.drain(50);
+  EXPECT_NE(child.take_output().find("MENU"), std::string::npos);
+  child.go_ahead();
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("stopped"));
+  child.drain(50);
+  const std::string given_back = child.take_output();
+  EXPECT_TRUE(given_back.ends_with("\x1b[25;1H\x1b[?1049l\x1b[23;0;0t\r\x1b[?1l\x1b>\x1b[0 q"))
+      << testing::PrintToString(given_back);
+  expect_same_modes(child.modes(), host, "stopped");
+
+  child.go_ahead();
+  EXPECT_TRUE(child.wait_for_output("MENU")) << "the screen painted again";
+  EXPECT_EQ(child.modes().c_lflag & (ICANON | ECHO | ISIG), 0u) << "taken over again";
+  child.send("x");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("x"));
+  child.send("\x04");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
+}
+
 class TtyTerminalSignals : public testing::TestWithParam<int> {};
 
 TEST_P(TtyTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
