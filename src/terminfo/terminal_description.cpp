@@ -30,20 +30,14 @@ struct Found {
 
 // Reads the entry without sending anything to the terminal, and lets it go again.
 Found look_up(const std::string& type) {
-  TERMINAL* const in_use = cur_term;
-  int error = 0;
-  // What setupterm answers when it has set the description up (terminfo's OK).
-  constexpr int set_up = 0;
-  if (setupterm(type.c_str(), STDOUT_FILENO, &error) != set_up) {
-    set_curterm(in_use);
-    // ncurses finds a printing terminal's entry but will not use it.
-    if (error == 1) return {Entry::cannot_serve, "it is a printing terminal"};
+  const DescriptionInUse described(type);
+  if (!described.set_up()) {
+    // terminfo finds a printing terminal's entry but will not use it.
+    if (described.error() == 1) return {Entry::cannot_serve, "it is a printing terminal"};
     return {Entry::missing, {}};
   }
-  const bool places_cursor = !string_capability("cup").empty();
-  del_curterm(cur_term);
-  set_curterm(in_use);
-  if (!places_cursor) return {Entry::cannot_serve, "its description has no cursor addressing"};
+  if (string_capability("cup").empty())
+    return {Entry::cannot_serve, "its description has no cursor addressing"};
   return {Entry::serves, {}};
 }
 
@@ -70,12 +64,14 @@ std::string what_to_do() {
 }  // namespace
 
 DescriptionInUse::DescriptionInUse(const std::string& type) : before_(cur_term) {
-  int error = 0;
-  if (setupterm(type.c_str(), STDOUT_FILENO, &error) == 0) {
+  // 0 is what setupterm answers when it has set the description up (terminfo's OK).
+  if (setupterm(type.c_str(), STDOUT_FILENO, &error_) == 0) {
     in_use_ = cur_term;
-  } else {
-    set_curterm(before_);
+    return;
   }
+  // A description terminfo read but will not use (a generic one) is let go too.
+  if (cur_term != nullptr && cur_term != before_) del_curterm(cur_term);
+  set_curterm(before_);
 }
 
 DescriptionInUse::~DescriptionInUse() {

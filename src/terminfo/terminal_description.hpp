@@ -38,10 +38,13 @@ class DescriptionInUse {
 
   // False when terminfo could not set the description up: the one before it stays in use.
   bool set_up() const { return in_use_ != nullptr; }
+  // Why not, as setupterm says: 1 a printing terminal's, 0 none found or a generic one.
+  int error() const { return error_; }
 
  private:
   ::term* before_ = nullptr;
   ::term* in_use_ = nullptr;
+  int error_ = 0;
 };
 
 // The description TERM names, chosen as describe_terminal chooses it, and set up for use:

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "terminfo/terminal_description.hpp"
+
 // Last: term.h defines a macro for every capability's long name.
 #include <term.h>
 
@@ -136,8 +138,8 @@ TEST(Capabilities, EveryInstalledDescriptionsParametersAreFilledInAsTiparmFillsT
   if (types.empty()) GTEST_SKIP() << "no terminfo folder here";
   int compared = 0;
   for (const std::string& type : types) {
-    int error = 0;
-    if (setupterm(type.c_str(), STDOUT_FILENO, &error) != 0) continue;
+    const DescriptionInUse described(type);
+    if (!described.set_up()) continue;
     for (const char* name : names) {
       const std::string format = string_capability(name);
       if (format.empty()) continue;
@@ -154,7 +156,6 @@ TEST(Capabilities, EveryInstalledDescriptionsParametersAreFilledInAsTiparmFillsT
         ++compared;
       }
     }
-    del_curterm(cur_term);
   }
   EXPECT_GT(compared, 1000) << "too few capabilities compared to tell anything";
 }
