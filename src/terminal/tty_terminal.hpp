@@ -6,9 +6,9 @@
 // terminfo's, the modes are set with termios, and the screen of its own, the keypad mode, the
 // cursor and the bell are the description's own strings, written as they are.
 
-#include <signal.h>
 #include <termios.h>
 
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <string>
