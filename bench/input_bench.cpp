@@ -1,7 +1,7 @@
 // What typed and pasted input costs. Three levels:
 // - bytes to keys through the KeyDecoder alone, against the floor of turning each byte into a
 //   key with no decoding at all;
-// - a burst of 250 characters through a pseudo-terminal into the curses terminal and the line
+// - a burst of 250 characters through a pseudo-terminal into the tty terminal and the line
 //   editor of this process, up to the echo reaching the other side, against the floor of one
 //   read and one write of the same bytes;
 // - a paste of 250 characters at the data-directory prompt of the built program as a whole
@@ -38,7 +38,7 @@
 #include "keyboard/key_decoder.hpp"
 #include "keyboard/keys.hpp"
 #include "output/screen.hpp"
-#include "terminal/curses_terminal.hpp"
+#include "terminal/tty_terminal.hpp"
 #include "testkit/pseudo_terminal.hpp"
 #include "testkit/sandbox.hpp"
 
@@ -121,15 +121,15 @@ BENCHMARK(BM_decode_block_floor)->Arg(0)->Arg(1)->Arg(2);
 // ---------------------------------------------------------------------------------------------
 // A burst through a pseudo-terminal into this process.
 
-// The prompt, the line editor after it and a curses terminal on a fresh pseudo-terminal; each
+// The prompt, the line editor after it and a tty terminal on a fresh pseudo-terminal; each
 // iteration types the paste into the editor as its keys arrive, presenting once the burst is
 // taken, then clears the answer with Esc outside the timing.
-void BM_burst_through_curses_terminal(benchmark::State& state) {
+void BM_burst_through_tty_terminal(benchmark::State& state) {
   PseudoTerminal pty(screen_rows, screen_columns);
   StandardStreamsOn streams(pty);
   ::setenv("TERM", "xterm-256color", 1);
   ::unsetenv("ESCDELAY");
-  auto terminal = std::make_unique<CursesTerminal>(Settings::from_environment());
+  auto terminal = std::make_unique<TtyTerminal>(Settings::from_environment());
   Screen screen;
   for (char c : "           " + data_directory_prompt + " ") {
     screen.write_char(static_cast<unsigned char>(c));
@@ -156,7 +156,7 @@ void BM_burst_through_curses_terminal(benchmark::State& state) {
   terminal.reset();
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(paste.size()));
 }
-BENCHMARK(BM_burst_through_curses_terminal)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_burst_through_tty_terminal)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The floor of the same burst: one read of the bytes on the program side and one write of them
 // back, up to their arrival on the other side.

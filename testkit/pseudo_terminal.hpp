@@ -1,6 +1,6 @@
 #pragma once
 // A pseudo-terminal standing in for the user's terminal, for the tests and the benchmarks that
-// drive the curses terminal or the whole program as a user would: the terminal side is theirs
+// drive the tty terminal or the whole program as a user would: the terminal side is theirs
 // (what a terminal emulator sends and what it is sent), the program side is the program's
 // standard input and output, in a child process of its own (TerminalChild) or in this one
 // (StandardStreamsOn).
@@ -84,7 +84,7 @@ class TerminalChild {
 };
 
 // Standard input and output on the program side of a pseudo-terminal for as long as this
-// lives, for a curses terminal made in this process; the real ones again afterwards.
+// lives, for a tty terminal made in this process; the real ones again afterwards.
 class StandardStreamsOn {
  public:
   explicit StandardStreamsOn(const PseudoTerminal& terminal);

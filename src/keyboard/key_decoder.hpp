@@ -1,5 +1,5 @@
 #pragma once
-// Keys from the bytes a terminal sends. No terminal is touched here: the curses terminal reads
+// Keys from the bytes a terminal sends. No terminal is touched here: the tty terminal reads
 // the bytes, feeds them in as they arrive and says when no more came within the escape delay;
 // the decoder says which keys they were.
 //

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "base/failure.hpp"
-#include "terminal/curses_terminal.hpp"
 #include "terminal/stream_terminal.hpp"
+#include "terminal/tty_terminal.hpp"
 
 namespace travo {
 
@@ -17,7 +17,7 @@ std::unique_ptr<Terminal> make_host_terminal(const Settings& settings) {
     // A terminal that cannot be driven is not run blind, nor as a text stream it would echo
     // and garble: the user is told what to do.
     try {
-      return std::make_unique<CursesTerminal>(settings);
+      return std::make_unique<TtyTerminal>(settings);
     } catch (const std::runtime_error& refusal) {
       std::fprintf(stderr, "%s\n", refusal.what());
       throw ProgramExit{unusable_terminal_status};

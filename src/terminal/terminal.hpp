@@ -1,6 +1,6 @@
 #pragma once
 // The seam between the screen model and the host: present the model, read one key, sound the
-// bell. CursesTerminal is the real terminal, StreamTerminal serves redirected input or output,
+// bell. TtyTerminal is the real terminal, StreamTerminal serves redirected input or output,
 // ScriptedTerminal (tests) plays a list of keys.
 
 #include "keyboard/keys.hpp"

@@ -8,7 +8,7 @@
 
 namespace travo {
 
-// Before curses starts, so that it leaves the fatal signals to us: keeps the host's terminal
+// Before the terminal is taken over: keeps the host's terminal
 // modes, catches the fatal signals the host has not told us to ignore, and hooks the program's
 // exit (once in the life of the program).
 void prepare_rescue();
@@ -27,7 +27,7 @@ void disarm_rescue();
 // The take-over failed: the fatal signals act as they did.
 void release_fatal_signals();
 
-// Straight to the terminal, behind whatever curses has sent.
+// Straight to the terminal, all of it unless the terminal fails.
 void write_to_terminal(const char* at, std::size_t left);
 
 }  // namespace travo

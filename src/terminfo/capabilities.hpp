@@ -1,6 +1,6 @@
 #pragma once
 // Every terminfo capability the program uses is read here, from the description set up last
-// (setupterm, or curses' newterm): a string the description lacks or cancels is empty, a
+// (setupterm): a string the description lacks or cancels is empty, a
 // number -1, a flag false, whatever the library answers for each. The sequences are written
 // to the terminal as they are, never through tputs, so their padding is taken out here too.
 
@@ -21,7 +21,8 @@ bool flag_capability(const std::string& name);
 std::string without_padding(const std::string& sequence);
 
 // A capability with its parameters filled in (cup's row and column, csr's top and bottom,
-// setaf's colour), without padding; empty where the capability is.
+// setaf's colour) exactly as terminfo's tiparm fills them, without padding; empty where the
+// capability is.
 std::string parameterised(const std::string& capability, int first, int second = 0);
 // The same for sgr, which takes nine.
 std::string parameterised(const std::string& capability, const std::array<int, 9>& parameters);

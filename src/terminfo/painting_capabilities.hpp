@@ -1,5 +1,5 @@
 #pragma once
-// The screen painter's part of a terminal's description, read once when curses has set the
+// The screen painter's part of a terminal's description, read once when terminfo has set the
 // description up.
 
 #include <string>
@@ -60,8 +60,7 @@ struct PaintingCapabilities {
   std::string cursor_shape_insert;
   std::string cursor_shape_normal;
 
-  // The capabilities of the description set up last (setupterm, or curses' newterm and
-  // set_term).
+  // The capabilities of the description set up last (setupterm).
   static PaintingCapabilities of_current_terminal();
 };
 

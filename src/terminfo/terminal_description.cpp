@@ -30,20 +30,14 @@ struct Found {
 
 // Reads the entry without sending anything to the terminal, and lets it go again.
 Found look_up(const std::string& type) {
-  TERMINAL* const in_use = cur_term;
-  int error = 0;
-  // What setupterm answers when it has set the description up (curses' OK).
-  constexpr int set_up = 0;
-  if (setupterm(type.c_str(), STDOUT_FILENO, &error) != set_up) {
-    set_curterm(in_use);
-    // ncurses finds a printing terminal's entry but will not use it.
-    if (error == 1) return {Entry::cannot_serve, "it is a printing terminal"};
+  const DescriptionInUse described(type);
+  if (!described.set_up()) {
+    // terminfo finds a printing terminal's entry but will not use it.
+    if (described.error() == 1) return {Entry::cannot_serve, "it is a printing terminal"};
     return {Entry::missing, {}};
   }
-  const bool places_cursor = !string_capability("cup").empty();
-  del_curterm(cur_term);
-  set_curterm(in_use);
-  if (!places_cursor) return {Entry::cannot_serve, "its description has no cursor addressing"};
+  if (string_capability("cup").empty())
+    return {Entry::cannot_serve, "its description has no cursor addressing"};
   return {Entry::serves, {}};
 }
 
@@ -69,6 +63,35 @@ std::string what_to_do() {
 
 }  // namespace
 
+DescriptionInUse::DescriptionInUse(const std::string& type) : before_(cur_term) {
+  // 0 is what setupterm answers when it has set the description up (terminfo's OK).
+  if (setupterm(type.c_str(), STDOUT_FILENO, &error_) == 0) {
+    in_use_ = cur_term;
+    return;
+  }
+  // A description terminfo read but will not use (a generic one) is let go too.
+  if (cur_term != nullptr && cur_term != before_) del_curterm(cur_term);
+  set_curterm(before_);
+}
+
+DescriptionInUse::~DescriptionInUse() {
+  if (in_use_ == nullptr) return;
+  del_curterm(in_use_);
+  set_curterm(before_);
+}
+
+DescriptionSetUp set_up_description(const std::optional<std::string>& term) {
+  if (term && !term->empty()) {
+    auto own = std::make_unique<DescriptionInUse>(*term);
+    if (own->set_up() && !string_capability("cup").empty())
+      return {{*term, {}, {}}, std::move(own)};
+  }
+  DescriptionSetUp chosen{describe_terminal(term), nullptr};
+  if (chosen.chosen.refusal.empty())
+    chosen.in_use = std::make_unique<DescriptionInUse>(chosen.chosen.type);
+  return chosen;
+}
+
 std::optional<std::string> package_describing(const std::string& type,
                                               bool ncurses_term_installed) {
   for (const DescribedElsewhere& elsewhere : described_elsewhere) {
@@ -79,6 +102,9 @@ std::optional<std::string> package_describing(const std::string& type,
 }
 
 TerminalDescription describe_terminal(const std::optional<std::string>& term) {
+  // TERM's own entry is the usual answer; only a type it cannot serve needs to know whether
+  // ncurses-term is here, which costs the reading of another description.
+  if (term && !term->empty() && look_up(*term).entry == Entry::serves) return {*term, {}, {}};
   return describe_terminal(term, ncurses_term_on_this_system());
 }
 

@@ -1,7 +1,7 @@
 # The PDF module: the program does not link cairo or fontconfig (so that a run that makes no
-# PDF does not load them and the twenty libraries they bring); travo-pdf.so does, and the
-# program loads it from beside itself at its first PDF. A program without its module makes no
-# PDF and says where it looked for the module; one whose module will not load says why.
+# PDF does not load them and the twenty libraries they bring), nor curses; travo-pdf.so does,
+# and the program loads it from beside itself at its first PDF. A program without its module
+# makes no PDF and says where it looked for the module; one whose module will not load says why.
 # Usage: bash pdf_module_test.sh <travo> <fixtures>
 
 set -u
@@ -30,14 +30,16 @@ needed() {
 
 program_needs=$(needed "$travo")
 module_needs=$(needed "$module")
-grep -q '^libncursesw\.so' <<<"$program_needs" || fail "travo does not name ncursesw: [$program_needs]"
+grep -q '^libtinfo\.so' <<<"$program_needs" || fail "travo does not name tinfo: [$program_needs]"
+# The terminal is driven without curses: its library is not even loaded.
+! grep -q '^libncurses' <<<"$program_needs" || fail "travo links ncurses: [$program_needs]"
 for library in libcairo libfontconfig libfreetype libpixman; do
   ! grep -q "^$library\." <<<"$program_needs" || fail "travo links $library: [$program_needs]"
 done
 for library in libcairo libfontconfig; do
   grep -q "^$library\." <<<"$module_needs" || fail "travo-pdf.so does not link $library: [$module_needs]"
 done
-pass "travo links neither cairo nor fontconfig; travo-pdf.so links both"
+pass "travo links terminfo but neither ncurses, cairo nor fontconfig; travo-pdf.so links both"
 
 work=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/travo-pdf-module.XXXXXX")")
 trap 'rm -rf "$work"' EXIT

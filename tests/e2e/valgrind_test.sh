@@ -1,7 +1,7 @@
 # Memory check under valgrind memcheck: no error and no memory definitely lost, in three whole
 # runs: the scripted journey and the open-files test (shell_tests), the built program on a
 # redirected input (the stream terminal), and the built program in a real terminal (tmux, the
-# curses terminal). Skipped when valgrind is not installed, and for a build with the address
+# tty terminal). Skipped when valgrind is not installed, and for a build with the address
 # sanitizer, which cannot run under valgrind.
 # Usage: bash valgrind_test.sh <travo> <fixtures>
 

@@ -1,4 +1,4 @@
-// The key decoder fed as the curses terminal feeds it: the bytes of each burst arrive together,
+// The key decoder fed as the tty terminal feeds it: the bytes of each burst arrive together,
 // and after each burst the escape delay passes with nothing more. No terminal is involved: the
 // tables are the bytes xterm, tmux, screen, the Linux console and the VT220 send, and the key
 // names their terminfo entries give those bytes.

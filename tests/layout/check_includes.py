@@ -15,6 +15,9 @@ import pathlib
 import re
 import sys
 
+# Headers no folder may include: the program draws its screen, reads its keys and sets the
+# terminal's modes itself, so that curses is neither linked nor loaded.
+REFUSED_HEADERS = ("curses.h", "ncurses.h", "ncursesw/", "ncurses/")
 INCLUDE = re.compile(r'^\s*#\s*include\s+(["<])([^">]+)[">]')
 TABLE_ROW = re.compile(r"^\|\s*`([a-z_]+)/`\s*\|[^|]*\|([^|]*)\|\s*$")
 SOURCE_SUFFIXES = (".cpp", ".hpp", ".h", ".cc")
@@ -42,6 +45,10 @@ class Layers:
                                  "which is not a folder below it")
             self.order.append(folder)
             self.allowed[folder] = set(includes)
+            taken = [header for header in owned if refused(header)]
+            if taken:
+                raise SystemExit(f"{path}:{number}: {folder} owns <{taken[0]}>, which no folder "
+                                 "may include")
             self.owners += [(header, folder) for header in owned]
 
     def owner_of(self, header: str):
@@ -49,6 +56,11 @@ class Layers:
             if header == owned or (owned.endswith("/") and header.startswith(owned)):
                 return folder
         return None
+
+
+def refused(header: str) -> bool:
+    return any(header == name or (name.endswith("/") and header.startswith(name))
+               for name in REFUSED_HEADERS)
 
 
 def include_problems(root: pathlib.Path, layers: Layers):
@@ -68,6 +80,9 @@ def include_problems(root: pathlib.Path, layers: Layers):
             quoted, target = match.group(1) == '"', match.group(2)
             where = f"{relative}:{number}"
             if not quoted:
+                if refused(target):
+                    yield f"{where}: no folder may include <{target}> (no curses)"
+                    continue
                 owner = layers.owner_of(target)
                 if owner is not None and owner != folder:
                     yield f"{where}: only {owner}/ may include <{target}>"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The include check itself: the tree and the architecture document as they stand pass; in a
-# copy of them, an upward include, a curses header outside the terminal's folder, term.h outside
-# terminfo's and a layer table that has lost a row are each caught and named (by file and line
-# where there is one).
+# copy of them, an upward include, a curses header in any folder (or owned by one), term.h
+# outside terminfo's and a layer table that has lost a row are each caught and named (by file
+# and line where there is one).
 # Usage: bash check_includes_test.sh <src> <docs/ARCHITECTURE.md>
 set -euo pipefail
 check=$(dirname "$0")/check_includes.py
@@ -44,7 +44,21 @@ expect_refusal "an upward include" "base/upper_case.hpp:$line: base/ may not inc
 fresh_copy
 line=$(($(wc -l <"$copy/src/base/upper_case.cpp") + 1))
 echo '#include <curses.h>' >>"$copy/src/base/upper_case.cpp"
-expect_refusal "<curses.h> in base/" "base/upper_case.cpp:$line: only terminal/ may include <curses.h>"
+expect_refusal "<curses.h> in base/" "base/upper_case.cpp:$line: no folder may include <curses.h>"
+
+# No curses header anywhere, not even in the folder that drives the terminal.
+for header in ncurses.h curses.h ncursesw/curses.h; do
+  fresh_copy
+  line=$(($(wc -l <"$copy/src/terminal/tty_terminal.cpp") + 1))
+  echo "#include <$header>" >>"$copy/src/terminal/tty_terminal.cpp"
+  expect_refusal "<$header> in terminal/" \
+    "terminal/tty_terminal.cpp:$line: no folder may include <$header>"
+done
+
+# Nor may layers.txt give one to a folder.
+fresh_copy
+sed -i 's/^\(terminal *|[^|]*|\).*$/\1 curses.h/' "$copy/src/layers.txt"
+expect_refusal "a curses header owned in layers.txt" "terminal owns <curses.h>, which no folder may include"
 
 fresh_copy
 echo '#include <fontconfig/fontconfig.h>' >>"$copy/src/files/pc_path.cpp"
@@ -55,6 +69,6 @@ grep -v '^| `register/`' "$architecture" >"$copy/ARCHITECTURE.md"
 expect_refusal "a layer table without register/" "ARCHITECTURE.md: the layer table lists"
 
 fresh_copy
-line=$(($(wc -l <"$copy/src/terminal/curses_terminal.cpp") + 1))
-echo '#include <term.h>' >>"$copy/src/terminal/curses_terminal.cpp"
-expect_refusal "<term.h> in terminal/" "terminal/curses_terminal.cpp:$line: only terminfo/ may include <term.h>"
+line=$(($(wc -l <"$copy/src/terminal/tty_terminal.cpp") + 1))
+echo '#include <term.h>' >>"$copy/src/terminal/tty_terminal.cpp"
+expect_refusal "<term.h> in terminal/" "terminal/tty_terminal.cpp:$line: only terminfo/ may include <term.h>"

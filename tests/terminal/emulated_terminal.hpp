@@ -352,7 +352,7 @@ class EmulatedTerminal {
   int top_ = 0;
   int bottom_;
   bool g0_graphics_ = false;
-  // The line-drawing set as G1, as curses' enacs designates it at the start.
+  // The line-drawing set as G1, as the description's enacs designates it at the take-over.
   bool g1_graphics_ = true;
   bool shifted_ = false;
   bool sgr_font_ = false;

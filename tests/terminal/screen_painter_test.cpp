@@ -14,11 +14,8 @@
 
 #include "base/code_page_437.hpp"
 #include "emulated_terminal.hpp"
+#include "terminfo/terminal_description.hpp"
 #include "testkit/missing_tool.hpp"
-
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <curses.h>
 
 namespace travo {
 namespace {
@@ -27,21 +24,12 @@ using testkit::EmulatedCell;
 using testkit::EmulatedTerminal;
 using testkit::line_drawing;
 
-// The description's capabilities, read through curses as the curses terminal reads them; none
-// where this system does not describe the terminal.
+// The description's capabilities, read as the tty terminal reads them; none where this system
+// does not describe the terminal.
 std::optional<PaintingCapabilities> capabilities_of(const char* type) {
-  FILE* nowhere = std::fopen("/dev/null", "r+");
-  if (nowhere == nullptr) return std::nullopt;
-  SCREEN* described = newterm(type, nowhere, nowhere);
-  std::optional<PaintingCapabilities> capabilities;
-  if (described != nullptr) {
-    set_term(described);
-    capabilities = PaintingCapabilities::of_current_terminal();
-    endwin();
-    delscreen(described);
-  }
-  std::fclose(nowhere);
-  return capabilities;
+  const DescriptionInUse described(type);
+  if (!described.set_up()) return std::nullopt;
+  return PaintingCapabilities::of_current_terminal();
 }
 
 void write_text(Screen& screen, const std::string& text) {

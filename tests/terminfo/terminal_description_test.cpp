@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "terminfo/capabilities.hpp"
+
 #include <optional>
 #include <string>
 
@@ -73,6 +75,44 @@ TEST(TerminalDescription, ThePackageThatWouldDescribeAType) {
             "travo: TERM=xterm-misspelt is not described on this system; the screen was drawn "
             "with the xterm-256color description instead (the package ncurses-term describes "
             "many more terminals)");
+}
+
+// The description chosen is the one set up: its capabilities are the ones read, and the one in
+// use before it is back once it is let go.
+TEST(TerminalDescription, TheOneChosenIsSetUpForUse) {
+  const struct {
+    std::optional<std::string> term;
+    const char* chosen;  // empty for a refusal
+    int colours;         // of the description set up
+  } cases[] = {
+      {"xterm-256color", "xterm-256color", 256},
+      {"vt220", "vt220", -1},
+      {"linux", "linux", 8},
+      {"xterm-misspelt", "xterm-256color", 256},
+      {std::nullopt, "xterm-256color", 256},
+      {"dumb", "", -1},
+  };
+  const DescriptionInUse outer("vt220");
+  ASSERT_TRUE(outer.set_up());
+  for (const auto& c : cases) {
+    const std::string term = c.term.value_or("(not set)");
+    {
+      const DescriptionSetUp set_up = set_up_description(c.term);
+      EXPECT_EQ(set_up.chosen.type, c.chosen) << term;
+      if (*c.chosen == '\0') {
+        EXPECT_FALSE(set_up.chosen.refusal.empty()) << term;
+        EXPECT_EQ(set_up.in_use, nullptr) << term;
+        continue;
+      }
+      ASSERT_NE(set_up.in_use, nullptr) << term;
+      EXPECT_TRUE(set_up.in_use->set_up()) << term;
+      EXPECT_EQ(number_capability("colors"), c.colours) << term;
+      EXPECT_FALSE(string_capability("cup").empty()) << term;
+    }
+    // vt220 again, which has no colours, once the one chosen is let go.
+    EXPECT_EQ(number_capability("colors"), -1) << term << ": after it";
+    EXPECT_EQ(string_capability("smcup"), "") << term << ": after it";
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Presenting the screen through the curses terminal to a pseudo-terminal of 80 by 25: after one
+// Presenting the screen through the tty terminal to a pseudo-terminal of 80 by 25: after one
 // typed character, after a clear_screen with a whole new screen (the real menu and the first
 // page of the list of a 90-transaction year, in turn), and after a scroll. Only the present is
 // timed; the terminal's other side is read outside it, after every present. Each present is
@@ -28,7 +28,7 @@
 #include "shell/start_up.hpp"
 #include "support/in_turn.hpp"
 #include "support/spread.hpp"
-#include "terminal/curses_terminal.hpp"
+#include "terminal/tty_terminal.hpp"
 #include "testkit/dialogue.hpp"
 #include "testkit/pseudo_terminal.hpp"
 #include "testkit/sample_register.hpp"
@@ -84,11 +84,11 @@ Changes changes_between(const Screen& from, const Screen& to) {
   return changes;
 }
 
-// A curses terminal on a fresh pseudo-terminal, with the first screen already shown.
-struct CursesOnPty {
-  explicit CursesOnPty(const Screen& first) : pty(screen_rows, screen_columns), streams(pty) {
+// A tty terminal on a fresh pseudo-terminal, with the first screen already shown.
+struct TtyOnPty {
+  explicit TtyOnPty(const Screen& first) : pty(screen_rows, screen_columns), streams(pty) {
     ::setenv("TERM", "xterm-256color", 1);
-    terminal = std::make_unique<CursesTerminal>(Settings::from_environment());
+    terminal = std::make_unique<TtyTerminal>(Settings::from_environment());
     terminal->present(first);
     pty.count_until_quiet(milliseconds(5));
   }
@@ -97,14 +97,14 @@ struct CursesOnPty {
   StandardStreamsOn streams;
   // Made once standard input and output are the pseudo-terminal; given back before they are
   // restored.
-  std::unique_ptr<CursesTerminal> terminal;
+  std::unique_ptr<TtyTerminal> terminal;
 };
 
 // Timed in turn (support/in_turn.hpp): the present of the screen as `prepare` left it, and
 // its floor, one write of the bytes that present sent, to a terminal of its own. `prepare`
 // changes the screen for the next present, untimed. Counted: the bytes of a present, its own
 // thread CPU time.
-void present_against_one_write(benchmark::State& state, CursesOnPty& run,
+void present_against_one_write(benchmark::State& state, TtyOnPty& run,
                                const std::function<const Screen&()>& prepare) {
   PseudoTerminal floor_pty(screen_rows, screen_columns);
   const Screen* next = &prepare();
@@ -137,7 +137,7 @@ void present_against_one_write(benchmark::State& state, CursesOnPty& run,
 void BM_present_one_typed_character(benchmark::State& state) {
   const std::vector<Screen> screens = menu_and_list();
   Screen screen = screens.at(0);
-  CursesOnPty run(screen);
+  TtyOnPty run(screen);
   LineEditor editor(screen, *run.terminal);
   long typed = 0;
   present_against_one_write(state, run, [&]() -> const Screen& {
@@ -163,7 +163,7 @@ void BM_present_whole_new_screen(benchmark::State& state) {
   const std::vector<Screen> screens = menu_and_list();
   const Screen& menu = screens.at(0);
   const Screen& list = screens.at(1);
-  CursesOnPty run(list);
+  TtyOnPty run(list);
   long presents = 0;
   present_against_one_write(state, run,
                             [&]() -> const Screen& { return presents++ % 2 == 0 ? menu : list; });
@@ -192,7 +192,7 @@ void BM_present_after_scroll(benchmark::State& state) {
     }
     screen.line_end();
   }
-  CursesOnPty run(screen);
+  TtyOnPty run(screen);
   long lines = 0;
   present_against_one_write(state, run, [&]() -> const Screen& {
     const std::string line =

@@ -2,10 +2,14 @@
 // The real terminal: the 80x25 model drawn at the top left of the host terminal in the
 // locale's character set by the ScreenPainter, each present in one write; the bytes typed read
 // from the terminal and decoded by the KeyDecoder; and the terminal given back to the host on
-// every way out (signals and exit through terminal_rescue). ncursesw is kept for what it does
-// well here: the description, the terminal's modes, the screen of its own, the keypad mode,
-// the bell, and giving the terminal back and taking it over again.
+// every way out (signals and exit through terminal_rescue). No curses: the description is
+// terminfo's, the modes are set with termios, and the screen of its own, the keypad mode, the
+// cursor and the bell are the description's own strings, written as they are.
 
+#include <termios.h>
+
+#include <csignal>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,24 +20,22 @@
 #include "terminal/terminal.hpp"
 #include "terminfo/terminal_description.hpp"
 
-struct screen;  // ncurses' SCREEN, kept out of this header with all of curses' macros
-
 namespace travo {
 
-class CursesTerminal : public Terminal {
+class TtyTerminal : public Terminal {
  public:
-  // Takes over the terminal on standard input and output with the description given, waiting
-  // the escape delay the settings' ESCDELAY says. Sets LC_CTYPE from the environment (the C
+  // Takes over the terminal on standard input and output with the description the settings'
+  // TERM names, or the one standing in for it (terminfo/terminal_description), waiting the
+  // escape delay the settings' ESCDELAY says. Sets LC_CTYPE from the environment (the C
   // and POSIX locales, which name plain ASCII, become C.UTF-8), so that typed bytes are read
   // and the screen written in the locale's character set; no other locale category is
-  // touched. Throws std::runtime_error when the description is a refusal or curses cannot
-  // start with it.
-  CursesTerminal(TerminalDescription description, const Settings& settings);
-  // The description the settings' TERM names, or the one standing in for it.
-  explicit CursesTerminal(const Settings& settings);
-  ~CursesTerminal() override;
-  CursesTerminal(const CursesTerminal&) = delete;
-  CursesTerminal& operator=(const CursesTerminal&) = delete;
+  // touched. The size is the host terminal's own, where LINES and COLUMNS in the settings do
+  // not say otherwise. Throws std::runtime_error when the description is a refusal or cannot
+  // be set up.
+  explicit TtyTerminal(const Settings& settings);
+  ~TtyTerminal() override;
+  TtyTerminal(const TtyTerminal&) = delete;
+  TtyTerminal& operator=(const TtyTerminal&) = delete;
 
   void present(const Screen& screen) override;
   // While the terminal is too small for the screen, the notice says so and every key is
@@ -53,20 +55,38 @@ class CursesTerminal : public Terminal {
 
  private:
   // What a wait for input ended with: bytes fed to the decoder, none within the time, a new
-  // size, a signal that was handled, or a read that failed.
-  enum class Waited { bytes, nothing_more, resized, interrupted, failed };
+  // size, a stop asked for, a signal that was handled, or a read that failed.
+  enum class Waited { bytes, nothing_more, resized, stopped, interrupted, failed };
+  TtyTerminal(DescriptionSetUp description, const Settings& settings);
   Waited wait_for_input(int timeout_ms);
   // The next key; `to_present`, when given, is presented before any wait for input.
   Key next_key(const Screen* to_present);
   void follow_new_size();
+  // The program's modes and the sequences that take the terminal over, at every take-over.
+  void take_over();
   void take_over_again();
+  // The terminal given back as restore gives it, saying nothing.
+  void give_back();
+  void suspend();
+  void block_watched(bool block) const;
 
-  ::screen* curses_screen_ = nullptr;
+  std::unique_ptr<DescriptionInUse> description_;
   bool restored_ = false;
   std::string note_at_restore_;
+  // The host's modes, put back on every restore, and the program's, set on every take-over.
+  termios host_modes_{};
+  termios program_modes_{};
+  bool host_modes_known_ = false;
+  // The host terminal's size as last found.
+  int rows_ = 0;
+  int columns_ = 0;
+  // The description's strings of the take-over, the hand-back and the bell, without padding.
+  std::string take_over_sequences_;
+  std::string give_back_sequences_;
+  std::string bell_;
 
-  // What the host terminal shows, and the bytes of the next present; made once curses has
-  // read the description.
+  // What the host terminal shows, and the bytes of the next present; made once the description
+  // is set up.
   std::optional<ScreenPainter> painter_;
   std::string bytes_;
   // The notice is shown: the terminal is too small for the screen.
@@ -78,7 +98,10 @@ class CursesTerminal : public Terminal {
 
   KeyDecoder decoder_;
   int escape_delay_ms_ = 0;
-  int size_changes_ = -1;  // a signalfd that becomes readable when the host terminal's size changes
+  // The signals read from a signalfd while the terminal is taken over: the size changes, and a
+  // stop asked for where the host lets it stop the program.
+  sigset_t watched_{};
+  int size_changes_ = -1;  // the signalfd, readable when one of them has come
 };
 
 }  // namespace travo

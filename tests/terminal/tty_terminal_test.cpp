@@ -1,7 +1,7 @@
-// The curses terminal on a pseudo-terminal: the test plays the terminal emulator, sending the
+// The tty terminal on a pseudo-terminal: the test plays the terminal emulator, sending the
 // bytes xterm and tmux send for each key and reading what the program draws.
 
-#include "terminal/curses_terminal.hpp"
+#include "terminal/tty_terminal.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -136,6 +136,10 @@ class PtyChild {
   // The program side is held open here, so that they can still be read when the program has
   // gone.
   termios modes() const { return pty_.modes(); }
+  // The modes the host leaves the terminal in, set before the program side takes it over.
+  void set_modes(const termios& modes) {
+    ASSERT_EQ(::tcsetattr(pty_.program_side(), TCSANOW, &modes), 0);
+  }
 
  private:
   int run_child(const std::string& term, const std::function<void(const ChildSide&)>& body) {
@@ -143,6 +147,9 @@ class PtyChild {
     ::close(pipes_.control[1]);
     ::setenv("TERM", term.c_str(), 1);
     ::unsetenv("ESCDELAY");
+    // The size is the pseudo-terminal's, unless a test says otherwise.
+    ::unsetenv("LINES");
+    ::unsetenv("COLUMNS");
     const ChildSide side{pipes_.report[1], pipes_.control[0]};
     try {
       body(side);
@@ -186,7 +193,7 @@ class PtyChild {
 // The program side of most tests: take over the terminal, present the screen, then report
 // every key until Ctrl+D, and give the terminal back.
 void present_and_report_keys(const ChildSide& side, const Screen& screen) {
-  std::optional<CursesTerminal> terminal;
+  std::optional<TtyTerminal> terminal;
   try {
     terminal.emplace(Settings::from_environment());
   } catch (const std::runtime_error&) {
@@ -207,14 +214,14 @@ void present_and_report_keys(const ChildSide& side, const Screen& screen) {
 // The same with an empty screen.
 void report_keys(const ChildSide& side) { present_and_report_keys(side, Screen()); }
 
-class CursesTerminalKeys : public testing::TestWithParam<const char*> {};
+class TtyTerminalKeys : public testing::TestWithParam<const char*> {};
 
 struct Typed {
   const char* bytes;
   const char* key;
 };
 
-TEST_P(CursesTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
+TEST_P(TtyTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
   PtyChild child(GetParam(), 25, 80, report_keys);
   const auto ready = child.next_report();
   ASSERT_TRUE(ready.has_value());
@@ -292,7 +299,7 @@ TEST_P(CursesTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, CursesTerminalKeys,
+INSTANTIATE_TEST_SUITE_P(Terminals, TtyTerminalKeys,
                          // xterm-kitty is not described on this system: xterm-256color stands in.
                          testing::Values("xterm-256color", "tmux-256color", "screen-256color",
                                          "linux", "vt220", "xterm-kitty"),
@@ -304,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, CursesTerminalKeys,
                            return name;
                          });
 
-TEST(CursesTerminal, EscapeActsWithoutWaitingForAnotherKey) {
+TEST(TtyTerminal, EscapeActsWithoutWaitingForAnotherKey) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   const auto sent = Clock::now();
@@ -313,7 +320,7 @@ TEST(CursesTerminal, EscapeActsWithoutWaitingForAnotherKey) {
   EXPECT_LT(Clock::now() - sent, std::chrono::milliseconds(500));
 }
 
-TEST(CursesTerminal, GivesTheTerminalBackOnRestore) {
+TEST(TtyTerminal, GivesTheTerminalBackOnRestore) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
   const termios before = child.modes_at_start();
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
@@ -327,9 +334,224 @@ TEST(CursesTerminal, GivesTheTerminalBackOnRestore) {
             before.c_lflag & (ICANON | ECHO | ISIG));
 }
 
-class CursesTerminalSignals : public testing::TestWithParam<int> {};
+// Every field of the terminal's modes, each compared on its own so that a failure names it.
+void expect_same_modes(const termios& got, const termios& wanted, const std::string& when) {
+  EXPECT_EQ(got.c_iflag, wanted.c_iflag) << when << ": input modes";
+  EXPECT_EQ(got.c_oflag, wanted.c_oflag) << when << ": output modes";
+  EXPECT_EQ(got.c_cflag, wanted.c_cflag) << when << ": control modes";
+  EXPECT_EQ(got.c_lflag, wanted.c_lflag) << when << ": local modes";
+  for (std::size_t i = 0; i < NCCS; ++i) {
+    EXPECT_EQ(got.c_cc[i], wanted.c_cc[i]) << when << ": control character " << i;
+  }
+}
 
-TEST_P(CursesTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
+// The program side of the take-over tests: once the test has set the host's modes, the terminal
+// taken over, given back, taken over again and given back again, a report at each step.
+void take_over_twice(const ChildSide& side) {
+  side.report("waiting");
+  side.wait_for_go_ahead();
+  TtyTerminal terminal(Settings::from_environment());
+  Screen screen;
+  for (unsigned char c : bytes_of("MENU")) screen.write_char(c);
+  const auto step = [&](const char* what) {
+    side.report(what);
+    side.wait_for_go_ahead();
+  };
+  terminal.present(screen);
+  step("taken over");
+  terminal.restore();
+  step("given back");
+  terminal.present(screen);
+  step("taken over again");
+  terminal.restore();
+  step("given back again");
+}
+
+// Modes as a host may leave them: the pseudo-terminal's own (a shell's cooked mode), and one
+// with every input, output and local mode the program sets or clears turned on, and a read
+// that waits for four bytes or three tenths of a second.
+termios host_modes_of(bool everything_on, const termios& fresh) {
+  termios modes = fresh;
+  if (everything_on) {
+    modes.c_iflag |= BRKINT | ICRNL | IGNCR | INLCR | IXON | PARMRK | ISTRIP | IXOFF | IMAXBEL;
+    modes.c_oflag |= OPOST | ONLCR | OCRNL | ONLRET;
+    modes.c_lflag |= ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHONL | IEXTEN | ECHOCTL | TOSTOP;
+    modes.c_cc[VMIN] = 4;
+    modes.c_cc[VTIME] = 3;
+  }
+  return modes;
+}
+
+// While the terminal is taken over, every byte typed reaches the program at once and as it is:
+// no echo, no line editing, no signal keys, no flow control, no CR and NL translated either way,
+// a read done by one byte; the modes the program does not need are the host's; and the host's
+// are back exactly on every restore.
+TEST(TtyTerminal, SetsItsModesAndPutsTheHostsBackExactly) {
+  for (const bool everything_on : {false, true}) {
+    const std::string which = everything_on ? "every mode on" : "the pseudo-terminal's own";
+    PtyChild child("xterm-256color", 25, 80, take_over_twice);
+    ASSERT_EQ(child.next_report(), std::optional<std::string>("waiting")) << which;
+    child.set_modes(host_modes_of(everything_on, child.modes_at_start()));
+    const termios host = child.modes();
+    child.go_ahead();
+
+    termios program = host;
+    program.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | IGNCR | INLCR | IXON | PARMRK);
+    program.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    program.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | ECHO | ECHONL | IEXTEN);
+    program.c_lflag |= NOFLSH;
+    program.c_cc[VMIN] = 1;
+    program.c_cc[VTIME] = 0;
+    for (const char* step : {"taken over", "given back", "taken over again", "given back again"}) {
+      ASSERT_EQ(child.next_report(), std::optional<std::string>(step)) << which;
+      const bool given_back = std::string_view(step).starts_with("given back");
+      expect_same_modes(child.modes(), given_back ? host : program, which + ", " + step);
+      child.go_ahead();
+    }
+    EXPECT_EQ(child.wait_status(), 0) << which;
+  }
+}
+
+// What each take-over sends before the first paint, and what each restore ends with, from the
+// description's own strings: the line-drawing set made ready (enacs), the screen of its own
+// (smcup), scrolling over the whole screen (csr), no attributes (sgr0), no insert mode (rmir),
+// wrapping margins (smam), the keypad mode (smkx); then back, the cursor on the bottom row's
+// first column (cup), the shell's screen (rmcup), a carriage return, the keypad mode off
+// (rmkx) and the user's cursor shape.
+TEST(TtyTerminal, TakesTheTerminalOverAndGivesItBackWithTheDescriptionsStrings) {
+  const struct {
+    const char* term;
+    std::string take_over;
+    std::string give_back;
+  } cases[] = {
+      {"xterm-256color",
+       "\x1b[?1049h\x1b[22;0;0t\x1b[1;25r\x1b(B\x1b[m\x1b[4l\x1b[?7h\x1b[?1h\x1b=",
+       "\x1b[25;1H\x1b[?1049l\x1b[23;0;0t\r\x1b[?1l\x1b>\x1b[0 q"},
+      {"tmux-256color", "\x1b(B\x1b)0\x1b[?1049h\x1b[1;25r\x1b[m\x0f\x1b[4l\x1b[?1h\x1b=",
+       "\x1b[25;1H\x1b[?1049l\r\x1b[?1l\x1b>\x1b[0 q"},
+      {"screen-256color", "\x1b(B\x1b)0\x1b[?1049h\x1b[1;25r\x1b[m\x0f\x1b[4l\x1b[?1h\x1b=",
+       "\x1b[25;1H\x1b[?1049l\r\x1b[?1l\x1b>"},
+      // No screen of its own and no keypad mode: the shell goes on below the last screen.
+      {"linux", "\x1b)0\x1b[1;25r\x1b[m\x0f\x1b[4l\x1b[?7h", "\x1b[25;1H\r"},
+      {"vt220", "\x1b)0\x1b[1;25r\x1b[m\x1b(B\x1b[4l\x1b[?7h", "\x1b[25;1H\r"},
+  };
+  for (const auto& each : cases) {
+    PtyChild child(each.term, 25, 80, take_over_twice);
+    ASSERT_EQ(child.next_report(), std::optional<std::string>("waiting")) << each.term;
+    child.go_ahead();
+    for (const char* step : {"taken over", "given back", "taken over again", "given back again"}) {
+      ASSERT_EQ(child.next_report(), std::optional<std::string>(step)) << each.term;
+      child.drain(50);
+      const std::string sent = child.take_output();
+      const std::string where =
+          std::string(each.term) + ", " + step + ": " + testing::PrintToString(sent);
+      if (std::string_view(step).starts_with("given back")) {
+        EXPECT_TRUE(sent.ends_with(each.give_back)) << where;
+      } else {
+        EXPECT_TRUE(sent.starts_with(each.take_over)) << where;
+        EXPECT_NE(sent.find("MENU", each.take_over.size()), std::string::npos) << where;
+      }
+      child.go_ahead();
+    }
+    EXPECT_EQ(child.wait_status(), 0) << each.term;
+  }
+}
+
+// The size is the one the terminal tells, unless LINES or COLUMNS says otherwise; a value that
+// is no positive number says nothing.
+TEST(TtyTerminal, LinesAndColumnsInTheEnvironmentOverrideTheTerminalsSize) {
+  const struct {
+    const char* lines;
+    const char* columns;
+    const char* notice;  // the too-small notice's second line, or none where the screen fits
+  } cases[] = {
+      {nullptr, "60", "This terminal has 60 columns and 25 rows."},
+      {"24", nullptr, "This terminal has 80 columns and 24 rows."},
+      {"20", "70", "This terminal has 70 columns and 20 rows."},
+      {"30", "100", nullptr},
+      {"abc", "-5", nullptr},
+      {"0", "79x", nullptr},
+  };
+  for (const auto& each : cases) {
+    const std::string which = std::string("LINES=") + (each.lines ? each.lines : "(unset)") +
+                              " COLUMNS=" + (each.columns ? each.columns : "(unset)");
+    PtyChild child("xterm-256color", 25, 80, [&each](const ChildSide& side) {
+      if (each.lines != nullptr) ::setenv("LINES", each.lines, 1);
+      if (each.columns != nullptr) ::setenv("COLUMNS", each.columns, 1);
+      Screen screen;
+      for (unsigned char c : bytes_of("ITEMS BOUGHT AND SOLD ")) screen.write_char(c);
+      present_and_report_keys(side, screen);
+    });
+    ASSERT_EQ(child.next_report(), std::optional<std::string>("ready")) << which;
+    child.drain(50);
+    const std::string shown = child.take_output();
+    if (each.notice != nullptr) {
+      EXPECT_NE(shown.find(each.notice), std::string::npos) << which;
+      EXPECT_EQ(shown.find("ITEMS BOUGHT AND SOLD"), std::string::npos) << which;
+    } else {
+      EXPECT_NE(shown.find("ITEMS BOUGHT AND SOLD"), std::string::npos)
+          << which << ": " << testing::PrintToString(shown);
+      EXPECT_EQ(shown.find("TRAVO needs a terminal"), std::string::npos) << which;
+      // Behind the notice every key is refused: only a screen that fits is left with one.
+      child.send("\x04");
+      EXPECT_EQ(child.next_report(), std::optional<std::string>("restored")) << which;
+    }
+  }
+}
+
+// A stop asked from outside (Ctrl+Z itself is a key): the terminal is given back as the shell
+// had it before the program stops, and once the shell lets it go on, the program takes the
+// terminal over again and paints its whole screen. The child plays a shell with job control:
+// the program runs as a job of its own in the foreground.
+TEST(TtyTerminal, AStopGivesTheTerminalBackAndGoingOnPaintsTheScreenAgain) {
+  PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
+    ::signal(SIGTTOU, SIG_IGN);
+    const pid_t job = ::fork();
+    if (job == 0) {
+      ::setpgid(0, 0);
+      ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+      ::signal(SIGTTOU, SIG_DFL);
+      Screen screen;
+      for (unsigned char c : bytes_of("MENU")) screen.write_char(c);
+      present_and_report_keys(side, screen);
+      ::_exit(0);
+    }
+    ::setpgid(job, job);
+    ::tcsetpgrp(STDIN_FILENO, job);
+    side.wait_for_go_ahead();
+    ::kill(job, SIGTSTP);
+    int status = 0;
+    ::waitpid(job, &status, WUNTRACED);
+    side.report(WIFSTOPPED(status) ? "stopped" : "not stopped");
+    side.wait_for_go_ahead();
+    ::tcsetpgrp(STDIN_FILENO, job);
+    ::kill(job, SIGCONT);
+    ::waitpid(job, &status, 0);
+  });
+  const termios host = child.modes_at_start();
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+  child.drain(50);
+  EXPECT_NE(child.take_output().find("MENU"), std::string::npos);
+  child.go_ahead();
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("stopped"));
+  child.drain(50);
+  const std::string given_back = child.take_output();
+  EXPECT_TRUE(given_back.ends_with("\x1b[25;1H\x1b[?1049l\x1b[23;0;0t\r\x1b[?1l\x1b>\x1b[0 q"))
+      << testing::PrintToString(given_back);
+  expect_same_modes(child.modes(), host, "stopped");
+
+  child.go_ahead();
+  EXPECT_TRUE(child.wait_for_output("MENU")) << "the screen painted again";
+  EXPECT_EQ(child.modes().c_lflag & (ICANON | ECHO | ISIG), 0u) << "taken over again";
+  child.send("x");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("x"));
+  child.send("\x04");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
+}
+
+class TtyTerminalSignals : public testing::TestWithParam<int> {};
+
+TEST_P(TtyTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
   const termios before = child.modes_at_start();
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
@@ -345,14 +567,15 @@ TEST_P(CursesTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
   EXPECT_NE(output.find("\x1b[0 q"), std::string::npos) << "the user's cursor shape again";
   EXPECT_EQ(child.modes().c_lflag & (ICANON | ECHO | ISIG),
             before.c_lflag & (ICANON | ECHO | ISIG));
+  expect_same_modes(child.modes(), before, "after the signal");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CursesTerminalSignals,
+INSTANTIATE_TEST_SUITE_P(Signals, TtyTerminalSignals,
                          testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT));
 
-TEST(CursesTerminal, OneEchoedCharacterCostsAFewBytes) {
+TEST(TtyTerminal, OneEchoedCharacterCostsAFewBytes) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal(Settings::from_environment());
+    TtyTerminal terminal(Settings::from_environment());
     Screen screen;
     for (unsigned char c : bytes_of("HOW MANY TRANSACTIONS ? ")) screen.write_char(c);
     terminal.present(screen);
@@ -395,9 +618,9 @@ TEST(CursesTerminal, OneEchoedCharacterCostsAFewBytes) {
   EXPECT_EQ(child.take_output(), "");
 }
 
-TEST(CursesTerminal, AScrolledTextWindowCostsLittle) {
+TEST(TtyTerminal, AScrolledTextWindowCostsLittle) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal(Settings::from_environment());
+    TtyTerminal terminal(Settings::from_environment());
     Screen screen;
     for (int row = 1; row <= 24; ++row) {
       for (unsigned char c : bytes_of("ROW " + std::to_string(row) + std::string(60, 'x')))
@@ -426,9 +649,9 @@ TEST(CursesTerminal, AScrolledTextWindowCostsLittle) {
   child.go_ahead();
 }
 
-TEST(CursesTerminal, ShowsTheCursorAsTheModelSays) {
+TEST(TtyTerminal, ShowsTheCursorAsTheModelSays) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal(Settings::from_environment());
+    TtyTerminal terminal(Settings::from_environment());
     Screen screen;
     const auto show = [&](const char* what) {
       terminal.present(screen);
@@ -463,9 +686,9 @@ TEST(CursesTerminal, ShowsTheCursorAsTheModelSays) {
   }
 }
 
-TEST(CursesTerminal, ATooSmallTerminalShowsANoticeUntilResized) {
+TEST(TtyTerminal, ATooSmallTerminalShowsANoticeUntilResized) {
   PtyChild child("xterm-256color", 20, 60, [](const ChildSide& side) {
-    CursesTerminal terminal(Settings::from_environment());
+    TtyTerminal terminal(Settings::from_environment());
     Screen screen;
     for (unsigned char c : bytes_of("ITEMS BOUGHT AND SOLD ")) screen.write_char(c);
     terminal.present(screen);
@@ -489,9 +712,9 @@ TEST(CursesTerminal, ATooSmallTerminalShowsANoticeUntilResized) {
   EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
 }
 
-TEST(CursesTerminal, ShowsThePcCharactersAndColours) {
+TEST(TtyTerminal, ShowsThePcCharactersAndColours) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal(Settings::from_environment());
+    TtyTerminal terminal(Settings::from_environment());
     Screen screen;
     screen.set_colours(30, 1);  // blinking yellow on blue
     for (unsigned char c : bytes_of("\x9C\xC9\xCD\xBB")) screen.write_char(c);
@@ -529,7 +752,7 @@ std::size_t bells_in(const std::string& output) {
   return static_cast<std::size_t>(std::count(output.begin(), output.end(), '\a'));
 }
 
-TEST(CursesTerminal, BytesThatAreNoCharacterAreRefusedAndTheKeysAfterThemArrive) {
+TEST(TtyTerminal, BytesThatAreNoCharacterAreRefusedAndTheKeysAfterThemArrive) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   child.drain();
@@ -545,7 +768,7 @@ TEST(CursesTerminal, BytesThatAreNoCharacterAreRefusedAndTheKeysAfterThemArrive)
   EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
 }
 
-TEST(CursesTerminal, MouseReportsAndTypographicPunctuation) {
+TEST(TtyTerminal, MouseReportsAndTypographicPunctuation) {
   PtyChild child("xterm-256color", 25, 80, report_keys);
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   expect_keys(child, {
@@ -558,7 +781,7 @@ TEST(CursesTerminal, MouseReportsAndTypographicPunctuation) {
 }
 
 // ESCDELAY says how long the bytes of one key's sequence may take to arrive.
-TEST(CursesTerminal, TheEscapeDelayIsTheOneEscdelaySays) {
+TEST(TtyTerminal, TheEscapeDelayIsTheOneEscdelaySays) {
   const auto send_slowly = [](PtyChild& child) {
     for (const char* part : {"\x1b", "[", "D"}) {
       child.send(part);
@@ -635,7 +858,7 @@ TEST_F(Latin1Locale, TypesAndShowsThePoundSignAsTheLocalesByte) {
   EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
 }
 
-TEST(CursesTerminal, AnUnknownTermIsDrawnWithXtermAndSaidAtTheEnd) {
+TEST(TtyTerminal, AnUnknownTermIsDrawnWithXtermAndSaidAtTheEnd) {
   for (const char* term : {"xterm-misspelt", ""}) {
     PtyChild child(term, 25, 80, [](const ChildSide& side) {
       if (std::getenv("TERM")[0] == '\0') ::unsetenv("TERM");
@@ -666,7 +889,7 @@ TEST(CursesTerminal, AnUnknownTermIsDrawnWithXtermAndSaidAtTheEnd) {
   }
 }
 
-TEST(CursesTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsSent) {
+TEST(TtyTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsSent) {
   for (const char* term : {"dumb", "lpr"}) {
     PtyChild child(term, 25, 80, [](const ChildSide& side) {
       try {
@@ -694,7 +917,7 @@ TEST(CursesTerminal, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsS
 }
 
 // 80 by 24 is the usual window, and what a status line leaves of 80 by 25.
-TEST(CursesTerminal, KeysBehindTheTooSmallNoticeAreRefusedNotKept) {
+TEST(TtyTerminal, KeysBehindTheTooSmallNoticeAreRefusedNotKept) {
   PtyChild child("xterm-256color", 24, 80, [](const ChildSide& side) {
     Screen screen;
     for (unsigned char c : bytes_of("WHICH DRIVE AND DIRECTORY ARE YOU USING ? ")) {
@@ -729,7 +952,7 @@ TEST(CursesTerminal, KeysBehindTheTooSmallNoticeAreRefusedNotKept) {
 // can contain. The keys are read only after the go-ahead, so that every byte the test sent
 // before it has arrived; each key is reported as it is taken.
 void count_keys_in_a_burst(const ChildSide& side) {
-  CursesTerminal terminal(Settings::from_environment());
+  TtyTerminal terminal(Settings::from_environment());
   Screen screen;
   unsigned char count = 0xE0;
   screen.put_cell(1, 1, count);
@@ -752,7 +975,7 @@ std::string shown_count(int keys) {
   return greek[keys];
 }
 
-TEST(CursesTerminal, KeysThatHaveArrivedAreTakenBeforeTheScreenIsDrawn) {
+TEST(TtyTerminal, KeysThatHaveArrivedAreTakenBeforeTheScreenIsDrawn) {
   PtyChild child("xterm-256color", 25, 80, count_keys_in_a_burst);
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   child.drain();
@@ -787,7 +1010,7 @@ TEST(CursesTerminal, KeysThatHaveArrivedAreTakenBeforeTheScreenIsDrawn) {
 
 // A burst may end in something that is no key yet, or no key at all: the last screen is drawn
 // all the same before the program waits, and the keys after the pause still come.
-TEST(CursesTerminal, TheScreenIsDrawnBeforeEveryWaitThatEndsABurst) {
+TEST(TtyTerminal, TheScreenIsDrawnBeforeEveryWaitThatEndsABurst) {
   const struct {
     const char* burst;
     int keys_taken;
@@ -841,9 +1064,9 @@ std::optional<long> writes_so_far() {
 #endif
 }
 
-TEST(CursesTerminal, AWholeNewScreenReachesTheTerminalInOneWrite) {
+TEST(TtyTerminal, AWholeNewScreenReachesTheTerminalInOneWrite) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    CursesTerminal terminal(Settings::from_environment());
+    TtyTerminal terminal(Settings::from_environment());
     Screen screen;
     terminal.present(screen);
     side.report("first");
