@@ -36,6 +36,13 @@ ScreenPainter::ScreenPainter(PaintingCapabilities capabilities, const Codeset& c
     shifts_[shift_index(count)] = shifting_sequence(count);
     shifts_[shift_index(-count)] = shifting_sequence(-count);
   }
+  for (int count = 1; count < screen_rows; ++count) {
+    const auto at = static_cast<std::size_t>(count);
+    scrolls_up_[at] = repeated_or_counted(c.scroll_forward, c.scroll_forward_n, count);
+    scrolls_down_[at] = repeated_or_counted(c.scroll_reverse, c.scroll_reverse_n, count);
+    lines_deleted_[at] = repeated_or_counted(c.delete_line, c.delete_lines, count);
+    lines_inserted_[at] = repeated_or_counted(c.insert_line, c.insert_lines, count);
+  }
   set_size(screen_rows, screen_columns);
 }
 

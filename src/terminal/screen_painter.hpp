@@ -97,23 +97,42 @@ class ScreenPainter {
   void spell_out(Look& look) const;
   void prepare_glyphs(const Codeset& characters);
   void clear_all(std::string& out);
-  // A block of rows the terminal shows `shift` rows lower (more than 0) or higher than they
-  // are wanted, and how many rows moving it saves painting.
+  // A move of the rows of a region from `top` to `bottom` by `shift` rows (up where more than
+  // 0, down where less), the rows it leaves erased; `gain` is the rows that are then right less
+  // those right before, `bytes` about what the move and the rows it changes cost to send (less
+  // where it makes rows right).
+  enum class BlockWay { region, lines };
   struct Block {
     int top = 0;
     int bottom = 0;
     int shift = 0;
-    int saved = 0;
+    int gain = 0;
+    long bytes = 0;
+    BlockWay way = BlockWay::region;
   };
-  struct RowKeys {
-    std::array<std::uint64_t, screen_rows> wanted{};
-    std::array<std::uint64_t, screen_rows> shown{};
+  // What the rows wanted and shown are, as numbers equal where the rows are (a row the
+  // terminal does not show cell by cell matches nothing), and per prefix of the rows: how many
+  // are right now, how many are right now and would be lost erased (not blank), and their bytes.
+  struct RowSums {
+    std::array<int, screen_rows> wanted{};
+    std::array<int, screen_rows> shown{};
+    std::array<int, screen_rows + 1> lost{};
+    std::array<int, screen_rows + 1> lost_bytes{};
+    std::array<int, screen_rows> bytes{};
   };
   static std::uint64_t row_key(const Cell* cells);
+  bool identify_rows(const Screen& screen, RowSums& sums) const;
+  void weigh_shift(const RowSums& sums, int shift, Block& best);
+  void weigh_region(const RowSums& sums, const std::array<int, screen_rows + 1>& moved,
+                    const std::array<int, screen_rows + 1>& moved_bytes, Block candidate,
+                    Block& best);
+  std::size_t way_bytes(Block& block);
   void scroll_if_cheaper(const Screen& screen, std::string& out);
-  Block best_block(const Screen& screen, const RowKeys& keys, int shift) const;
   void scroll(int top, int bottom, int shift, const Screen& screen, std::string& out);
-  std::string scrolling_sequence(bool up, int lines) const;
+  void move_lines(int top, int bottom, int shift, std::string& out);
+  void move_rows_shown(int top, int bottom, int shift);
+  std::string repeated_or_counted(const std::string& one, const std::string& counted,
+                                  int count) const;
   // A row being painted: the cells wanted, what the terminal shows of it, whether that is
   // known cell by cell, and where the blank tail that may be erased at once begins.
   struct RowPaint {
@@ -184,6 +203,13 @@ class ScreenPainter {
   std::vector<std::string> regions_;
   // dch or ich of each count up to longest_shift (deleted, then inserted), made at the start.
   std::array<std::string, 2 * longest_shift + 1> shifts_{};
+  // For each count of rows: the region scrolled up and down (indn and rin, or ind and ri
+  // repeated), the lines deleted and inserted (dl and il, or dl1 and il1 repeated); made at the
+  // start.
+  std::array<std::string, screen_rows> scrolls_up_{};
+  std::array<std::string, screen_rows> scrolls_down_{};
+  std::array<std::string, screen_rows> lines_deleted_{};
+  std::array<std::string, screen_rows> lines_inserted_{};
   // hpa for each column, cub and cuf for each count, made the first time each is used.
   std::vector<std::string> column_addresses_;
   std::vector<std::string> lefts_;

@@ -262,13 +262,8 @@ std::size_t ScreenPainter::cost_after_shift(const RowPaint& paint, int first, in
 // description has neither.
 std::string ScreenPainter::shifting_sequence(int shift) const {
   const PaintingCapabilities& c = capabilities_;
-  const int count = shift < 0 ? -shift : shift;
-  const std::string& one = shift > 0 ? c.delete_character : c.insert_character;
-  std::string counted = parameterised(shift > 0 ? c.delete_characters : c.insert_characters, count);
-  std::string repeated;
-  for (int at = 0; at < count && !one.empty(); ++at) repeated += one;
-  if (counted.empty() || (!repeated.empty() && repeated.size() <= counted.size())) return repeated;
-  return counted;
+  return shift > 0 ? repeated_or_counted(c.delete_character, c.delete_characters, shift)
+                   : repeated_or_counted(c.insert_character, c.insert_characters, -shift);
 }
 
 void ScreenPainter::shift_row(RowPaint& paint, int first, int shift, bool blank_known,

@@ -24,6 +24,10 @@ PaintingCapabilities PaintingCapabilities::of_current_terminal() {
   c.delete_characters = string_capability("dch");
   c.insert_character = unpadded("ich1");
   c.insert_characters = string_capability("ich");
+  c.delete_line = unpadded("dl1");
+  c.delete_lines = string_capability("dl");
+  c.insert_line = unpadded("il1");
+  c.insert_lines = string_capability("il");
   c.clear_to_screen_end = unpadded("ed");
   c.clear_screen = unpadded("clear");
   c.clear_to_line_end = unpadded("el");

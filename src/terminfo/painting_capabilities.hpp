@@ -27,6 +27,10 @@ struct PaintingCapabilities {
   std::string delete_characters;     // dch
   std::string insert_character;      // ich1
   std::string insert_characters;     // ich
+  std::string delete_line;           // dl1
+  std::string delete_lines;          // dl
+  std::string insert_line;           // il1
+  std::string insert_lines;          // il
   std::string clear_to_screen_end;   // ed
   std::string clear_screen;          // clear
   std::string clear_to_line_end;     // el
