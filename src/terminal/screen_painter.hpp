@@ -127,6 +127,8 @@ class ScreenPainter {
                     const std::array<int, screen_rows + 1>& moved_bytes, Block candidate,
                     Block& best);
   std::size_t way_bytes(Block& block);
+  std::size_t region_bytes(const Block& block);
+  std::size_t lines_bytes(const Block& block);
   void scroll_if_cheaper(const Screen& screen, std::string& out);
   void scroll(int top, int bottom, int shift, const Screen& screen, std::string& out);
   void move_lines(int top, int bottom, int shift, std::string& out);

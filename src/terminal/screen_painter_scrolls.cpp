@@ -184,41 +184,46 @@ void ScreenPainter::weigh_region(const RowSums& sums, const std::array<int, scre
 
 // The bytes of the cheaper way of the move, which it is set to; 0 where neither can make it.
 std::size_t ScreenPainter::way_bytes(Block& block) {
-  const PaintingCapabilities& c = capabilities_;
-  const auto lines = static_cast<std::size_t>(block.shift < 0 ? -block.shift : block.shift);
+  const std::size_t in_region = region_bytes(block);
+  const std::size_t by_lines = lines_bytes(block);
+  block.way = by_lines != 0 && (in_region == 0 || by_lines < in_region) ? BlockWay::lines
+                                                                        : BlockWay::region;
+  return block.way == BlockWay::lines ? by_lines : in_region;
+}
+
+// The region, the cursor to its edge, the scroll, the region undone, the cursor's address
+// after it; 0 where the description cannot.
+std::size_t ScreenPainter::region_bytes(const Block& block) {
   const bool up = block.shift > 0;
-  std::size_t best = 0;
+  const auto lines = static_cast<std::size_t>(up ? block.shift : -block.shift);
   const std::string& scrolling = (up ? scrolls_up_ : scrolls_down_)[lines];
-  if (!c.scroll_region.empty() && !scrolling.empty()) {
-    // The region, the cursor to its edge, the scroll, the region undone, the cursor's address
-    // after it.
-    best = scroll_region(block.top, block.bottom).size() +
-           cursor_address(up ? block.bottom : block.top, 0).size() + scrolling.size() +
-           scroll_region(0, rows_ - 1).size() + typical_move;
-    block.way = BlockWay::region;
-  }
-  // Deleted at one edge, inserted at the other: where the region reaches the terminal's foot,
-  // one of them is enough.
+  if (capabilities_.scroll_region.empty() || scrolling.empty()) return 0;
+  return scroll_region(block.top, block.bottom).size() +
+         cursor_address(up ? block.bottom : block.top, 0).size() + scrolling.size() +
+         scroll_region(0, rows_ - 1).size() + typical_move;
+}
+
+// Lines deleted at one edge and inserted at the other, each after the cursor's address: where
+// the region reaches the terminal's foot, one of them is enough. 0 where the description
+// cannot.
+std::size_t ScreenPainter::lines_bytes(const Block& block) {
+  const bool up = block.shift > 0;
+  const int lines = up ? block.shift : -block.shift;
   const bool to_foot = block.bottom == rows_ - 1;
-  const std::string& deleted = lines_deleted_[lines];
-  const std::string& inserted = lines_inserted_[lines];
-  if ((up || !to_foot) && deleted.empty()) return best;
-  if ((!up || !to_foot) && inserted.empty()) return best;
-  const int inner_edge = block.bottom - static_cast<int>(lines) + 1;
-  std::size_t by_lines = 0;
-  if (up || !to_foot)
-    by_lines += cursor_address(up ? block.top : inner_edge, 0).size() + deleted.size();
-  if (!up || !to_foot)
-    by_lines += cursor_address(up ? inner_edge : block.top, 0).size() + inserted.size();
+  const std::string& deleted = lines_deleted_[static_cast<std::size_t>(lines)];
+  const std::string& inserted = lines_inserted_[static_cast<std::size_t>(lines)];
+  const bool deletes = up || !to_foot;
+  const bool inserts = !up || !to_foot;
+  if ((deletes && deleted.empty()) || (inserts && inserted.empty())) return 0;
+  const int inner_edge = block.bottom - lines + 1;
+  std::size_t bytes = 0;
+  if (deletes) bytes += cursor_address(up ? block.top : inner_edge, 0).size() + deleted.size();
+  if (inserts) bytes += cursor_address(up ? inner_edge : block.top, 0).size() + inserted.size();
   // Lines are deleted and inserted within the scrolling region: where it is not known to be
   // the whole screen, it is set so first.
-  if (!c.scroll_region.empty() && region_bottom_ != rows_ - 1)
-    by_lines += scroll_region(0, rows_ - 1).size();
-  if (best == 0 || by_lines < best) {
-    best = by_lines;
-    block.way = BlockWay::lines;
-  }
-  return best;
+  if (!capabilities_.scroll_region.empty() && region_bottom_ != rows_ - 1)
+    bytes += scroll_region(0, rows_ - 1).size();
+  return bytes;
 }
 
 // Moves what the painter knows of the rows of the region from `top` to `bottom` up (`shift`
