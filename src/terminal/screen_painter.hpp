@@ -119,9 +119,12 @@ class ScreenPainter {
     std::array<int, screen_rows + 1> lost{};
     std::array<int, screen_rows + 1> lost_bytes{};
     std::array<int, screen_rows> bytes{};
+    // Whether a row wanted counts: not blank, or blank where the terminal does not erase so.
+    std::array<bool, screen_rows> solid{};
   };
   static std::uint64_t row_key(const Cell* cells);
-  bool identify_rows(const Screen& screen, RowSums& sums) const;
+  std::uint64_t number_rows(const Screen& screen, RowSums& sums) const;
+  void sum_rows(const Screen& screen, RowSums& sums) const;
   void weigh_shift(const RowSums& sums, int shift, Block& best);
   void weigh_region(const RowSums& sums, const std::array<int, screen_rows + 1>& moved,
                     const std::array<int, screen_rows + 1>& moved_bytes, Block candidate,
@@ -153,6 +156,9 @@ class ScreenPainter {
   void paint_row(int row, const Cell* wanted, std::string& out);
   void shift_if_cheaper(RowPaint& paint, std::string& out);
   std::size_t cost_after_shift(const RowPaint& paint, int first, int shift, bool blank_known) const;
+  std::size_t way_back_to_cursor(int end) const;
+  static bool too_many_wrong_after_shift(const RowPaint& paint, int first, int shift);
+  static int next_shifted_difference(const RowPaint& paint, int column, int shift, int stretch_end);
   std::string shifting_sequence(int shift) const;
   // The most characters deleted or inserted at once, and where the sequence of a shift is
   // kept.

@@ -191,7 +191,10 @@ void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
   // The cells that come in are erased ones: known where they erase to the look drawn in.
   const bool blank_known = erases_to_grey() && look_ == 0x07;
   int best_shift = 0;
-  std::size_t best_cost = cost_after_shift(paint, first, 0, blank_known);
+  // The cost of writing the row unshifted is weighed only once a shift could be taken: most
+  // rows that change have none.
+  constexpr std::size_t not_weighed = static_cast<std::size_t>(-1);
+  std::size_t best_cost = not_weighed;
   for (int count = 1; count <= longest_shift && first + count < screen_columns; ++count) {
     for (const int shift : {count, -count}) {
       // A deletion keeps the first changed cell's new content just after it, an insertion
@@ -203,10 +206,15 @@ void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
       if (!aligned) continue;
       const std::string& sequence = shifts_[shift_index(shift)];
       if (sequence.empty() || sequence.size() >= best_cost) continue;
+      if (too_many_wrong_after_shift(paint, first, shift)) continue;
       const std::size_t after = cost_after_shift(paint, first, shift, blank_known);
       // Only where the rest of the row is then right but for the cells come in, as after a
       // key: else the row is written again anyway.
       if (after > static_cast<std::size_t>(count) + typical_move * 2) continue;
+      if (best_cost == not_weighed) {
+        best_cost = cost_after_shift(paint, first, 0, blank_known);
+        if (sequence.size() >= best_cost) continue;
+      }
       const std::size_t cost = sequence.size() + after;
       if (cost < best_cost) {
         best_cost = cost;
@@ -215,6 +223,38 @@ void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
     }
   }
   if (best_shift != 0) shift_row(paint, first, best_shift, blank_known, out);
+}
+
+// Whether more cells than a shift may leave wrong are certainly wrong after it: counted four
+// cells at a time, a group that differs holding at least one, over the cells that do not come
+// in and are not in the row's blank tail (as cost_after_shift counts them).
+bool ScreenPainter::too_many_wrong_after_shift(const RowPaint& paint, int first, int shift) {
+  const int count = shift < 0 ? -shift : shift;
+  const int from = shift < 0 ? first + count : first;
+  const int to = std::min(paint.blank_from, shift > 0 ? screen_columns - count : screen_columns);
+  const int allowed = count + static_cast<int>(typical_move) * 2;
+  int wrong = 0;
+  for (int column = from; column + 4 <= to; column += 4) {
+    std::uint64_t wanted = 0;
+    std::uint64_t shown = 0;
+    std::memcpy(&wanted, paint.wanted + column, sizeof wanted);
+    std::memcpy(&shown, paint.shown.data() + column + shift, sizeof shown);
+    if (wanted != shown && ++wrong > allowed) return true;
+  }
+  return false;
+}
+
+// The first column from `column` on, before `stretch_end`, whose cell differs from the one
+// shown `shift` columns further on; four cells at a time where they are the same.
+int ScreenPainter::next_shifted_difference(const RowPaint& paint, int column, int shift,
+                                           int stretch_end) {
+  const auto shown = [&](int at) { return paint.shown.data() + (at + shift); };
+  while (column + 4 <= stretch_end &&
+         std::memcmp(paint.wanted + column, shown(column), 4 * sizeof(Cell)) == 0) {
+    column += 4;
+  }
+  while (column < stretch_end && paint.wanted[column] == *shown(column)) ++column;
+  return column;
 }
 
 // About the bytes that paint the row from `first` on and bring the cursor back where it is
@@ -230,32 +270,41 @@ std::size_t ScreenPainter::cost_after_shift(const RowPaint& paint, int first, in
   int differing = 0;
   // Changes in the row's blank tail cost no more than its erasing.
   int differing_in_tail = 0;
+  const int erase_cost = static_cast<int>(capabilities_.clear_to_line_end.size());
+  // Where the cursor is wanted elsewhere, the last change matters no more once the tail's
+  // changes cost its erasing.
+  const bool end_matters = paint.row == wanted_cursor_row_;
   int end = first;
-  bool unknown = false;
+  // The cells that come in are not known where the terminal does not erase in the look drawn
+  // in (a shift whose count is left before reaching them leaves too many wrong to be taken).
+  const bool unknown = !blank_known && shift != 0;
   for (int column = first; column < screen_columns; ++column) {
-    bool differs = false;
     if (column >= blanks_from && column < blanks_to) {
-      differs = !blank_known || !(paint.wanted[column] == grey_blank);
-      unknown = unknown || !blank_known;
+      if (blank_known && paint.wanted[column] == grey_blank) continue;
     } else {
-      const int shown_column = column + shift;
-      differs = !(paint.wanted[column] == paint.shown[static_cast<std::size_t>(shown_column)]);
+      const int stretch_end = column < blanks_from ? blanks_from : screen_columns;
+      column = next_shifted_difference(paint, column, shift, stretch_end);
+      if (column >= stretch_end) {
+        column = stretch_end - 1;
+        continue;
+      }
     }
-    if (!differs) continue;
     ++(column >= paint.blank_from ? differing_in_tail : differing);
     end = column + 1;
     // A shift that leaves more than that wrong is not taken: no need to count on.
     if (shift != 0 && differing > count + static_cast<int>(typical_move) * 2) break;
+    if (!end_matters && differing_in_tail >= erase_cost) break;
   }
-  const int erase_cost = static_cast<int>(capabilities_.clear_to_line_end.size());
   differing += std::min(differing_in_tail, erase_cost);
-  std::size_t cost = static_cast<std::size_t>(differing) + (unknown ? typical_move : 0);
-  if (paint.row == wanted_cursor_row_ && end != wanted_cursor_column_) {
-    const int back =
-        end > wanted_cursor_column_ ? end - wanted_cursor_column_ : wanted_cursor_column_ - end;
-    cost += static_cast<std::size_t>(std::min(back, static_cast<int>(typical_move)));
-  }
-  return cost;
+  return static_cast<std::size_t>(differing) + (unknown ? typical_move : 0) +
+         (end_matters ? way_back_to_cursor(end) : 0);
+}
+
+// About the bytes of the cursor's way back along its row from `end`.
+std::size_t ScreenPainter::way_back_to_cursor(int end) const {
+  const int back =
+      end > wanted_cursor_column_ ? end - wanted_cursor_column_ : wanted_cursor_column_ - end;
+  return static_cast<std::size_t>(std::min(back, static_cast<int>(typical_move)));
 }
 
 // dch or ich of the count, or dch1 or ich1 repeated, whichever is shorter; empty where the

@@ -66,32 +66,48 @@ class RowNumbers {
 
 }  // namespace
 
-// Numbers the rows wanted and shown, and sums what is right now; whether two rows could come
-// right by a move at all (a wanted row not right now, shown in another row).
-bool ScreenPainter::identify_rows(const Screen& screen, RowSums& sums) const {
+// Numbers the rows wanted and shown; the shifts worth weighing, as bits from the shift
+// -(screen_rows - 1) on: those that bring at least two rows right that are not now, not
+// counting blank rows where the terminal erases to the PC's grey (they come as cheaply by
+// erasing).
+std::uint64_t ScreenPainter::number_rows(const Screen& screen, RowSums& sums) const {
   RowNumbers numbers;
-  std::uint64_t shown_numbers = 0;
+  Row blank_row;
+  blank_row.fill(grey_blank);
+  const int blank = numbers.number_of(blank_row.data(), row_key(blank_row.data()));
+  const bool blank_counts = !erases_to_grey();
   for (int row = 0; row < screen_rows; ++row) {
     const auto at = static_cast<std::size_t>(row);
     const Cell* shown = on_terminal_[at].data();
     // A row not known cell by cell matches nothing: numbers from 64 on are never given.
     sums.shown[at] = exact_[at] ? numbers.number_of(shown, row_key(shown)) : 64 + row;
-    if (exact_[at]) shown_numbers |= std::uint64_t{1} << sums.shown[at];
-  }
-  int movable = 0;
-  const bool blanks_right = erases_to_grey();
-  for (int row = 0; row < screen_rows; ++row) {
-    const auto at = static_cast<std::size_t>(row);
     const Cell* wanted = &screen.cell(row + 1, 1);
     sums.wanted[at] = numbers.number_of(wanted, row_key(wanted));
-    const bool right = sums.wanted[at] == sums.shown[at];
-    if (!right && sums.wanted[at] < 64 && ((shown_numbers >> sums.wanted[at]) & 1) != 0) ++movable;
-    sums.bytes[at] = bytes_of_row(wanted);
-    const bool lost = right && !(blanks_right && sums.bytes[at] == 0);
+    sums.solid[at] = blank_counts || sums.wanted[at] != blank;
+  }
+  std::array<int, 2 * screen_rows - 1> rows_of_shift{};
+  std::uint64_t worth = 0;
+  for (int row = 0; row < screen_rows; ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    if (!sums.solid[at] || sums.wanted[at] == sums.shown[at]) continue;
+    for (int from = 0; from < screen_rows; ++from) {
+      if (sums.shown[static_cast<std::size_t>(from)] != sums.wanted[at]) continue;
+      const auto shift = static_cast<std::size_t>(from - row + screen_rows - 1);
+      if (++rows_of_shift[shift] >= 2) worth |= std::uint64_t{1} << shift;
+    }
+  }
+  return worth;
+}
+
+// What is right now, and the bytes of each row wanted.
+void ScreenPainter::sum_rows(const Screen& screen, RowSums& sums) const {
+  for (int row = 0; row < screen_rows; ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    sums.bytes[at] = bytes_of_row(&screen.cell(row + 1, 1));
+    const bool lost = sums.wanted[at] == sums.shown[at] && sums.solid[at];
     sums.lost[at + 1] = sums.lost[at] + (lost ? 1 : 0);
     sums.lost_bytes[at + 1] = sums.lost_bytes[at] + (lost ? sums.bytes[at] : 0);
   }
-  return movable >= 2;
 }
 
 // A block of rows that moved up or down by some rows (the text window scrolled, lines
@@ -104,11 +120,16 @@ void ScreenPainter::scroll_if_cheaper(const Screen& screen, std::string& out) {
                         (!c.insert_line.empty() || !c.insert_lines.empty());
   if (!by_region && !by_lines) return;
   RowSums sums;
-  if (!identify_rows(screen, sums)) return;
+  const std::uint64_t worth = number_rows(screen, sums);
+  if (worth == 0) return;
+  sum_rows(screen, sums);
   Block best;
+  const auto worth_weighing = [&](int shift) {
+    return ((worth >> static_cast<unsigned>(shift + screen_rows - 1)) & 1) != 0;
+  };
   for (int lines = 1; lines < screen_rows; ++lines) {
-    weigh_shift(sums, lines, best);
-    weigh_shift(sums, -lines, best);
+    if (worth_weighing(lines)) weigh_shift(sums, lines, best);
+    if (worth_weighing(-lines)) weigh_shift(sums, -lines, best);
   }
   if (best.gain < 2) return;
   if (best.way == BlockWay::lines) {
@@ -123,8 +144,6 @@ void ScreenPainter::scroll_if_cheaper(const Screen& screen, std::string& out) {
 // foot of the screen.
 void ScreenPainter::weigh_shift(const RowSums& sums, int shift, Block& best) {
   const int lines = shift < 0 ? -shift : shift;
-  // A blank row comes as cheaply by erasing, where the terminal erases to the PC's grey.
-  const bool blanks_erased = erases_to_grey();
   // How many rows, and their bytes, are right once moved.
   // (a blank row counts for nothing, but does not end a run).
   std::array<int, screen_rows + 1> moved{};
@@ -135,7 +154,7 @@ void ScreenPainter::weigh_shift(const RowSums& sums, int shift, Block& best) {
     const auto at = static_cast<std::size_t>(row);
     comes_right[at] = from >= 0 && from < screen_rows &&
                       sums.wanted[at] == sums.shown[static_cast<std::size_t>(from)];
-    const bool counts = comes_right[at] && !(blanks_erased && sums.bytes[at] == 0);
+    const bool counts = comes_right[at] && sums.solid[at];
     moved[at + 1] = moved[at] + (counts ? 1 : 0);
     moved_bytes[at + 1] = moved_bytes[at] + (counts ? sums.bytes[at] : 0);
   }
