@@ -52,6 +52,7 @@ void ScreenPainter::set_size(int rows, int columns) {
   addresses_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), {});
   regions_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(rows), {});
   column_addresses_.assign(static_cast<std::size_t>(columns), {});
+  row_addresses_.assign(static_cast<std::size_t>(rows), {});
   lefts_.assign(static_cast<std::size_t>(columns) + 1, {});
   rights_.assign(static_cast<std::size_t>(columns) + 1, {});
   forget(false);
@@ -285,10 +286,25 @@ int ScreenPainter::end_of_stretch_to_rewrite(const RowPaint& paint, int from, in
     ++gap_end;
   }
   if (gap_end >= run_end || wanted[gap_end].attribute != attribute || shown(gap_end) ||
-      gap_bytes >= cursor_address(paint.row, gap_end).size()) {
+      gap_bytes >= move_over_bytes(paint.row, from, gap_end)) {
     return from;
   }
   return gap_end;
+}
+
+// About the bytes of the cursor's move over the cells from `from` up to `to` of its row: its
+// address, or where the terminal moves safely in the look it is in, the shortest of a step on
+// repeated, a counted step or the column's address.
+std::size_t ScreenPainter::move_over_bytes(int row, int from, int to) {
+  std::size_t bytes = cursor_address(row, to).size();
+  if (!capabilities_.moves_in_attributes && !in_plain_look()) return bytes;
+  const auto consider = [&](const std::string& move, std::size_t times) {
+    if (!move.empty()) bytes = std::min(bytes, move.size() * times);
+  };
+  consider(capabilities_.cursor_right, static_cast<std::size_t>(to - from));
+  consider(counted_move(false, to - from), 1);
+  consider(column_address(to), 1);
+  return bytes;
 }
 
 // Where the terminal is the larger, its cells beyond the 80 by 25 stand for the PC's border.

@@ -174,6 +174,7 @@ class ScreenPainter {
   int paint_run_after(RowPaint& paint, int column, std::string& out);
   int end_of_stretch_to_rewrite(const RowPaint& paint, int from, int run_end,
                                 unsigned char attribute, bool in_line_drawing);
+  std::size_t move_over_bytes(int row, int from, int to);
   void paint_border(int border, std::string& out);
   // Shows or hides the cursor as the model has it; the shape sequence to send once the cursor
   // is in place, or nullptr.
@@ -182,6 +183,8 @@ class ScreenPainter {
   // No video attribute and no line-drawing set is on.
   bool in_plain_look() const;
   bool move_along_row(int row, int column, std::size_t limit, std::string& out);
+  bool move_to_other_row(int row, int column, std::size_t limit, std::string& out);
+  const std::string& row_address(int row);
   bool move_to_next_row_start(int row, int column, std::size_t limit, std::string& out);
   std::size_t rewrite_cost(int row, int from, int to) const;
   void append_rewrite(int row, int from, int to, std::string& out);
@@ -218,8 +221,10 @@ class ScreenPainter {
   std::array<std::string, screen_rows> scrolls_down_{};
   std::array<std::string, screen_rows> lines_deleted_{};
   std::array<std::string, screen_rows> lines_inserted_{};
-  // hpa for each column, cub and cuf for each count, made the first time each is used.
+  // hpa for each column, vpa for each row, cub and cuf for each count, made the first time each is
+  // used.
   std::vector<std::string> column_addresses_;
+  std::vector<std::string> row_addresses_;
   std::vector<std::string> lefts_;
   std::vector<std::string> rights_;
 

@@ -25,10 +25,9 @@ void ScreenPainter::move_to(int row, int column, std::string& out) {
     use_look(0x07, out);
   }
   const std::string& address = cursor_address(row, column);
-  const bool moved =
-      cursor_column_ >= 0 &&
-      (cursor_row_ == row ? move_along_row(row, column, address.size(), out)
-                          : move_to_next_row_start(row, column, address.size(), out));
+  const bool moved = cursor_row_ == row
+                         ? cursor_column_ >= 0 && move_along_row(row, column, address.size(), out)
+                         : move_to_other_row(row, column, address.size(), out);
   if (!moved) out += address;
   cursor_row_ = row;
   cursor_column_ = column;
@@ -79,6 +78,42 @@ bool ScreenPainter::move_along_row(int row, int column, std::size_t limit, std::
     append_rewrite(row, 0, column, out);
   }
   return true;
+}
+
+// To another row by the shortest of: home, for the top left; the row's address, where the
+// cursor is in the column already, or after a carriage return for the row's start; or a
+// carriage return and a line down, for the next row's start. Whether one was shorter than
+// `limit` bytes and taken.
+bool ScreenPainter::move_to_other_row(int row, int column, std::size_t limit, std::string& out) {
+  const PaintingCapabilities& c = capabilities_;
+  const std::string* best = nullptr;
+  bool after_return = false;
+  std::size_t best_size = limit;
+  const auto consider = [&](const std::string& move, bool return_first) {
+    const std::size_t size = move.size() + (return_first ? c.carriage_return.size() : 0);
+    if (move.empty() || size >= best_size) return;
+    best = &move;
+    after_return = return_first;
+    best_size = size;
+  };
+  if (row == 0 && column == 0) consider(c.cursor_home, false);
+  if (column == cursor_column_) consider(row_address(row), false);
+  if (column == 0 && cursor_column_ >= 0 && !c.carriage_return.empty())
+    consider(row_address(row), true);
+  if (best == nullptr) {
+    return cursor_column_ >= 0 && move_to_next_row_start(row, column, limit, out);
+  }
+  if (cursor_column_ >= 0 && move_to_next_row_start(row, column, best_size, out)) return true;
+  if (after_return) out += c.carriage_return;
+  out += *best;
+  return true;
+}
+
+// vpa of a row, made the first time it is used; empty where the description lacks it.
+const std::string& ScreenPainter::row_address(int row) {
+  std::string& address = row_addresses_[static_cast<std::size_t>(row)];
+  if (address.empty()) address = parameterised(capabilities_.row_address, row);
+  return address;
 }
 
 // To the start of the next row by a carriage return and a line down, where that is shorter

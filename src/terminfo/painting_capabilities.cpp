@@ -20,6 +20,8 @@ PaintingCapabilities PaintingCapabilities::of_current_terminal() {
   c.cursor_left_n = string_capability("cub");
   c.cursor_right_n = string_capability("cuf");
   c.column_address = string_capability("hpa");
+  c.row_address = string_capability("vpa");
+  c.cursor_home = unpadded("home");
   c.delete_character = unpadded("dch1");
   c.delete_characters = string_capability("dch");
   c.insert_character = unpadded("ich1");

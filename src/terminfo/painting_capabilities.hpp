@@ -23,6 +23,8 @@ struct PaintingCapabilities {
   std::string cursor_left_n;         // cub
   std::string cursor_right_n;        // cuf
   std::string column_address;        // hpa
+  std::string row_address;           // vpa
+  std::string cursor_home;           // home
   std::string delete_character;      // dch1
   std::string delete_characters;     // dch
   std::string insert_character;      // ich1

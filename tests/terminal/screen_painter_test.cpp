@@ -647,8 +647,9 @@ TEST_F(ScreenPainterBytes, TheTextWindowScrolledBySeveralLinesIsMovedAtOnce) {
     painted.paint(screen);
     scrolled_by(lines)(screen);
     painted.paint(screen);
-    std::string expected = "\x1b[1;25r\x1b[1;1H\x1b[" + std::to_string(lines) + "M\x1b[" +
-                           std::to_string(25 - lines) + ";1H";
+    // Home, the lines deleted, the row's address of the first new line.
+    std::string expected = "\x1b[1;25r\x1b[H\x1b[" + std::to_string(lines) + "M\x1b[" +
+                           std::to_string(25 - lines) + "d";
     for (int line = 1; line <= lines; ++line) {
       if (line > 1) expected += "\r\n";
       expected +=
@@ -689,7 +690,7 @@ TEST_F(ScreenPainterBytes, TheEndPageOfAListIsTheLinesDeletedAndItsNewRows) {
     painted.paint(screen);
     expect_shows(painted, screen, by_lines ? "the END page by lines" : "the END page in a region");
     if (by_lines) {
-      EXPECT_EQ(painted.sent, "\x1b[1;25r\x1b[1;1H\x1b[2M\x1b[23;24HEND\r\nPRESS ENTER ");
+      EXPECT_EQ(painted.sent, "\x1b[1;25r\x1b[H\x1b[2M\x1b[23;24HEND\r\nPRESS ENTER ");
     } else {
       EXPECT_NE(painted.sent.find("\x1b[1;23r\x1b[23;1H\n\n"), std::string::npos)
           << testing::PrintToString(painted.sent);
@@ -705,7 +706,8 @@ TEST_F(ScreenPainterBytes, BlankRowsToTheFootAreErasedAtOnce) {
   }
   screen.set_cursor(6, 1);
   painted_->paint(screen);
-  EXPECT_EQ(painted_->sent, "\x1b[6;1H\x1b[J");
+  // The cursor to the row's start by a carriage return and the row's address, then ed.
+  EXPECT_EQ(painted_->sent, "\r\x1b[6d\x1b[J");
 }
 
 TEST_F(ScreenPainterBytes, AScrolledTextWindowIsMovedNotPaintedAgain) {
@@ -716,7 +718,7 @@ TEST_F(ScreenPainterBytes, AScrolledTextWindowIsMovedNotPaintedAgain) {
     std::string move;
   };
   const Way ways[] = {
-      {"by lines deleted", true, "\x1b[1;1H\x1b[M\x1b[24;1H"},
+      {"by lines deleted", true, "\x1b[H\x1b[M\x1b[24d"},
       {"within a region", false, "\x1b[1;24r\x1b[24;1H\n"},
   };
   for (const Way& way : ways) {
