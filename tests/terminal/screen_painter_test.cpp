@@ -676,26 +676,51 @@ TEST_F(ScreenPainterBytes, TheTextWindowScrolledBySeveralLinesIsMovedAtOnce) {
   }
 }
 
-// The last page of a list: the window scrolled by two lines, the pause moved up with it, the
-// end written below it and the pause again under that, the foot of the screen blank. The
-// lines are deleted at the top and the pause kept where it came: within curses' 39 bytes.
-TEST_F(ScreenPainterBytes, TheEndPageOfAListIsTheLinesDeletedAndItsNewRows) {
-  for (const bool by_lines : {true, false}) {
-    Painted painted =
-        painted_with(by_lines ? painted_->capabilities : without_line_moves(painted_->capabilities),
-                     Palette::sixteen, 25, 80, true);
-    Screen screen = list_page(0);
-    painted.paint(screen);
-    next_page(2, "END")(screen);
-    painted.paint(screen);
-    expect_shows(painted, screen, by_lines ? "the END page by lines" : "the END page in a region");
-    if (by_lines) {
-      EXPECT_EQ(painted.sent, "\x1b[1;25r\x1b[H\x1b[2M\x1b[23;24HEND\r\nPRESS ENTER ");
-    } else {
-      EXPECT_NE(painted.sent.find("\x1b[1;23r\x1b[23;1H\n\n"), std::string::npos)
-          << testing::PrintToString(painted.sent);
+// The pages of a list or of a report after a pause: the window scrolled, the pause moved up
+// with it, the new rows written below it and the pause again at the foot, the screen's last
+// row blank. The lines are deleted at the top and the pause kept where it came. The END page
+// is within curses' 39 bytes.
+TEST_F(ScreenPainterBytes, APageAfterAPauseIsTheLinesDeletedAndItsNewRows) {
+  struct Page {
+    int lines;
+    const char* last;
+    std::string sent;
+  };
+  const Page pages[] = {
+      {2, "END", "\x1b[1;25r\x1b[H\x1b[2M\x1b[23;24HEND\r\nPRESS ENTER "},
+      {4, "TOTALS",
+       "\x1b[1;25r\x1b[H\x1b[4M\x1b[21;4HNEW ITEM 21\x1b[22;4HNEW ITEM 22\x1b[23;24HTOTALS"
+       "\r\nPRESS ENTER "},
+  };
+  for (const Page& page : pages) {
+    for (const bool by_lines : {true, false}) {
+      Painted painted = painted_with(
+          by_lines ? painted_->capabilities : without_line_moves(painted_->capabilities),
+          Palette::sixteen, 25, 80, true);
+      Screen screen = list_page(0);
+      painted.paint(screen);
+      next_page(page.lines, page.last)(screen);
+      painted.paint(screen);
+      const std::string what = std::string(page.last) + (by_lines ? " by lines" : " in a region");
+      expect_shows(painted, screen, what);
+      if (by_lines) {
+        EXPECT_EQ(painted.sent, page.sent) << what;
+      } else {
+        // Within a region: the region to the row above the pause, as many line feeds.
+        const std::string region =
+            "\x1b[1;23r\x1b[23;1H" + std::string(static_cast<std::size_t>(page.lines), '\n');
+        EXPECT_NE(painted.sent.find(region), std::string::npos)
+            << what << ": " << testing::PrintToString(painted.sent);
+      }
     }
   }
+  // The END page's bytes, as curses sent them for the same step.
+  Painted painted = painted_with(painted_->capabilities, Palette::sixteen, 25, 80, true);
+  Screen screen = list_page(0);
+  painted.paint(screen);
+  next_page(2, "END")(screen);
+  painted.paint(screen);
+  EXPECT_LE(painted.sent.size(), 39u);
 }
 
 TEST_F(ScreenPainterBytes, BlankRowsToTheFootAreErasedAtOnce) {
