@@ -36,6 +36,12 @@ ScreenPainter::ScreenPainter(PaintingCapabilities capabilities, const Codeset& c
     shifts_[shift_index(count)] = shifting_sequence(count);
     shifts_[shift_index(-count)] = shifting_sequence(-count);
   }
+  shortest_move_ = longest_rewrite;
+  for (const std::string& move :
+       {c.cursor_right, parameterised(c.cursor_right_n, 1), parameterised(c.column_address, 0),
+        parameterised(c.cursor_address, 0, 0)}) {
+    if (!move.empty()) shortest_move_ = std::min(shortest_move_, move.size());
+  }
   for (int count = 1; count < screen_rows; ++count) {
     const auto at = static_cast<std::size_t>(count);
     scrolls_up_[at] = repeated_or_counted(c.scroll_forward, c.scroll_forward_n, count);
@@ -285,8 +291,9 @@ int ScreenPainter::end_of_stretch_to_rewrite(const RowPaint& paint, int from, in
     gap_bytes += glyphs_[wanted[gap_end].ch].size;
     ++gap_end;
   }
+  // No move is shorter than the shortest, which saves weighing them for a short stretch.
   if (gap_end >= run_end || wanted[gap_end].attribute != attribute || shown(gap_end) ||
-      gap_bytes >= move_over_bytes(paint.row, from, gap_end)) {
+      (gap_bytes >= shortest_move_ && gap_bytes >= move_over_bytes(paint.row, from, gap_end))) {
     return from;
   }
   return gap_end;
@@ -297,6 +304,7 @@ int ScreenPainter::end_of_stretch_to_rewrite(const RowPaint& paint, int from, in
 // repeated, a counted step or the column's address.
 std::size_t ScreenPainter::move_over_bytes(int row, int from, int to) {
   std::size_t bytes = cursor_address(row, to).size();
+  if (bytes <= shortest_move_) return bytes;
   if (!capabilities_.moves_in_attributes && !in_plain_look()) return bytes;
   const auto consider = [&](const std::string& move, std::size_t times) {
     if (!move.empty()) bytes = std::min(bytes, move.size() * times);

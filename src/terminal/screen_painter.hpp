@@ -225,6 +225,9 @@ class ScreenPainter {
   // used.
   std::vector<std::string> column_addresses_;
   std::vector<std::string> row_addresses_;
+  // The fewest bytes of a cursor move along a row: a step on, a counted step, a column's or
+  // the cursor's address.
+  std::size_t shortest_move_ = longest_rewrite;
   std::vector<std::string> lefts_;
   std::vector<std::string> rights_;
 
