@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/codeset.hpp"
@@ -50,7 +51,7 @@ class ScreenPainter {
   // The painter's work is in four files: screen_painter.cpp (what a paint does, row by row),
   // screen_painter_looks.cpp (attributes and characters), screen_painter_moves.cpp (the
   // cursor's moves, characters shifted, rows erased) and screen_painter_scrolls.cpp (blocks of
-  // rows moved).
+  // rows moved, in a scrolling region or by lines deleted and inserted).
 
   // About the bytes of a cursor move to another column, when it is weighed before it is made.
   static constexpr std::size_t typical_move = 5;
@@ -124,7 +125,7 @@ class ScreenPainter {
   };
   static std::uint64_t row_key(const Cell* cells);
   std::uint64_t number_rows(const Screen& screen, RowSums& sums) const;
-  void sum_rows(const Screen& screen, RowSums& sums) const;
+  static void sum_rows(const Screen& screen, RowSums& sums);
   void weigh_shift(const RowSums& sums, int shift, Block& best);
   void weigh_region(const RowSums& sums, const std::array<int, screen_rows + 1>& moved,
                     const std::array<int, screen_rows + 1>& moved_bytes, Block candidate,
@@ -136,8 +137,8 @@ class ScreenPainter {
   void scroll(int top, int bottom, int shift, const Screen& screen, std::string& out);
   void move_lines(int top, int bottom, int shift, std::string& out);
   void move_rows_shown(int top, int bottom, int shift);
-  std::string repeated_or_counted(const std::string& one, const std::string& counted,
-                                  int count) const;
+  static std::string repeated_or_counted(const std::string& one, const std::string& counted,
+                                         int count);
   // A row being painted: the cells wanted, what the terminal shows of it, whether that is
   // known cell by cell, and where the blank tail that may be erased at once begins.
   struct RowPaint {
@@ -157,6 +158,11 @@ class ScreenPainter {
   void shift_if_cheaper(RowPaint& paint, std::string& out);
   std::size_t cost_after_shift(const RowPaint& paint, int first, int shift, bool blank_known) const;
   std::size_t way_back_to_cursor(int end) const;
+  static constexpr std::size_t not_weighed = static_cast<std::size_t>(-1);
+  std::size_t cost_of_shift(const RowPaint& paint, int first, int shift, bool blank_known,
+                            std::size_t& best_cost) const;
+  static int next_change_after_shift(const RowPaint& paint, int column, int shift,
+                                     std::pair<int, int> incoming, bool blank_known);
   static bool too_many_wrong_after_shift(const RowPaint& paint, int first, int shift);
   static int next_shifted_difference(const RowPaint& paint, int column, int shift, int stretch_end);
   std::string shifting_sequence(int shift) const;

@@ -228,30 +228,11 @@ void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
   int best_shift = 0;
   // The cost of writing the row unshifted is weighed only once a shift could be taken: most
   // rows that change have none.
-  constexpr std::size_t not_weighed = static_cast<std::size_t>(-1);
   std::size_t best_cost = not_weighed;
   for (int count = 1; count <= longest_shift && first + count < screen_columns; ++count) {
     for (const int shift : {count, -count}) {
-      // A deletion keeps the first changed cell's new content just after it, an insertion
-      // its old content.
-      const auto at = static_cast<std::size_t>(first);
-      const std::size_t moved = at + static_cast<std::size_t>(count);
-      const bool aligned = shift > 0 ? paint.wanted[at] == paint.shown[moved]
-                                     : paint.wanted[moved] == paint.shown[at];
-      if (!aligned) continue;
-      const std::string& sequence = shifts_[shift_index(shift)];
-      if (sequence.empty() || sequence.size() >= best_cost) continue;
-      if (too_many_wrong_after_shift(paint, first, shift)) continue;
-      const std::size_t after = cost_after_shift(paint, first, shift, blank_known);
-      // Only where the rest of the row is then right but for the cells come in, as after a
-      // key: else the row is written again anyway.
-      if (after > static_cast<std::size_t>(count) + typical_move * 2) continue;
-      if (best_cost == not_weighed) {
-        best_cost = cost_after_shift(paint, first, 0, blank_known);
-        if (sequence.size() >= best_cost) continue;
-      }
-      const std::size_t cost = sequence.size() + after;
-      if (cost < best_cost) {
+      const std::size_t cost = cost_of_shift(paint, first, shift, blank_known, best_cost);
+      if (cost != not_weighed) {
         best_cost = cost;
         best_shift = shift;
       }
@@ -292,6 +273,32 @@ int ScreenPainter::next_shifted_difference(const RowPaint& paint, int column, in
   return column;
 }
 
+// The bytes of the shift and of the row from `first` on after it, where it could be taken and
+// costs less than `best_cost` (the row written unshifted, weighed the first time it is
+// needed); else not_weighed.
+std::size_t ScreenPainter::cost_of_shift(const RowPaint& paint, int first, int shift,
+                                         bool blank_known, std::size_t& best_cost) const {
+  const int count = shift < 0 ? -shift : shift;
+  // A deletion keeps the first changed cell's new content just after it, an insertion its old
+  // content.
+  const auto at = static_cast<std::size_t>(first);
+  const std::size_t moved = at + static_cast<std::size_t>(count);
+  const bool aligned =
+      shift > 0 ? paint.wanted[at] == paint.shown[moved] : paint.wanted[moved] == paint.shown[at];
+  const std::string& sequence = shifts_[shift_index(shift)];
+  if (!aligned || sequence.empty() || sequence.size() >= best_cost ||
+      too_many_wrong_after_shift(paint, first, shift)) {
+    return not_weighed;
+  }
+  const std::size_t after = cost_after_shift(paint, first, shift, blank_known);
+  // Only where the rest of the row is then right but for the cells come in, as after a key:
+  // else the row is written again anyway.
+  if (after > static_cast<std::size_t>(count) + typical_move * 2) return not_weighed;
+  if (best_cost == not_weighed) best_cost = cost_after_shift(paint, first, 0, blank_known);
+  const std::size_t cost = sequence.size() + after;
+  return cost < best_cost ? cost : not_weighed;
+}
+
 // About the bytes that paint the row from `first` on and bring the cursor back where it is
 // wanted, after `shift` cells were deleted (more than 0) or inserted (less) at `first`: a
 // byte for each cell that differs then, a move for the cells come in that are not known, the
@@ -313,17 +320,10 @@ std::size_t ScreenPainter::cost_after_shift(const RowPaint& paint, int first, in
   // The cells that come in are not known where the terminal does not erase in the look drawn
   // in (a shift whose count is left before reaching them leaves too many wrong to be taken).
   const bool unknown = !blank_known && shift != 0;
-  for (int column = first; column < screen_columns; ++column) {
-    if (column >= blanks_from && column < blanks_to) {
-      if (blank_known && paint.wanted[column] == grey_blank) continue;
-    } else {
-      const int stretch_end = column < blanks_from ? blanks_from : screen_columns;
-      column = next_shifted_difference(paint, column, shift, stretch_end);
-      if (column >= stretch_end) {
-        column = stretch_end - 1;
-        continue;
-      }
-    }
+  const auto next_change = [&](int column) {
+    return next_change_after_shift(paint, column, shift, {blanks_from, blanks_to}, blank_known);
+  };
+  for (int column = next_change(first); column < screen_columns; column = next_change(column + 1)) {
     ++(column >= paint.blank_from ? differing_in_tail : differing);
     end = column + 1;
     // A shift that leaves more than that wrong is not taken: no need to count on.
@@ -333,6 +333,25 @@ std::size_t ScreenPainter::cost_after_shift(const RowPaint& paint, int first, in
   differing += std::min(differing_in_tail, erase_cost);
   return static_cast<std::size_t>(differing) + (unknown ? typical_move : 0) +
          (end_matters ? way_back_to_cursor(end) : 0);
+}
+
+// The first column from `column` on whose cell differs once `shift` cells are deleted or
+// inserted: among those that come in (from `incoming.first` up to `incoming.second`), one not
+// known to be what is wanted; among the others, one that differs from the cell shown `shift`
+// columns further on. screen_columns where none does.
+int ScreenPainter::next_change_after_shift(const RowPaint& paint, int column, int shift,
+                                           std::pair<int, int> incoming, bool blank_known) {
+  while (column < screen_columns) {
+    if (column >= incoming.first && column < incoming.second) {
+      if (!blank_known || !(paint.wanted[column] == grey_blank)) return column;
+      ++column;
+      continue;
+    }
+    const int stretch_end = column < incoming.first ? incoming.first : screen_columns;
+    column = next_shifted_difference(paint, column, shift, stretch_end);
+    if (column < stretch_end) return column;
+  }
+  return screen_columns;
 }
 
 // About the bytes of the cursor's way back along its row from `end`.

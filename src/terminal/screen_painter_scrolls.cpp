@@ -41,7 +41,7 @@ int bytes_of_row(const Cell* cells) {
 class RowNumbers {
  public:
   int number_of(const Cell* cells, std::uint64_t key) {
-    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 58);
+    auto slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 58);
     for (;; slot = (slot + 1) % slots) {
       Entry& entry = entries_[slot];
       if (entry.cells == nullptr) {
@@ -100,7 +100,7 @@ std::uint64_t ScreenPainter::number_rows(const Screen& screen, RowSums& sums) co
 }
 
 // What is right now, and the bytes of each row wanted.
-void ScreenPainter::sum_rows(const Screen& screen, RowSums& sums) const {
+void ScreenPainter::sum_rows(const Screen& screen, RowSums& sums) {
   for (int row = 0; row < screen_rows; ++row) {
     const auto at = static_cast<std::size_t>(row);
     sums.bytes[at] = bytes_of_row(&screen.cell(row + 1, 1));
@@ -170,7 +170,8 @@ void ScreenPainter::weigh_shift(const RowSums& sums, int shift, Block& best) {
     const int bottom = shift > 0 ? row + lines : row;
     if (starts_run) run_top = top;
     weigh_region(sums, moved, moved_bytes, Block{run_top, bottom, shift, 0, 0, {}}, best);
-    const bool ends_run = row + 1 >= screen_rows || !comes_right[static_cast<std::size_t>(row + 1)];
+    const auto next = static_cast<std::size_t>(row) + 1;
+    const bool ends_run = next >= comes_right.size() || !comes_right[next];
     if (ends_run && foot && bottom < screen_rows - 1)
       weigh_region(sums, moved, moved_bytes, Block{run_top, screen_rows - 1, shift, 0, 0, {}},
                    best);
@@ -323,7 +324,7 @@ void ScreenPainter::move_lines(int top, int bottom, int shift, std::string& out)
 // The sequence of one repeated or of the counted one, whichever is shorter; empty where the
 // description has neither.
 std::string ScreenPainter::repeated_or_counted(const std::string& one, const std::string& counted,
-                                               int count) const {
+                                               int count) {
   std::string by_count = parameterised(counted, count);
   std::string repeated;
   for (int at = 0; at < count && !one.empty(); ++at) repeated += one;
