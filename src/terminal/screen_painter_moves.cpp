@@ -229,8 +229,17 @@ void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
   // The cost of writing the row unshifted is weighed only once a shift could be taken: most
   // rows that change have none.
   std::size_t best_cost = not_weighed;
+  // A deletion keeps the first changed cell's new content just after it, an insertion its old
+  // content.
+  const auto at = static_cast<std::size_t>(first);
+  const auto aligned = [&](int count, int shift) {
+    const std::size_t moved = at + static_cast<std::size_t>(count);
+    return shift > 0 ? paint.wanted[at] == paint.shown[moved]
+                     : paint.wanted[moved] == paint.shown[at];
+  };
   for (int count = 1; count <= longest_shift && first + count < screen_columns; ++count) {
     for (const int shift : {count, -count}) {
+      if (!aligned(count, shift)) continue;
       const std::size_t cost = cost_of_shift(paint, first, shift, blank_known, best_cost);
       if (cost != not_weighed) {
         best_cost = cost;
@@ -273,20 +282,14 @@ int ScreenPainter::next_shifted_difference(const RowPaint& paint, int column, in
   return column;
 }
 
-// The bytes of the shift and of the row from `first` on after it, where it could be taken and
-// costs less than `best_cost` (the row written unshifted, weighed the first time it is
-// needed); else not_weighed.
+// The bytes of the shift (one that keeps the first changed cell in line) and of the row from
+// `first` on after it, where it could be taken and costs less than `best_cost` (the row
+// written unshifted, weighed the first time it is needed); else not_weighed.
 std::size_t ScreenPainter::cost_of_shift(const RowPaint& paint, int first, int shift,
                                          bool blank_known, std::size_t& best_cost) const {
   const int count = shift < 0 ? -shift : shift;
-  // A deletion keeps the first changed cell's new content just after it, an insertion its old
-  // content.
-  const auto at = static_cast<std::size_t>(first);
-  const std::size_t moved = at + static_cast<std::size_t>(count);
-  const bool aligned =
-      shift > 0 ? paint.wanted[at] == paint.shown[moved] : paint.wanted[moved] == paint.shown[at];
   const std::string& sequence = shifts_[shift_index(shift)];
-  if (!aligned || sequence.empty() || sequence.size() >= best_cost ||
+  if (sequence.empty() || sequence.size() >= best_cost ||
       too_many_wrong_after_shift(paint, first, shift)) {
     return not_weighed;
   }
