@@ -7,6 +7,9 @@ bytes that reach the terminal for each step, until the program has been quiet fo
 
     python3 bench/painter_steps.py build/default/travo [corpus year file]
 
+A second session loads the same year with its portfolios named (the portfolio report is only
+produced once portfolio R has a name of its own) and reads portfolio R's report page by page.
+
 Prints one line a step: its name and its bytes.
 """
 
