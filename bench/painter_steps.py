@@ -7,6 +7,9 @@ bytes that reach the terminal for each step, until the program has been quiet fo
 
     python3 bench/painter_steps.py build/default/travo [corpus year file]
 
+A second session loads the same year with its portfolios named (the portfolio report is only
+produced once portfolio R has a name of its own) and reads portfolio R's report page by page.
+
 Prints one line a step: its name and its bytes.
 """
 
@@ -22,6 +25,8 @@ import fcntl
 import time
 
 QUIET_SECONDS = 0.25
+# The pages of portfolio R's report of the named year, the last one back at the menu.
+REPORT_PAGES = 18
 
 
 def read_until_quiet(fd):
@@ -67,12 +72,33 @@ def steps():
     )
 
 
-def main():
-    program = sys.argv[1]
-    corpus = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
-        os.path.dirname(__file__), "..", "fuzz", "corpus", "year_file_fuzzer", "ninety")
-    drive = tempfile.mkdtemp(prefix="painter-steps-")
-    shutil.copy(corpus, os.path.join(drive, "1989BS"))
+def named_report_steps():
+    """The portfolio report of a year whose portfolios have names of their own (the report
+    is only produced once portfolio R has one): each of its pages, until the menu is back."""
+    load = [
+        ("named year: the drive question", b"\r"),
+        ("named year: the drive answered", b"C:\r"),
+        ("named year: load chosen", b"N\r"),
+        ("named year: year loaded", b"1989\r"),
+        ("named year: names kept", b"\r\r\r"),
+        ("named year: back to the menu", b"\r"),
+    ]
+    report = [("named report: chosen", b"V\r"), ("named report: portfolio R", b"R\r")]
+    report += [(f"named report: page {page}", b"\r") for page in range(2, REPORT_PAGES + 1)]
+    return load + report
+
+
+def named_year(corpus, path):
+    """The corpus year with its portfolios named as a household would name them."""
+    with open(corpus, "rb") as source:
+        lines = source.read().split(b"\n", 1)
+    fields = lines[0].split(b",")
+    fields[0:3] = [b'"SMITH"', b'"JONES"', b'"SMITH & JONES"']
+    with open(path, "wb") as year:
+        year.write(b",".join(fields) + b"\n" + lines[1])
+
+
+def run_session(program, drive, session_steps):
     pid, fd = pty.fork()
     if pid == 0:
         env = dict(os.environ, TERM="xterm-256color", TRAVO_DRIVE_C=drive,
@@ -81,7 +107,7 @@ def main():
         os.execve(program, [program], env)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     time.sleep(0.05)
-    for name, keys in steps():
+    for name, keys in session_steps:
         if keys:
             os.write(fd, keys)
         received = read_until_quiet(fd)
@@ -92,6 +118,17 @@ def main():
     read_until_quiet(fd)
     os.kill(pid, 15)
     os.waitpid(pid, 0)
+
+
+def main():
+    program = sys.argv[1]
+    corpus = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
+        os.path.dirname(__file__), "..", "fuzz", "corpus", "year_file_fuzzer", "ninety")
+    drive = tempfile.mkdtemp(prefix="painter-steps-")
+    shutil.copy(corpus, os.path.join(drive, "1989BS"))
+    run_session(program, drive, steps())
+    named_year(corpus, os.path.join(drive, "1989BS"))
+    run_session(program, drive, [("named year: start-up", b"")] + named_report_steps())
     shutil.rmtree(drive)
 
 

@@ -36,6 +36,19 @@ ScreenPainter::ScreenPainter(PaintingCapabilities capabilities, const Codeset& c
     shifts_[shift_index(count)] = shifting_sequence(count);
     shifts_[shift_index(-count)] = shifting_sequence(-count);
   }
+  shortest_move_ = longest_rewrite;
+  for (const std::string& move :
+       {c.cursor_right, parameterised(c.cursor_right_n, 1), parameterised(c.column_address, 0),
+        parameterised(c.cursor_address, 0, 0)}) {
+    if (!move.empty()) shortest_move_ = std::min(shortest_move_, move.size());
+  }
+  for (int count = 1; count < screen_rows; ++count) {
+    const auto at = static_cast<std::size_t>(count);
+    scrolls_up_[at] = repeated_or_counted(c.scroll_forward, c.scroll_forward_n, count);
+    scrolls_down_[at] = repeated_or_counted(c.scroll_reverse, c.scroll_reverse_n, count);
+    lines_deleted_[at] = repeated_or_counted(c.delete_line, c.delete_lines, count);
+    lines_inserted_[at] = repeated_or_counted(c.insert_line, c.insert_lines, count);
+  }
   set_size(screen_rows, screen_columns);
 }
 
@@ -45,6 +58,7 @@ void ScreenPainter::set_size(int rows, int columns) {
   addresses_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), {});
   regions_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(rows), {});
   column_addresses_.assign(static_cast<std::size_t>(columns), {});
+  row_addresses_.assign(static_cast<std::size_t>(rows), {});
   lefts_.assign(static_cast<std::size_t>(columns) + 1, {});
   rights_.assign(static_cast<std::size_t>(columns) + 1, {});
   forget(false);
@@ -277,11 +291,28 @@ int ScreenPainter::end_of_stretch_to_rewrite(const RowPaint& paint, int from, in
     gap_bytes += glyphs_[wanted[gap_end].ch].size;
     ++gap_end;
   }
+  // No move is shorter than the shortest, which saves weighing them for a short stretch.
   if (gap_end >= run_end || wanted[gap_end].attribute != attribute || shown(gap_end) ||
-      gap_bytes >= cursor_address(paint.row, gap_end).size()) {
+      (gap_bytes >= shortest_move_ && gap_bytes >= move_over_bytes(paint.row, from, gap_end))) {
     return from;
   }
   return gap_end;
+}
+
+// About the bytes of the cursor's move over the cells from `from` up to `to` of its row: its
+// address, or where the terminal moves safely in the look it is in, the shortest of a step on
+// repeated, a counted step or the column's address.
+std::size_t ScreenPainter::move_over_bytes(int row, int from, int to) {
+  std::size_t bytes = cursor_address(row, to).size();
+  if (bytes <= shortest_move_) return bytes;
+  if (!capabilities_.moves_in_attributes && !in_plain_look()) return bytes;
+  const auto consider = [&](const std::string& move, std::size_t times) {
+    if (!move.empty()) bytes = std::min(bytes, move.size() * times);
+  };
+  consider(capabilities_.cursor_right, static_cast<std::size_t>(to - from));
+  consider(counted_move(false, to - from), 1);
+  consider(column_address(to), 1);
+  return bytes;
 }
 
 // Where the terminal is the larger, its cells beyond the 80 by 25 stand for the PC's border.

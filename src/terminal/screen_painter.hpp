@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/codeset.hpp"
@@ -50,7 +51,7 @@ class ScreenPainter {
   // The painter's work is in four files: screen_painter.cpp (what a paint does, row by row),
   // screen_painter_looks.cpp (attributes and characters), screen_painter_moves.cpp (the
   // cursor's moves, characters shifted, rows erased) and screen_painter_scrolls.cpp (blocks of
-  // rows moved).
+  // rows moved, in a scrolling region or by lines deleted and inserted).
 
   // About the bytes of a cursor move to another column, when it is weighed before it is made.
   static constexpr std::size_t typical_move = 5;
@@ -97,23 +98,47 @@ class ScreenPainter {
   void spell_out(Look& look) const;
   void prepare_glyphs(const Codeset& characters);
   void clear_all(std::string& out);
-  // A block of rows the terminal shows `shift` rows lower (more than 0) or higher than they
-  // are wanted, and how many rows moving it saves painting.
+  // A move of the rows of a region from `top` to `bottom` by `shift` rows (up where more than
+  // 0, down where less), the rows it leaves erased; `gain` is the rows that are then right less
+  // those right before, `bytes` about what the move and the rows it changes cost to send (less
+  // where it makes rows right).
+  enum class BlockWay { region, lines };
   struct Block {
     int top = 0;
     int bottom = 0;
     int shift = 0;
-    int saved = 0;
+    int gain = 0;
+    long bytes = 0;
+    BlockWay way = BlockWay::region;
   };
-  struct RowKeys {
-    std::array<std::uint64_t, screen_rows> wanted{};
-    std::array<std::uint64_t, screen_rows> shown{};
+  // What the rows wanted and shown are, as numbers equal where the rows are (a row the
+  // terminal does not show cell by cell matches nothing), and per prefix of the rows: how many
+  // are right now, how many are right now and would be lost erased (not blank), and their bytes.
+  struct RowSums {
+    std::array<int, screen_rows> wanted{};
+    std::array<int, screen_rows> shown{};
+    std::array<int, screen_rows + 1> lost{};
+    std::array<int, screen_rows + 1> lost_bytes{};
+    std::array<int, screen_rows> bytes{};
+    // Whether a row wanted counts: not blank, or blank where the terminal does not erase so.
+    std::array<bool, screen_rows> solid{};
   };
   static std::uint64_t row_key(const Cell* cells);
+  std::uint64_t number_rows(const Screen& screen, RowSums& sums) const;
+  static void sum_rows(const Screen& screen, RowSums& sums);
+  void weigh_shift(const RowSums& sums, int shift, Block& best);
+  void weigh_region(const RowSums& sums, const std::array<int, screen_rows + 1>& moved,
+                    const std::array<int, screen_rows + 1>& moved_bytes, Block candidate,
+                    Block& best);
+  std::size_t way_bytes(Block& block);
+  std::size_t region_bytes(const Block& block);
+  std::size_t lines_bytes(const Block& block);
   void scroll_if_cheaper(const Screen& screen, std::string& out);
-  Block best_block(const Screen& screen, const RowKeys& keys, int shift) const;
   void scroll(int top, int bottom, int shift, const Screen& screen, std::string& out);
-  std::string scrolling_sequence(bool up, int lines) const;
+  void move_lines(int top, int bottom, int shift, std::string& out);
+  void move_rows_shown(int top, int bottom, int shift);
+  static std::string repeated_or_counted(const std::string& one, const std::string& counted,
+                                         int count);
   // A row being painted: the cells wanted, what the terminal shows of it, whether that is
   // known cell by cell, and where the blank tail that may be erased at once begins.
   struct RowPaint {
@@ -132,6 +157,14 @@ class ScreenPainter {
   void paint_row(int row, const Cell* wanted, std::string& out);
   void shift_if_cheaper(RowPaint& paint, std::string& out);
   std::size_t cost_after_shift(const RowPaint& paint, int first, int shift, bool blank_known) const;
+  std::size_t way_back_to_cursor(int end) const;
+  static constexpr std::size_t not_weighed = static_cast<std::size_t>(-1);
+  std::size_t cost_of_shift(const RowPaint& paint, int first, int shift, bool blank_known,
+                            std::size_t& best_cost) const;
+  static int next_change_after_shift(const RowPaint& paint, int column, int shift,
+                                     std::pair<int, int> incoming, bool blank_known);
+  static bool too_many_wrong_after_shift(const RowPaint& paint, int first, int shift);
+  static int next_shifted_difference(const RowPaint& paint, int column, int shift, int stretch_end);
   std::string shifting_sequence(int shift) const;
   // The most characters deleted or inserted at once, and where the sequence of a shift is
   // kept.
@@ -147,6 +180,7 @@ class ScreenPainter {
   int paint_run_after(RowPaint& paint, int column, std::string& out);
   int end_of_stretch_to_rewrite(const RowPaint& paint, int from, int run_end,
                                 unsigned char attribute, bool in_line_drawing);
+  std::size_t move_over_bytes(int row, int from, int to);
   void paint_border(int border, std::string& out);
   // Shows or hides the cursor as the model has it; the shape sequence to send once the cursor
   // is in place, or nullptr.
@@ -155,6 +189,8 @@ class ScreenPainter {
   // No video attribute and no line-drawing set is on.
   bool in_plain_look() const;
   bool move_along_row(int row, int column, std::size_t limit, std::string& out);
+  bool move_to_other_row(int row, int column, std::size_t limit, std::string& out);
+  const std::string& row_address(int row);
   bool move_to_next_row_start(int row, int column, std::size_t limit, std::string& out);
   std::size_t rewrite_cost(int row, int from, int to) const;
   void append_rewrite(int row, int from, int to, std::string& out);
@@ -184,8 +220,20 @@ class ScreenPainter {
   std::vector<std::string> regions_;
   // dch or ich of each count up to longest_shift (deleted, then inserted), made at the start.
   std::array<std::string, 2 * longest_shift + 1> shifts_{};
-  // hpa for each column, cub and cuf for each count, made the first time each is used.
+  // For each count of rows: the region scrolled up and down (indn and rin, or ind and ri
+  // repeated), the lines deleted and inserted (dl and il, or dl1 and il1 repeated); made at the
+  // start.
+  std::array<std::string, screen_rows> scrolls_up_{};
+  std::array<std::string, screen_rows> scrolls_down_{};
+  std::array<std::string, screen_rows> lines_deleted_{};
+  std::array<std::string, screen_rows> lines_inserted_{};
+  // hpa for each column, vpa for each row, cub and cuf for each count, made the first time each is
+  // used.
   std::vector<std::string> column_addresses_;
+  std::vector<std::string> row_addresses_;
+  // The fewest bytes of a cursor move along a row: a step on, a counted step, a column's or
+  // the cursor's address.
+  std::size_t shortest_move_ = longest_rewrite;
   std::vector<std::string> lefts_;
   std::vector<std::string> rights_;
 

@@ -25,10 +25,9 @@ void ScreenPainter::move_to(int row, int column, std::string& out) {
     use_look(0x07, out);
   }
   const std::string& address = cursor_address(row, column);
-  const bool moved =
-      cursor_column_ >= 0 &&
-      (cursor_row_ == row ? move_along_row(row, column, address.size(), out)
-                          : move_to_next_row_start(row, column, address.size(), out));
+  const bool moved = cursor_row_ == row
+                         ? cursor_column_ >= 0 && move_along_row(row, column, address.size(), out)
+                         : move_to_other_row(row, column, address.size(), out);
   if (!moved) out += address;
   cursor_row_ = row;
   cursor_column_ = column;
@@ -79,6 +78,42 @@ bool ScreenPainter::move_along_row(int row, int column, std::size_t limit, std::
     append_rewrite(row, 0, column, out);
   }
   return true;
+}
+
+// To another row by the shortest of: home, for the top left; the row's address, where the
+// cursor is in the column already, or after a carriage return for the row's start; or a
+// carriage return and a line down, for the next row's start. Whether one was shorter than
+// `limit` bytes and taken.
+bool ScreenPainter::move_to_other_row(int row, int column, std::size_t limit, std::string& out) {
+  const PaintingCapabilities& c = capabilities_;
+  const std::string* best = nullptr;
+  bool after_return = false;
+  std::size_t best_size = limit;
+  const auto consider = [&](const std::string& move, bool return_first) {
+    const std::size_t size = move.size() + (return_first ? c.carriage_return.size() : 0);
+    if (move.empty() || size >= best_size) return;
+    best = &move;
+    after_return = return_first;
+    best_size = size;
+  };
+  if (row == 0 && column == 0) consider(c.cursor_home, false);
+  if (column == cursor_column_) consider(row_address(row), false);
+  if (column == 0 && cursor_column_ >= 0 && !c.carriage_return.empty())
+    consider(row_address(row), true);
+  if (best == nullptr) {
+    return cursor_column_ >= 0 && move_to_next_row_start(row, column, limit, out);
+  }
+  if (cursor_column_ >= 0 && move_to_next_row_start(row, column, best_size, out)) return true;
+  if (after_return) out += c.carriage_return;
+  out += *best;
+  return true;
+}
+
+// vpa of a row, made the first time it is used; empty where the description lacks it.
+const std::string& ScreenPainter::row_address(int row) {
+  std::string& address = row_addresses_[static_cast<std::size_t>(row)];
+  if (address.empty()) address = parameterised(capabilities_.row_address, row);
+  return address;
 }
 
 // To the start of the next row by a carriage return and a line down, where that is shorter
@@ -191,30 +226,80 @@ void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
   // The cells that come in are erased ones: known where they erase to the look drawn in.
   const bool blank_known = erases_to_grey() && look_ == 0x07;
   int best_shift = 0;
-  std::size_t best_cost = cost_after_shift(paint, first, 0, blank_known);
+  // The cost of writing the row unshifted is weighed only once a shift could be taken: most
+  // rows that change have none.
+  std::size_t best_cost = not_weighed;
+  // A deletion keeps the first changed cell's new content just after it, an insertion its old
+  // content.
+  const auto at = static_cast<std::size_t>(first);
+  const auto aligned = [&](int count, int shift) {
+    const std::size_t moved = at + static_cast<std::size_t>(count);
+    return shift > 0 ? paint.wanted[at] == paint.shown[moved]
+                     : paint.wanted[moved] == paint.shown[at];
+  };
   for (int count = 1; count <= longest_shift && first + count < screen_columns; ++count) {
     for (const int shift : {count, -count}) {
-      // A deletion keeps the first changed cell's new content just after it, an insertion
-      // its old content.
-      const auto at = static_cast<std::size_t>(first);
-      const std::size_t moved = at + static_cast<std::size_t>(count);
-      const bool aligned = shift > 0 ? paint.wanted[at] == paint.shown[moved]
-                                     : paint.wanted[moved] == paint.shown[at];
-      if (!aligned) continue;
-      const std::string& sequence = shifts_[shift_index(shift)];
-      if (sequence.empty() || sequence.size() >= best_cost) continue;
-      const std::size_t after = cost_after_shift(paint, first, shift, blank_known);
-      // Only where the rest of the row is then right but for the cells come in, as after a
-      // key: else the row is written again anyway.
-      if (after > static_cast<std::size_t>(count) + typical_move * 2) continue;
-      const std::size_t cost = sequence.size() + after;
-      if (cost < best_cost) {
+      if (!aligned(count, shift)) continue;
+      const std::size_t cost = cost_of_shift(paint, first, shift, blank_known, best_cost);
+      if (cost != not_weighed) {
         best_cost = cost;
         best_shift = shift;
       }
     }
   }
   if (best_shift != 0) shift_row(paint, first, best_shift, blank_known, out);
+}
+
+// Whether more cells than a shift may leave wrong are certainly wrong after it: counted four
+// cells at a time, a group that differs holding at least one, over the cells that do not come
+// in and are not in the row's blank tail (as cost_after_shift counts them).
+bool ScreenPainter::too_many_wrong_after_shift(const RowPaint& paint, int first, int shift) {
+  const int count = shift < 0 ? -shift : shift;
+  const int from = shift < 0 ? first + count : first;
+  const int to = std::min(paint.blank_from, shift > 0 ? screen_columns - count : screen_columns);
+  const int allowed = count + static_cast<int>(typical_move) * 2;
+  int wrong = 0;
+  for (int column = from; column + 4 <= to; column += 4) {
+    std::uint64_t wanted = 0;
+    std::uint64_t shown = 0;
+    std::memcpy(&wanted, paint.wanted + column, sizeof wanted);
+    std::memcpy(&shown, paint.shown.data() + column + shift, sizeof shown);
+    if (wanted != shown && ++wrong > allowed) return true;
+  }
+  return false;
+}
+
+// The first column from `column` on, before `stretch_end`, whose cell differs from the one
+// shown `shift` columns further on; four cells at a time where they are the same.
+int ScreenPainter::next_shifted_difference(const RowPaint& paint, int column, int shift,
+                                           int stretch_end) {
+  const auto shown = [&](int at) { return paint.shown.data() + (at + shift); };
+  while (column + 4 <= stretch_end &&
+         std::memcmp(paint.wanted + column, shown(column), 4 * sizeof(Cell)) == 0) {
+    column += 4;
+  }
+  while (column < stretch_end && paint.wanted[column] == *shown(column)) ++column;
+  return column;
+}
+
+// The bytes of the shift (one that keeps the first changed cell in line) and of the row from
+// `first` on after it, where it could be taken and costs less than `best_cost` (the row
+// written unshifted, weighed the first time it is needed); else not_weighed.
+std::size_t ScreenPainter::cost_of_shift(const RowPaint& paint, int first, int shift,
+                                         bool blank_known, std::size_t& best_cost) const {
+  const int count = shift < 0 ? -shift : shift;
+  const std::string& sequence = shifts_[shift_index(shift)];
+  if (sequence.empty() || sequence.size() >= best_cost ||
+      too_many_wrong_after_shift(paint, first, shift)) {
+    return not_weighed;
+  }
+  const std::size_t after = cost_after_shift(paint, first, shift, blank_known);
+  // Only where the rest of the row is then right but for the cells come in, as after a key:
+  // else the row is written again anyway.
+  if (after > static_cast<std::size_t>(count) + typical_move * 2) return not_weighed;
+  if (best_cost == not_weighed) best_cost = cost_after_shift(paint, first, 0, blank_known);
+  const std::size_t cost = sequence.size() + after;
+  return cost < best_cost ? cost : not_weighed;
 }
 
 // About the bytes that paint the row from `first` on and bring the cursor back where it is
@@ -230,45 +315,61 @@ std::size_t ScreenPainter::cost_after_shift(const RowPaint& paint, int first, in
   int differing = 0;
   // Changes in the row's blank tail cost no more than its erasing.
   int differing_in_tail = 0;
+  const int erase_cost = static_cast<int>(capabilities_.clear_to_line_end.size());
+  // Where the cursor is wanted elsewhere, the last change matters no more once the tail's
+  // changes cost its erasing.
+  const bool end_matters = paint.row == wanted_cursor_row_;
   int end = first;
-  bool unknown = false;
-  for (int column = first; column < screen_columns; ++column) {
-    bool differs = false;
-    if (column >= blanks_from && column < blanks_to) {
-      differs = !blank_known || !(paint.wanted[column] == grey_blank);
-      unknown = unknown || !blank_known;
-    } else {
-      const int shown_column = column + shift;
-      differs = !(paint.wanted[column] == paint.shown[static_cast<std::size_t>(shown_column)]);
-    }
-    if (!differs) continue;
+  // The cells that come in are not known where the terminal does not erase in the look drawn
+  // in (a shift whose count is left before reaching them leaves too many wrong to be taken).
+  const bool unknown = !blank_known && shift != 0;
+  const auto next_change = [&](int column) {
+    return next_change_after_shift(paint, column, shift, {blanks_from, blanks_to}, blank_known);
+  };
+  for (int column = next_change(first); column < screen_columns; column = next_change(column + 1)) {
     ++(column >= paint.blank_from ? differing_in_tail : differing);
     end = column + 1;
     // A shift that leaves more than that wrong is not taken: no need to count on.
     if (shift != 0 && differing > count + static_cast<int>(typical_move) * 2) break;
+    if (!end_matters && differing_in_tail >= erase_cost) break;
   }
-  const int erase_cost = static_cast<int>(capabilities_.clear_to_line_end.size());
   differing += std::min(differing_in_tail, erase_cost);
-  std::size_t cost = static_cast<std::size_t>(differing) + (unknown ? typical_move : 0);
-  if (paint.row == wanted_cursor_row_ && end != wanted_cursor_column_) {
-    const int back =
-        end > wanted_cursor_column_ ? end - wanted_cursor_column_ : wanted_cursor_column_ - end;
-    cost += static_cast<std::size_t>(std::min(back, static_cast<int>(typical_move)));
+  return static_cast<std::size_t>(differing) + (unknown ? typical_move : 0) +
+         (end_matters ? way_back_to_cursor(end) : 0);
+}
+
+// The first column from `column` on whose cell differs once `shift` cells are deleted or
+// inserted: among those that come in (from `incoming.first` up to `incoming.second`), one not
+// known to be what is wanted; among the others, one that differs from the cell shown `shift`
+// columns further on. screen_columns where none does.
+int ScreenPainter::next_change_after_shift(const RowPaint& paint, int column, int shift,
+                                           std::pair<int, int> incoming, bool blank_known) {
+  while (column < screen_columns) {
+    if (column >= incoming.first && column < incoming.second) {
+      if (!blank_known || !(paint.wanted[column] == grey_blank)) return column;
+      ++column;
+      continue;
+    }
+    const int stretch_end = column < incoming.first ? incoming.first : screen_columns;
+    column = next_shifted_difference(paint, column, shift, stretch_end);
+    if (column < stretch_end) return column;
   }
-  return cost;
+  return screen_columns;
+}
+
+// About the bytes of the cursor's way back along its row from `end`.
+std::size_t ScreenPainter::way_back_to_cursor(int end) const {
+  const int back =
+      end > wanted_cursor_column_ ? end - wanted_cursor_column_ : wanted_cursor_column_ - end;
+  return static_cast<std::size_t>(std::min(back, static_cast<int>(typical_move)));
 }
 
 // dch or ich of the count, or dch1 or ich1 repeated, whichever is shorter; empty where the
 // description has neither.
 std::string ScreenPainter::shifting_sequence(int shift) const {
   const PaintingCapabilities& c = capabilities_;
-  const int count = shift < 0 ? -shift : shift;
-  const std::string& one = shift > 0 ? c.delete_character : c.insert_character;
-  std::string counted = parameterised(shift > 0 ? c.delete_characters : c.insert_characters, count);
-  std::string repeated;
-  for (int at = 0; at < count && !one.empty(); ++at) repeated += one;
-  if (counted.empty() || (!repeated.empty() && repeated.size() <= counted.size())) return repeated;
-  return counted;
+  return shift > 0 ? repeated_or_counted(c.delete_character, c.delete_characters, shift)
+                   : repeated_or_counted(c.insert_character, c.insert_characters, -shift);
 }
 
 void ScreenPainter::shift_row(RowPaint& paint, int first, int shift, bool blank_known,

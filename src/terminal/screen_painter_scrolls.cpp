@@ -1,5 +1,6 @@
-// Blocks of rows the screen moved up or down, moved by the terminal within a scrolling region
-// where that costs fewer bytes than painting them again.
+// Blocks of rows the screen moved up or down, moved by the terminal itself where that costs
+// fewer bytes than painting them again: within a scrolling region, or by deleting and
+// inserting lines.
 #include "terminal/screen_painter.hpp"
 
 #include <algorithm>
@@ -22,93 +23,234 @@ std::uint64_t ScreenPainter::row_key(const Cell* cells) {
   return key;
 }
 
+namespace {
+
+// About the bytes of painting a row afresh: from its first cell that is not blank to the end
+// of its last, and a move to it; none for a blank row.
+int bytes_of_row(const Cell* cells) {
+  static constexpr Cell blank{' ', 0x07};
+  int end = screen_columns;
+  while (end > 0 && cells[end - 1] == blank) --end;
+  if (end == 0) return 0;
+  int start = 0;
+  while (cells[start] == blank) ++start;
+  return end - start + 5;
+}
+
+// Rows of the same cells get the same number, found through a small table of their keys.
+class RowNumbers {
+ public:
+  int number_of(const Cell* cells, std::uint64_t key) {
+    auto slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 58);
+    for (;; slot = (slot + 1) % slots) {
+      Entry& entry = entries_[slot];
+      if (entry.cells == nullptr) {
+        entry = Entry{key, cells, next_++};
+        return entry.number;
+      }
+      if (entry.key == key && std::memcmp(entry.cells, cells, sizeof(Cell) * screen_columns) == 0)
+        return entry.number;
+    }
+  }
+
+ private:
+  static constexpr std::size_t slots = 64;
+  struct Entry {
+    std::uint64_t key = 0;
+    const Cell* cells = nullptr;
+    int number = 0;
+  };
+  std::array<Entry, slots> entries_{};
+  int next_ = 0;
+};
+
+}  // namespace
+
+// Numbers the rows wanted and shown; the shifts worth weighing, as bits from the shift
+// -(screen_rows - 1) on: those that bring at least two rows right that are not now, not
+// counting blank rows where the terminal erases to the PC's grey (they come as cheaply by
+// erasing).
+std::uint64_t ScreenPainter::number_rows(const Screen& screen, RowSums& sums) const {
+  RowNumbers numbers;
+  Row blank_row;
+  blank_row.fill(grey_blank);
+  const int blank = numbers.number_of(blank_row.data(), row_key(blank_row.data()));
+  const bool blank_counts = !erases_to_grey();
+  for (int row = 0; row < screen_rows; ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    const Cell* shown = on_terminal_[at].data();
+    // A row not known cell by cell matches nothing: numbers from 64 on are never given.
+    sums.shown[at] = exact_[at] ? numbers.number_of(shown, row_key(shown)) : 64 + row;
+    const Cell* wanted = &screen.cell(row + 1, 1);
+    sums.wanted[at] = numbers.number_of(wanted, row_key(wanted));
+    sums.solid[at] = blank_counts || sums.wanted[at] != blank;
+  }
+  std::array<int, 2 * screen_rows - 1> rows_of_shift{};
+  std::uint64_t worth = 0;
+  for (int row = 0; row < screen_rows; ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    if (!sums.solid[at] || sums.wanted[at] == sums.shown[at]) continue;
+    for (int from = 0; from < screen_rows; ++from) {
+      if (sums.shown[static_cast<std::size_t>(from)] != sums.wanted[at]) continue;
+      const auto shift = static_cast<std::size_t>(from - row + screen_rows - 1);
+      if (++rows_of_shift[shift] >= 2) worth |= std::uint64_t{1} << shift;
+    }
+  }
+  return worth;
+}
+
+// What is right now, and the bytes of each row wanted.
+void ScreenPainter::sum_rows(const Screen& screen, RowSums& sums) {
+  for (int row = 0; row < screen_rows; ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    sums.bytes[at] = bytes_of_row(&screen.cell(row + 1, 1));
+    const bool lost = sums.wanted[at] == sums.shown[at] && sums.solid[at];
+    sums.lost[at + 1] = sums.lost[at] + (lost ? 1 : 0);
+    sums.lost_bytes[at + 1] = sums.lost_bytes[at] + (lost ? sums.bytes[at] : 0);
+  }
+}
+
 // A block of rows that moved up or down by some rows (the text window scrolled, lines
-// inserted or deleted) is moved by the terminal itself, within a scrolling region, where that
-// saves painting at least two of its rows afresh.
+// inserted or deleted) is moved by the terminal itself where that leaves at least two more
+// rows right than before; of the moves that leave most right, the one of fewest bytes.
 void ScreenPainter::scroll_if_cheaper(const Screen& screen, std::string& out) {
   const PaintingCapabilities& c = capabilities_;
-  if (c.scroll_region.empty()) return;
-  RowKeys keys;
-  for (int row = 0; row < screen_rows; ++row) {
-    keys.wanted[static_cast<std::size_t>(row)] = row_key(&screen.cell(row + 1, 1));
-    keys.shown[static_cast<std::size_t>(row)] =
-        row_key(on_terminal_[static_cast<std::size_t>(row)].data());
-  }
-  const bool can_up = !c.scroll_forward.empty() || !c.scroll_forward_n.empty();
-  const bool can_down = !c.scroll_reverse.empty() || !c.scroll_reverse_n.empty();
+  const bool by_region = !c.scroll_region.empty();
+  const bool by_lines = (!c.delete_line.empty() || !c.delete_lines.empty()) &&
+                        (!c.insert_line.empty() || !c.insert_lines.empty());
+  if (!by_region && !by_lines) return;
+  RowSums sums;
+  const std::uint64_t worth = number_rows(screen, sums);
+  if (worth == 0) return;
+  sum_rows(screen, sums);
   Block best;
+  const auto worth_weighing = [&](int shift) {
+    return ((worth >> static_cast<unsigned>(shift + screen_rows - 1)) & 1) != 0;
+  };
   for (int lines = 1; lines < screen_rows; ++lines) {
-    for (const int shift : {lines, -lines}) {
-      if (!(shift > 0 ? can_up : can_down)) continue;
-      const Block block = best_block(screen, keys, shift);
-      if (block.saved > best.saved) best = block;
-    }
+    if (worth_weighing(lines)) weigh_shift(sums, lines, best);
+    if (worth_weighing(-lines)) weigh_shift(sums, -lines, best);
   }
-  if (best.saved < 2) return;
-  if (best.shift > 0) {
-    // Rows top+shift to bottom+shift go up to top to bottom; the rows below are erased.
-    scroll(best.top, best.bottom + best.shift, best.shift, screen, out);
+  if (best.gain < 2) return;
+  if (best.way == BlockWay::lines) {
+    move_lines(best.top, best.bottom, best.shift, out);
   } else {
-    // Rows top-shift to bottom-shift go down to top to bottom; the rows above are erased.
-    scroll(best.top + best.shift, best.bottom, best.shift, screen, out);
+    scroll(best.top, best.bottom, best.shift, screen, out);
   }
 }
 
-// The longest saving block of rows wanted that the terminal shows `shift` rows lower (more
-// than 0) or higher: the rows of it that are not already right, less the rows the scroll
-// erases that are.
-ScreenPainter::Block ScreenPainter::best_block(const Screen& screen, const RowKeys& keys,
-                                               int shift) const {
-  const auto same = [&](int wanted_row, int shown_row) {
-    const auto shown_at = static_cast<std::size_t>(shown_row);
-    return keys.wanted[static_cast<std::size_t>(wanted_row)] == keys.shown[shown_at] &&
-           exact_[shown_at] &&
-           std::memcmp(&screen.cell(wanted_row + 1, 1), on_terminal_[shown_at].data(),
-                       sizeof(Row)) == 0;
-  };
-  const auto erased_right = [&](const Block& block) {
-    const int from = shift > 0 ? block.bottom + 1 : block.top + shift;
-    const int to = shift > 0 ? block.bottom + shift : block.top - 1;
-    int right = 0;
-    for (int row = from; row <= to; ++row) right += same(row, row) ? 1 : 0;
-    return right;
-  };
-  Block best;
-  Block run;
-  int run_saved = 0;
-  bool in_run = false;
+// The regions worth weighing for a shift: from the top of each run of rows the terminal shows
+// `shift` rows lower (more than 0) or higher than wanted, to each row of the run or to the
+// foot of the screen.
+void ScreenPainter::weigh_shift(const RowSums& sums, int shift, Block& best) {
+  const int lines = shift < 0 ? -shift : shift;
+  // How many rows, and their bytes, are right once moved.
+  // (a blank row counts for nothing, but does not end a run).
+  std::array<int, screen_rows + 1> moved{};
+  std::array<int, screen_rows + 1> moved_bytes{};
+  std::array<bool, screen_rows> comes_right{};
   for (int row = 0; row < screen_rows; ++row) {
     const int from = row + shift;
-    if (from < 0 || from >= screen_rows || !same(row, from)) {
-      in_run = false;
-      continue;
-    }
-    if (!in_run) {
-      run = Block{row, row, shift, 0};
-      run_saved = 0;
-    }
-    in_run = true;
-    run.bottom = row;
-    if (!same(row, row)) ++run_saved;
-    if (run_saved <= best.saved) continue;
-    run.saved = run_saved - erased_right(run);
-    if (run.saved > best.saved) best = run;
+    const auto at = static_cast<std::size_t>(row);
+    comes_right[at] = from >= 0 && from < screen_rows &&
+                      sums.wanted[at] == sums.shown[static_cast<std::size_t>(from)];
+    const bool counts = comes_right[at] && sums.solid[at];
+    moved[at + 1] = moved[at] + (counts ? 1 : 0);
+    moved_bytes[at + 1] = moved_bytes[at] + (counts ? sums.bytes[at] : 0);
   }
-  return best;
+  // The foot is a region's bottom only where the screen is the terminal's whole height.
+  const bool foot = rows_ == screen_rows;
+  int run_top = 0;
+  for (int row = 0; row < screen_rows; ++row) {
+    if (!comes_right[static_cast<std::size_t>(row)]) continue;
+    const bool starts_run = row == 0 || !comes_right[static_cast<std::size_t>(row - 1)];
+    // Rows top+shift to bottom+shift go up to top to bottom, or rows top-shift to
+    // bottom-shift down.
+    const int top = shift > 0 ? row : row - lines;
+    const int bottom = shift > 0 ? row + lines : row;
+    if (starts_run) run_top = top;
+    weigh_region(sums, moved, moved_bytes, Block{run_top, bottom, shift, 0, 0, {}}, best);
+    const auto next = static_cast<std::size_t>(row) + 1;
+    const bool ends_run = next >= comes_right.size() || !comes_right[next];
+    if (ends_run && foot && bottom < screen_rows - 1)
+      weigh_region(sums, moved, moved_bytes, Block{run_top, screen_rows - 1, shift, 0, 0, {}},
+                   best);
+  }
 }
 
-// Moves the rows of the region from `top` to `bottom` up (`shift` more than 0) or down by
-// `shift` rows, and paints the rows that come in blank.
-void ScreenPainter::scroll(int top, int bottom, int shift, const Screen& screen, std::string& out) {
+// The rows the move leaves right, less those right before (a blank row erased is as right as
+// before: the terminal erases it as cheaply without the move), and about its bytes: those of
+// the move and of the rows it makes wrong, less those of the rows it makes right.
+void ScreenPainter::weigh_region(const RowSums& sums, const std::array<int, screen_rows + 1>& moved,
+                                 const std::array<int, screen_rows + 1>& moved_bytes,
+                                 Block candidate, Block& best) {
+  const int lines = candidate.shift < 0 ? -candidate.shift : candidate.shift;
+  // The rows moved, and the rows erased, as [from, to).
+  const int moved_from = candidate.shift > 0 ? candidate.top : candidate.top + lines;
+  const int moved_to = candidate.shift > 0 ? candidate.bottom + 1 - lines : candidate.bottom + 1;
+  const auto span = [](const std::array<int, screen_rows + 1>& sum, int from, int to) {
+    return sum[static_cast<std::size_t>(to)] - sum[static_cast<std::size_t>(from)];
+  };
+  candidate.gain =
+      span(moved, moved_from, moved_to) - span(sums.lost, candidate.top, candidate.bottom + 1);
+  if (candidate.gain < 2 || candidate.gain < best.gain) return;
+  const std::size_t move = way_bytes(candidate);
+  if (move == 0) return;
+  const int rows_bytes = span(sums.lost_bytes, candidate.top, candidate.bottom + 1) -
+                         span(moved_bytes, moved_from, moved_to);
+  candidate.bytes = static_cast<long>(move) + rows_bytes;
+  if (candidate.gain > best.gain || candidate.bytes < best.bytes) best = candidate;
+}
+
+// The bytes of the cheaper way of the move, which it is set to; 0 where neither can make it.
+std::size_t ScreenPainter::way_bytes(Block& block) {
+  const std::size_t in_region = region_bytes(block);
+  const std::size_t by_lines = lines_bytes(block);
+  block.way = by_lines != 0 && (in_region == 0 || by_lines < in_region) ? BlockWay::lines
+                                                                        : BlockWay::region;
+  return block.way == BlockWay::lines ? by_lines : in_region;
+}
+
+// The region, the cursor to its edge, the scroll, the region undone, the cursor's address
+// after it; 0 where the description cannot.
+std::size_t ScreenPainter::region_bytes(const Block& block) {
+  const bool up = block.shift > 0;
+  const auto lines = static_cast<std::size_t>(up ? block.shift : -block.shift);
+  const std::string& scrolling = (up ? scrolls_up_ : scrolls_down_)[lines];
+  if (capabilities_.scroll_region.empty() || scrolling.empty()) return 0;
+  return scroll_region(block.top, block.bottom).size() +
+         cursor_address(up ? block.bottom : block.top, 0).size() + scrolling.size() +
+         scroll_region(0, rows_ - 1).size() + typical_move;
+}
+
+// Lines deleted at one edge and inserted at the other, each after the cursor's address: where
+// the region reaches the terminal's foot, one of them is enough. 0 where the description
+// cannot.
+std::size_t ScreenPainter::lines_bytes(const Block& block) {
+  const bool up = block.shift > 0;
+  const int lines = up ? block.shift : -block.shift;
+  const bool to_foot = block.bottom == rows_ - 1;
+  const std::string& deleted = lines_deleted_[static_cast<std::size_t>(lines)];
+  const std::string& inserted = lines_inserted_[static_cast<std::size_t>(lines)];
+  const bool deletes = up || !to_foot;
+  const bool inserts = !up || !to_foot;
+  if ((deletes && deleted.empty()) || (inserts && inserted.empty())) return 0;
+  const int inner_edge = block.bottom - lines + 1;
+  std::size_t bytes = 0;
+  if (deletes) bytes += cursor_address(up ? block.top : inner_edge, 0).size() + deleted.size();
+  if (inserts) bytes += cursor_address(up ? inner_edge : block.top, 0).size() + inserted.size();
+  // Lines are deleted and inserted within the scrolling region: where it is not known to be
+  // the whole screen, it is set so first.
+  if (!capabilities_.scroll_region.empty() && region_bottom_ != rows_ - 1)
+    bytes += scroll_region(0, rows_ - 1).size();
+  return bytes;
+}
+
+// Moves what the painter knows of the rows of the region from `top` to `bottom` up (`shift`
+// more than 0) or down by `shift` rows; the rows that come in are erased.
+void ScreenPainter::move_rows_shown(int top, int bottom, int shift) {
   const bool up = shift > 0;
   const int lines = up ? shift : -shift;
-  // The lines the terminal erases take the attribute it is in.
-  use_look(0x07, out);
-  out += scroll_region(top, bottom);
-  region_bottom_ = bottom;
-  cursor_row_ = cursor_column_ = -1;  // a new region homes the cursor on many terminals
-  move_to(up ? bottom : top, 0, out);
-  out += scrolling_sequence(up, lines);
   const auto move_row = [&](int from, int to) {
     on_terminal_[static_cast<std::size_t>(to)] = on_terminal_[static_cast<std::size_t>(from)];
     exact_[static_cast<std::size_t>(to)] = exact_[static_cast<std::size_t>(from)];
@@ -124,10 +266,26 @@ void ScreenPainter::scroll(int top, int bottom, int shift, const Screen& screen,
     exact_[static_cast<std::size_t>(row)] = erases_to_grey();
     border_row_right_[static_cast<std::size_t>(row)] = false;
   }
+}
+
+// Moves the rows of the region from `top` to `bottom` up (`shift` more than 0) or down by
+// `shift` rows within a scrolling region, and paints the rows that come in blank.
+void ScreenPainter::scroll(int top, int bottom, int shift, const Screen& screen, std::string& out) {
+  const bool up = shift > 0;
+  const auto lines = static_cast<std::size_t>(up ? shift : -shift);
+  // The lines the terminal erases take the attribute it is in.
+  use_look(0x07, out);
+  out += scroll_region(top, bottom);
+  region_bottom_ = bottom;
+  cursor_row_ = cursor_column_ = -1;  // a new region homes the cursor on many terminals
+  move_to(up ? bottom : top, 0, out);
+  out += (up ? scrolls_up_ : scrolls_down_)[lines];
+  move_rows_shown(top, bottom, shift);
   // The new rows are painted before the region is undone, which saves a move where only one
   // came in; not where writing the region's last cell would scroll it.
+  const int erased_from = up ? bottom - static_cast<int>(lines) + 1 : top;
   if (!capabilities_.auto_margins || capabilities_.wraps_late) {
-    for (int row = erased_from; row < erased_from + lines; ++row)
+    for (int row = erased_from; row < erased_from + static_cast<int>(lines); ++row)
       paint_row(row, &screen.cell(row + 1, 1), out);
   }
   out += scroll_region(0, rows_ - 1);
@@ -135,15 +293,44 @@ void ScreenPainter::scroll(int top, int bottom, int shift, const Screen& screen,
   cursor_row_ = cursor_column_ = -1;
 }
 
-// indn or rin of the count, or ind or ri repeated, whichever is shorter.
-std::string ScreenPainter::scrolling_sequence(bool up, int lines) const {
-  const PaintingCapabilities& c = capabilities_;
-  const std::string& one = up ? c.scroll_forward : c.scroll_reverse;
-  std::string counted = parameterised(up ? c.scroll_forward_n : c.scroll_reverse_n, lines);
+// Moves the rows of the region from `top` to `bottom` up (`shift` more than 0) or down by
+// `shift` rows by deleting lines at one of its edges and inserting as many at the other, so
+// that the rows below it are where they were; the cursor is left at the first row erased.
+void ScreenPainter::move_lines(int top, int bottom, int shift, std::string& out) {
+  const bool up = shift > 0;
+  const auto lines = static_cast<std::size_t>(up ? shift : -shift);
+  const bool to_foot = bottom == rows_ - 1;
+  const int inner_edge = bottom - static_cast<int>(lines) + 1;
+  // The lines the terminal erases take the attribute it is in.
+  use_look(0x07, out);
+  if (!capabilities_.scroll_region.empty() && region_bottom_ != rows_ - 1) {
+    out += scroll_region(0, rows_ - 1);
+    region_bottom_ = rows_ - 1;
+    cursor_row_ = cursor_column_ = -1;
+  }
+  // Deleting and inserting lines leaves the cursor in its row, at its start on some terminals:
+  // it is taken to the start first.
+  if (up || !to_foot) {
+    move_to(up ? top : inner_edge, 0, out);
+    out += lines_deleted_[lines];
+  }
+  if (!up || !to_foot) {
+    move_to(up ? inner_edge : top, 0, out);
+    out += lines_inserted_[lines];
+  }
+  move_rows_shown(top, bottom, shift);
+}
+
+// The sequence of one repeated or of the counted one, whichever is shorter; empty where the
+// description has neither.
+std::string ScreenPainter::repeated_or_counted(const std::string& one, const std::string& counted,
+                                               int count) {
+  std::string by_count = parameterised(counted, count);
   std::string repeated;
-  for (int at = 0; at < lines && !one.empty(); ++at) repeated += one;
-  if (counted.empty() || (!repeated.empty() && repeated.size() <= counted.size())) return repeated;
-  return counted;
+  for (int at = 0; at < count && !one.empty(); ++at) repeated += one;
+  if (by_count.empty() || (!repeated.empty() && repeated.size() <= by_count.size()))
+    return repeated;
+  return by_count;
 }
 
 }  // namespace travo

@@ -20,10 +20,16 @@ PaintingCapabilities PaintingCapabilities::of_current_terminal() {
   c.cursor_left_n = string_capability("cub");
   c.cursor_right_n = string_capability("cuf");
   c.column_address = string_capability("hpa");
+  c.row_address = string_capability("vpa");
+  c.cursor_home = unpadded("home");
   c.delete_character = unpadded("dch1");
   c.delete_characters = string_capability("dch");
   c.insert_character = unpadded("ich1");
   c.insert_characters = string_capability("ich");
+  c.delete_line = unpadded("dl1");
+  c.delete_lines = string_capability("dl");
+  c.insert_line = unpadded("il1");
+  c.insert_lines = string_capability("il");
   c.clear_to_screen_end = unpadded("ed");
   c.clear_screen = unpadded("clear");
   c.clear_to_line_end = unpadded("el");

@@ -23,10 +23,16 @@ struct PaintingCapabilities {
   std::string cursor_left_n;         // cub
   std::string cursor_right_n;        // cuf
   std::string column_address;        // hpa
+  std::string row_address;           // vpa
+  std::string cursor_home;           // home
   std::string delete_character;      // dch1
   std::string delete_characters;     // dch
   std::string insert_character;      // ich1
   std::string insert_characters;     // ich
+  std::string delete_line;           // dl1
+  std::string delete_lines;          // dl
+  std::string insert_line;           // il1
+  std::string insert_lines;          // il
   std::string clear_to_screen_end;   // ed
   std::string clear_screen;          // clear
   std::string clear_to_line_end;     // el

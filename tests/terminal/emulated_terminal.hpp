@@ -5,9 +5,11 @@
 // scrolling region with index and reverse index, erasing the screen and the line's end, the
 // line-drawing set (designated with ESC ( 0, or shifted in as G1 with ^N, or SGR 11), the
 // cursor's visibility and shape, the cursor moved along its row (back, on, to a column),
-// characters deleted and inserted, the region scrolled by a count, and the auto margin with or
-// without its late wrap. A sequence it does not know is kept, for the test to fail on.
+// characters deleted and inserted, lines deleted and inserted, the region scrolled by a count,
+// and the auto margin with or without its late wrap. A sequence it does not know is kept, for the
+// test to fail on.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -167,6 +169,8 @@ class EmulatedTerminal {
       case 'C': column_ = clamp(column_ + number(0, 1), columns_); break;
       case 'D': column_ = clamp(column_ - number(0, 1), columns_); break;
       case 'P': shift_line(-number(0, 1)); break;
+      case 'L': move_lines(number(0, 1)); break;
+      case 'M': move_lines(-number(0, 1)); break;
       case '@': shift_line(number(0, 1)); break;
       case 'S':
         for (int line = number(0, 1); line > 0; --line) scroll_region(true);
@@ -292,6 +296,23 @@ class EmulatedTerminal {
       for (int c = column_; c < columns_ + count; ++c) at(c) = at(c - count);
       erase(row_, std::max(column_, columns_ + count), columns_);
     }
+  }
+
+  // Lines inserted at the cursor's row (`count` more than 0) or deleted there, within the
+  // scrolling region and only where the cursor is in it: the rows below move down or up, those
+  // pushed past the region's foot are lost, those that come in are erased; the cursor goes to
+  // the row's start, as on the VT102.
+  void move_lines(int count) {
+    if (row_ < top_ || row_ > bottom_) return;
+    const int lines = std::min(count < 0 ? -count : count, bottom_ - row_ + 1);
+    if (count > 0) {
+      for (int r = bottom_; r >= row_ + lines; --r) copy_row(r - lines, r);
+      for (int r = row_; r < row_ + lines; ++r) erase(r, 0, columns_);
+    } else {
+      for (int r = row_; r + lines <= bottom_; ++r) copy_row(r + lines, r);
+      for (int r = bottom_ - lines + 1; r <= bottom_; ++r) erase(r, 0, columns_);
+    }
+    column_ = 0;
   }
 
   void copy_row(int from, int to) {

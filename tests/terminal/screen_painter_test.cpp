@@ -124,23 +124,28 @@ struct Painted {
   }
 };
 
-std::optional<Painted> painted_on(const Described& described, int rows, int columns, bool utf8) {
-  std::optional<PaintingCapabilities> capabilities = capabilities_of(described.type);
-  if (!capabilities) return std::nullopt;
+Painted painted_with(const PaintingCapabilities& capabilities, Palette palette, int rows,
+                     int columns, bool utf8) {
   const Codeset characters = utf8 ? Codeset::utf8() : *Codeset::named("ISO-8859-1");
   EmulatedTerminal::Kind kind;
-  kind.auto_margins = capabilities->auto_margins;
-  kind.wraps_late = capabilities->wraps_late;
-  kind.erases_in_colour = capabilities->erases_in_colour;
+  kind.auto_margins = capabilities.auto_margins;
+  kind.wraps_late = capabilities.wraps_late;
+  kind.erases_in_colour = capabilities.erases_in_colour;
   kind.utf8 = utf8;
-  Painted painted{ScreenPainter(*capabilities, characters),
+  Painted painted{ScreenPainter(capabilities, characters),
                   EmulatedTerminal(rows, columns, kind),
-                  *capabilities,
-                  described.palette,
+                  capabilities,
+                  palette,
                   utf8,
                   {}};
   painted.painter.set_size(rows, columns);
   return painted;
+}
+
+std::optional<Painted> painted_on(const Described& described, int rows, int columns, bool utf8) {
+  std::optional<PaintingCapabilities> capabilities = capabilities_of(described.type);
+  if (!capabilities) return std::nullopt;
+  return painted_with(*capabilities, described.palette, rows, columns, utf8);
 }
 
 // What the terminal shows is the screen, its border and its cursor.
@@ -288,6 +293,53 @@ void press_insert(Screen& screen) {
   screen.set_cursor(answer_row, answer_column + 3);
 }
 
+// A page of a list in the text window: 23 rows of items, the pause on row 24.
+Screen list_page(int first) {
+  Screen screen;
+  for (int row = 1; row <= 23; ++row) {
+    screen.set_cursor(row, 2);
+    write_text(screen, "ITEM " + std::to_string(first + row) + "  FIRM " +
+                           std::to_string(first + row) + "  1 MAY 1990  125.1");
+  }
+  screen.set_cursor(24, 1);
+  write_text(screen, "PRESS ENTER ");
+  return screen;
+}
+
+// The next page after the pause: the window scrolled up by `lines`, the pause going up with
+// it, the new rows written (the last one `last`) and the pause again on row 24.
+std::function<void(Screen&)> next_page(int lines, const std::string& last) {
+  return [lines, last](Screen& screen) {
+    Screen page;
+    for (int row = 1; row <= 24 - lines; ++row) {
+      for (int column = 1; column <= screen_columns; ++column)
+        page.put_cell(row, column, screen.cell(row + lines, column).ch);
+    }
+    for (int row = 25 - lines; row <= 22; ++row) {
+      page.set_cursor(row, 4);
+      write_text(page, "NEW ITEM " + std::to_string(row));
+    }
+    page.set_cursor(23, 24);
+    write_text(page, last);
+    page.set_cursor(24, 1);
+    write_text(page, "PRESS ENTER ");
+    screen = page;
+  };
+}
+
+// Rows 5 to 15 moved up by two, the rows below them kept.
+void move_middle_rows_up(Screen& screen) {
+  for (int row = 5; row <= 13; ++row) {
+    for (int column = 1; column <= screen_columns; ++column)
+      screen.put_cell(row, column, screen.cell(row + 2, column).ch);
+  }
+  for (int row = 14; row <= 15; ++row) {
+    for (int column = 1; column <= screen_columns; ++column) screen.put_cell(row, column, ' ');
+  }
+  screen.set_cursor(14, 1);
+  write_text(screen, "CAME IN");
+}
+
 const std::vector<Change>& changes() {
   static const std::vector<Change> table = {
       {"the text window scrolled by 2 lines", [] { return screen_of_rows("FULL", 24); },
@@ -305,6 +357,13 @@ const std::vector<Change>& changes() {
          return screen;
        },
        scrolled_by(3), 30, 100},
+      {"the END page of a list", [] { return list_page(0); }, next_page(2, "END")},
+      {"a report page: the window scrolled by 4 lines, its pause going up",
+       [] { return list_page(0); }, next_page(4, "TOTALS")},
+      {"the END page of a list on a larger terminal", [] { return list_page(0); },
+       next_page(2, "END"), 30, 100},
+      {"rows moved up in the middle, the rows below kept",
+       [] { return screen_of_rows("MIDDLE", 24); }, move_middle_rows_up},
       {"Backspace after an answer", [] { return screen_asking(6); }, press_backspace},
       {"Delete in an answer", [] { return screen_asking(2); }, press_delete},
       {"a character inserted in an answer", [] { return screen_asking(2); }, press_insert},
@@ -557,22 +616,99 @@ TEST_F(ScreenPainterBytes, AKeyInAnAnswerIsItsFewestBytes) {
   }
 }
 
+// xterm's description without the lines deleted and inserted: rows are moved within a
+// scrolling region.
+PaintingCapabilities without_line_moves(PaintingCapabilities capabilities) {
+  capabilities.delete_line.clear();
+  capabilities.delete_lines.clear();
+  capabilities.insert_line.clear();
+  capabilities.insert_lines.clear();
+  return capabilities;
+}
+
 TEST_F(ScreenPainterBytes, TheTextWindowScrolledBySeveralLinesIsMovedAtOnce) {
   for (const int lines : {2, 3, 11}) {
+    // The rows below the window are blank: the lines are deleted at the top, and the new
+    // ones written where they come in (the region set first, where not known).
     Screen screen = screen_of_rows("WINDOW", 24);
-    painted_->paint(screen);
+    Painted painted = painted_with(painted_->capabilities, Palette::sixteen, 25, 80, true);
+    painted.paint(screen);
     scrolled_by(lines)(screen);
-    painted_->paint(screen);
+    painted.paint(screen);
+    // Home, the lines deleted, the row's address of the first new line.
+    std::string expected = "\x1b[1;25r\x1b[H\x1b[" + std::to_string(lines) + "M\x1b[" +
+                           std::to_string(25 - lines) + "d";
+    for (int line = 1; line <= lines; ++line) {
+      if (line > 1) expected += "\r\n";
+      expected +=
+          "NEW LINE " + std::to_string(line) + std::string(static_cast<std::size_t>(line % 7), '*');
+    }
+    EXPECT_EQ(painted.sent, expected) << lines;
+  }
+  for (const int lines : {2, 3, 11}) {
+    Painted painted =
+        painted_with(without_line_moves(painted_->capabilities), Palette::sixteen, 25, 80, true);
+    Screen screen = screen_of_rows("WINDOW", 24);
+    painted.paint(screen);
+    scrolled_by(lines)(screen);
+    painted.paint(screen);
     // The region, one scroll of the count (or as many line feeds, where shorter), the new
     // lines, the region undone, the cursor.
     const std::string scroll = lines <= 3 ? std::string(static_cast<std::size_t>(lines), '\n')
                                           : "\x1b[" + std::to_string(lines) + "S";
-    EXPECT_NE(painted_->sent.find("\x1b[1;24r" + std::string("\x1b[24;1H") + scroll),
+    EXPECT_NE(painted.sent.find("\x1b[1;24r" + std::string("\x1b[24;1H") + scroll),
               std::string::npos)
-        << lines << ": " << testing::PrintToString(painted_->sent);
-    EXPECT_LE(painted_->sent.size(), static_cast<std::size_t>(30 + 30 * lines))
-        << lines << ": " << testing::PrintToString(painted_->sent);
+        << lines << ": " << testing::PrintToString(painted.sent);
+    EXPECT_LE(painted.sent.size(), static_cast<std::size_t>(30 + 30 * lines))
+        << lines << ": " << testing::PrintToString(painted.sent);
   }
+}
+
+// The pages of a list or of a report after a pause: the window scrolled, the pause moved up
+// with it, the new rows written below it and the pause again at the foot, the screen's last
+// row blank. The lines are deleted at the top and the pause kept where it came. The END page
+// is within curses' 39 bytes.
+TEST_F(ScreenPainterBytes, APageAfterAPauseIsTheLinesDeletedAndItsNewRows) {
+  struct Page {
+    int lines;
+    const char* last;
+    std::string sent;
+  };
+  const Page pages[] = {
+      {2, "END", "\x1b[1;25r\x1b[H\x1b[2M\x1b[23;24HEND\r\nPRESS ENTER "},
+      {4, "TOTALS",
+       "\x1b[1;25r\x1b[H\x1b[4M\x1b[21;4HNEW ITEM 21\x1b[22;4HNEW ITEM 22\x1b[23;24HTOTALS"
+       "\r\nPRESS ENTER "},
+  };
+  for (const Page& page : pages) {
+    for (const bool by_lines : {true, false}) {
+      Painted painted = painted_with(
+          by_lines ? painted_->capabilities : without_line_moves(painted_->capabilities),
+          Palette::sixteen, 25, 80, true);
+      Screen screen = list_page(0);
+      painted.paint(screen);
+      next_page(page.lines, page.last)(screen);
+      painted.paint(screen);
+      const std::string what = std::string(page.last) + (by_lines ? " by lines" : " in a region");
+      expect_shows(painted, screen, what);
+      if (by_lines) {
+        EXPECT_EQ(painted.sent, page.sent) << what;
+      } else {
+        // Within a region: the region to the row above the pause, as many line feeds.
+        const std::string region =
+            "\x1b[1;23r\x1b[23;1H" + std::string(static_cast<std::size_t>(page.lines), '\n');
+        EXPECT_NE(painted.sent.find(region), std::string::npos)
+            << what << ": " << testing::PrintToString(painted.sent);
+      }
+    }
+  }
+  // The END page's bytes, as curses sent them for the same step.
+  Painted painted = painted_with(painted_->capabilities, Palette::sixteen, 25, 80, true);
+  Screen screen = list_page(0);
+  painted.paint(screen);
+  next_page(2, "END")(screen);
+  painted.paint(screen);
+  EXPECT_LE(painted.sent.size(), 39u);
 }
 
 TEST_F(ScreenPainterBytes, BlankRowsToTheFootAreErasedAtOnce) {
@@ -583,21 +719,38 @@ TEST_F(ScreenPainterBytes, BlankRowsToTheFootAreErasedAtOnce) {
   }
   screen.set_cursor(6, 1);
   painted_->paint(screen);
-  EXPECT_EQ(painted_->sent, "\x1b[6;1H\x1b[J");
+  // The cursor to the row's start by a carriage return and the row's address, then ed.
+  EXPECT_EQ(painted_->sent, "\r\x1b[6d\x1b[J");
 }
 
 TEST_F(ScreenPainterBytes, AScrolledTextWindowIsMovedNotPaintedAgain) {
-  Screen screen = screen_of_rows("WINDOW", 24);
-  screen.set_cursor(24, 1);
-  painted_->paint(screen);
-  for (int line = 0; line < 3; ++line) {
-    screen.line_end();
-    write_text(screen, "LINE " + std::to_string(line) + " WRITTEN AT THE FOOT OF THE WINDOW");
-    painted_->paint(screen);
-    // The scrolling region, the index, the line itself, the region undone, the cursor.
-    EXPECT_LE(painted_->sent.size(), 75u) << testing::PrintToString(painted_->sent);
-    EXPECT_NE(painted_->sent.find("\x1b[1;24r"), std::string::npos)
-        << testing::PrintToString(painted_->sent);
+  struct Way {
+    const char* name;
+    bool by_lines;
+    // What moves the rows, once the region is known.
+    std::string move;
+  };
+  const Way ways[] = {
+      {"by lines deleted", true, "\x1b[H\x1b[M\x1b[24d"},
+      {"within a region", false, "\x1b[1;24r\x1b[24;1H\n"},
+  };
+  for (const Way& way : ways) {
+    Painted painted = painted_with(
+        way.by_lines ? painted_->capabilities : without_line_moves(painted_->capabilities),
+        Palette::sixteen, 25, 80, true);
+    Screen screen = screen_of_rows("WINDOW", 24);
+    screen.set_cursor(24, 1);
+    painted.paint(screen);
+    for (int line = 0; line < 3; ++line) {
+      screen.line_end();
+      write_text(screen, "LINE " + std::to_string(line) + " WRITTEN AT THE FOOT OF THE WINDOW");
+      painted.paint(screen);
+      // The move, the line itself (and the region undone, the cursor).
+      EXPECT_LE(painted.sent.size(), way.by_lines ? 63u : 75u)
+          << way.name << ": " << testing::PrintToString(painted.sent);
+      EXPECT_NE(painted.sent.find(way.move), std::string::npos)
+          << way.name << ": " << testing::PrintToString(painted.sent);
+    }
   }
 }
 
