@@ -30,7 +30,6 @@ ScreenPainter::ScreenPainter(PaintingCapabilities capabilities, const Codeset& c
              ((!c.foreground.empty() && !c.background.empty()) ||
               (!c.old_foreground.empty() && !c.old_background.empty()));
   sixteen_colours_ = colours_ && c.colours >= 16;
-  prepare_looks();
   prepare_glyphs(characters);
   for (int count = 1; count <= longest_shift; ++count) {
     shifts_[shift_index(count)] = shifting_sequence(count);

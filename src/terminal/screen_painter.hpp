@@ -87,11 +87,14 @@ class ScreenPainter {
     int video = 0;
     int foreground = -1;
     int background = -1;
+    bool spelt_out = false;
   };
   enum class LineDrawing { off, on, unknown };
   enum class CursorState { unknown, hidden, normal, insert };
 
-  void prepare_looks();
+  // The look of a PC attribute, or of a border colour at border_base + its colour: spelt out the
+  // first time it is drawn, since a session draws a handful of the 272.
+  const Look& look_at(std::size_t index);
   Look look_of_attribute(unsigned char attribute) const;
   Look look_of_border(int border) const;
   // The sequences that set the look's video attributes and colours.

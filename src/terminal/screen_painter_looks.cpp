@@ -1,6 +1,6 @@
 // The looks of the PC attributes and the glyphs of its characters on the terminal: the
-// sequences that set each attribute and border colour, and the bytes of each character, made
-// once; and their use as the painter writes.
+// sequences that set each attribute and border colour, made the first time each is drawn, and
+// the bytes of each character, made once; and their use as the painter writes.
 #include "terminal/screen_painter.hpp"
 
 #include <algorithm>
@@ -138,15 +138,14 @@ std::string colour_sequence(const std::string& ansi, const std::string& old_styl
 
 }  // namespace
 
-// The sequence of each PC attribute and border colour, made once.
-void ScreenPainter::prepare_looks() {
-  for (int attribute = 0; attribute < 256; ++attribute) {
-    looks_[static_cast<std::size_t>(attribute)] =
-        look_of_attribute(static_cast<unsigned char>(attribute));
+const ScreenPainter::Look& ScreenPainter::look_at(std::size_t index) {
+  Look& look = looks_[index];
+  if (!look.spelt_out) {
+    look = index < border_base ? look_of_attribute(static_cast<unsigned char>(index))
+                               : look_of_border(static_cast<int>(index - border_base));
+    look.spelt_out = true;
   }
-  for (int border = 0; border < 16; ++border) {
-    looks_[border_base + static_cast<std::size_t>(border)] = look_of_border(border);
-  }
+  return look;
 }
 
 // In colour, the PC's colours as the terminal's (a bright colour is the terminal's colour 8
@@ -241,7 +240,7 @@ void ScreenPainter::use_line_drawing(bool on, std::string& out) {
 
 void ScreenPainter::use_look(std::size_t attribute, std::string& out) {
   if (look_ == static_cast<std::int32_t>(attribute)) return;
-  const Look& wanted = looks_[attribute];
+  const Look& wanted = look_at(attribute);
   if (look_ >= 0 && looks_[static_cast<std::size_t>(look_)].video == wanted.video &&
       wanted.foreground >= 0) {
     // Only the colours change.
