@@ -32,7 +32,9 @@ int whole_number(extended x) {
   const extended below = std::floor(x);
   const extended fraction = x - below;
   extended nearest = below;
-  const bool below_is_odd = std::fmod(below, 2.0L) != 0.0L;
+  // Halving a whole number is exact, and so is doubling the whole part of the half: they give
+  // the number back only where it is even (fmodl would be the program's one use of libm).
+  const bool below_is_odd = std::floor(below / 2.0L) * 2.0L != below;
   if (fraction > 0.5L || (fraction == 0.5L && below_is_odd)) nearest = below + 1.0L;
   if (nearest < -32768.0L || nearest > 32767.0L) throw Failure{FailureCode::overflow};
   return static_cast<int>(nearest);

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
-#include <system_error>
 
 #include "base/failure.hpp"
 #include "numbers/numbers.hpp"
@@ -89,6 +89,12 @@ double read_radix_number(NumberCursor& cursor, bool& any_digit) {
   return bits >= 0x8000 ? static_cast<double>(bits) - 65536.0 : static_cast<double>(bits);
 }
 
+// Every power of ten up to 10^22 is a double exactly.
+constexpr std::array<double, 23> exact_powers_of_ten = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::size_t exactly_whole_digits = 15;  // any 15 digits are below 2^53
+
 // significant × 10^scale, correctly rounded to a double.
 double decimal_value(const std::string& significant, long long scale) {
   if (significant.empty()) return 0.0;
@@ -97,17 +103,29 @@ double decimal_value(const std::string& significant, long long scale) {
   const long long magnitude = scale + static_cast<long long>(significant.size());
   if (magnitude > 400) throw Failure{FailureCode::overflow};
   if (magnitude < -800) return 0.0;
-  // "123e-2", written where it is read: a year's check reads a few million numbers.
+  // The numbers of a year file and of the user's answers: their digits are a double exactly,
+  // and so is the power of ten, so that one multiplication or division rounds the value once,
+  // correctly. A year's check reads a few million of them.
+  const long long power = scale < 0 ? -scale : scale;
+  if (significant.size() <= exactly_whole_digits &&
+      power < static_cast<long long>(exact_powers_of_ten.size())) {
+    std::uint64_t whole = 0;
+    for (const char digit : significant)
+      whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
+    const double digits = static_cast<double>(whole);
+    const double ten_to_the_power = exact_powers_of_ten[static_cast<std::size_t>(power)];
+    return scale < 0 ? digits / ten_to_the_power : digits * ten_to_the_power;
+  }
+  // Any other: "123e-2", written where it is read, through the C library's correctly rounding
+  // reader (no decimal point in it, so that no locale changes how it reads). A value beyond
+  // the largest double comes back infinite; one below the smallest, 0.
   std::array<char, 48> written{};
   char* end = std::copy(significant.begin(), significant.end(), written.data());
   *end++ = 'e';
-  end = std::to_chars(end, written.data() + written.size(), scale).ptr;
-  double value = 0.0;
-  const auto [rest, error] = std::from_chars(written.data(), end, value);
-  if (error == std::errc::result_out_of_range) {
-    if (magnitude > 0) throw Failure{FailureCode::overflow};
-    return 0.0;
-  }
+  end = std::to_chars(end, written.data() + written.size() - 1, scale).ptr;
+  *end = '\0';
+  const double value = std::strtod(written.data(), nullptr);
+  if (std::isinf(value)) throw Failure{FailureCode::overflow};
   return value;
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "base/failure.hpp"
@@ -87,6 +91,40 @@ TEST(TextValue, IsCorrectlyRoundedFromEighteenSignificantDigits) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(text_value(c.text), c.value);
   }
+}
+
+// The exact way (up to 15 digits and 10^22) and the C library's way read every number as a
+// correctly rounding reader does: held to the standard library's from_chars over digits of
+// every length to the eighteenth and powers on both sides of each way's bounds, the subnormals
+// and the largest double among them.
+TEST(TextValue, ReadsEveryNumberAsACorrectlyRoundingReaderDoes) {
+  std::mt19937_64 random(20261221);
+  std::uniform_int_distribution<int> length_of(1, 18);
+  std::uniform_int_distribution<int> digit_of(0, 9);
+  const int powers[] = {-345, -330, -324, -310, -308, -40, -23, -22, -21, -16, -15, -2, -1,
+                        0,    1,    2,    15,   16,   21,  22,  23,  40,  290, 300, 308};
+  int compared = 0;
+  for (const int power : powers) {
+    for (int round = 0; round < 400; ++round) {
+      std::string digits(static_cast<std::size_t>(length_of(random)), '0');
+      for (char& digit : digits) digit = static_cast<char>('0' + digit_of(random));
+      if (round == 0) digits = "9007199254740993";
+      const std::string text = digits + "E" + std::to_string(power);
+      SCOPED_TRACE(text);
+      double expected = 0.0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+      ASSERT_EQ(end, text.data() + text.size());
+      if (error == std::errc::result_out_of_range && power > 0) {
+        EXPECT_EQ(failure_raised([&] { text_value(text); }), FailureCode::overflow);
+        continue;
+      }
+      if (error == std::errc::result_out_of_range) expected = 0.0;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(text_value(text)),
+                std::bit_cast<std::uint64_t>(expected));
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 8000);
 }
 
 TEST(TextValue, ReadsHexadecimalOctalAndTypeCharacters) {
