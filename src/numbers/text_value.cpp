@@ -112,7 +112,7 @@ double decimal_value(const std::string& significant, long long scale) {
     std::uint64_t whole = 0;
     for (const char digit : significant)
       whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
-    const double digits = static_cast<double>(whole);
+    const auto digits = static_cast<double>(whole);
     const double ten_to_the_power = exact_powers_of_ten[static_cast<std::size_t>(power)];
     return scale < 0 ? digits / ten_to_the_power : digits * ten_to_the_power;
   }
