@@ -93,8 +93,8 @@ bool told_size(int& rows, int& columns) {
 std::unique_ptr<DescriptionInUse> usable(DescriptionSetUp& description) {
   if (!description.chosen.refusal.empty()) throw std::runtime_error(description.chosen.refusal);
   if (!description.in_use || !description.in_use->set_up()) {
-    throw std::runtime_error("travo: curses cannot start with the terminal description " +
-                             description.chosen.type);
+    throw std::runtime_error("travo: the terminal description " + description.chosen.type +
+                             " cannot be read");
   }
   return std::move(description.in_use);
 }
