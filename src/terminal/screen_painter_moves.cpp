@@ -251,20 +251,27 @@ void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
 }
 
 // Whether more cells than a shift may leave wrong are certainly wrong after it: counted four
-// cells at a time, a group that differs holding at least one, over the cells that do not come
-// in and are not in the row's blank tail (as cost_after_shift counts them).
+// cells at a time over the cells that do not come in and are not in the row's blank tail (as
+// cost_after_shift counts them), the cells left over at the end not counted.
 bool ScreenPainter::too_many_wrong_after_shift(const RowPaint& paint, int first, int shift) {
   const int count = shift < 0 ? -shift : shift;
   const int from = shift < 0 ? first + count : first;
   const int to = std::min(paint.blank_from, shift > 0 ? screen_columns - count : screen_columns);
   const int allowed = count + static_cast<int>(typical_move) * 2;
+  // The top bit of each cell's 16 bits set where the cell differs, the four bits then added
+  // up in the top 16 bits.
+  constexpr std::uint64_t low_bits = 0x7FFF7FFF7FFF7FFFULL;
+  constexpr std::uint64_t each_cell = 0x0001000100010001ULL;
   int wrong = 0;
   for (int column = from; column + 4 <= to; column += 4) {
     std::uint64_t wanted = 0;
     std::uint64_t shown = 0;
     std::memcpy(&wanted, paint.wanted + column, sizeof wanted);
     std::memcpy(&shown, paint.shown.data() + column + shift, sizeof shown);
-    if (wanted != shown && ++wrong > allowed) return true;
+    const std::uint64_t bits = wanted ^ shown;
+    const std::uint64_t differing = ((((bits & low_bits) + low_bits) | bits) & ~low_bits) >> 15;
+    wrong += static_cast<int>((differing * each_cell) >> 48);
+    if (wrong > allowed) return true;
   }
   return false;
 }
