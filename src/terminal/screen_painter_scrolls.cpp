@@ -4,6 +4,7 @@
 #include "terminal/screen_painter.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -85,13 +86,20 @@ std::uint64_t ScreenPainter::number_rows(const Screen& screen, RowSums& sums) co
     sums.wanted[at] = numbers.number_of(wanted, row_key(wanted));
     sums.solid[at] = blank_counts || sums.wanted[at] != blank;
   }
+  // The rows shown of each number given (from 64 on, none).
+  std::array<std::uint32_t, 2 * screen_rows + 1> shown_rows{};
+  for (int from = 0; from < screen_rows; ++from) {
+    const auto number = static_cast<std::size_t>(sums.shown[static_cast<std::size_t>(from)]);
+    if (number < shown_rows.size()) shown_rows[number] |= std::uint32_t{1} << from;
+  }
   std::array<int, 2 * screen_rows - 1> rows_of_shift{};
   std::uint64_t worth = 0;
   for (int row = 0; row < screen_rows; ++row) {
     const auto at = static_cast<std::size_t>(row);
     if (!sums.solid[at] || sums.wanted[at] == sums.shown[at]) continue;
-    for (int from = 0; from < screen_rows; ++from) {
-      if (sums.shown[static_cast<std::size_t>(from)] != sums.wanted[at]) continue;
+    for (std::uint32_t rows = shown_rows[static_cast<std::size_t>(sums.wanted[at])]; rows != 0;
+         rows &= rows - 1) {
+      const int from = std::countr_zero(rows);
       const auto shift = static_cast<std::size_t>(from - row + screen_rows - 1);
       if (++rows_of_shift[shift] >= 2) worth |= std::uint64_t{1} << shift;
     }
