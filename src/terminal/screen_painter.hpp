@@ -147,10 +147,6 @@ class ScreenPainter {
     Row& shown;
     bool exact;
     int blank_from;
-    bool differs(int column) const {
-      const auto at = static_cast<std::size_t>(column);
-      return !exact || !(wanted[at] == shown[at]);
-    }
   };
   void erase_below_if_cheaper(const Screen& screen, std::array<bool, screen_rows>& changed,
                               std::string& out);
