@@ -222,8 +222,13 @@ void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
   // Where the terminal shows only blanks from there on (a row just cleared, a new screen), a
   // shift moves blanks over blanks: every cell is then as wrong as before, and the cells that
   // come in no better, so no shift can cost less than writing the row.
-  const auto blank = [](const Cell& c) { return c == grey_blank; };
-  if (std::all_of(paint.shown.begin() + first, paint.shown.end(), blank)) return;
+  static constexpr Row blank_row = [] {
+    Row row{};
+    row.fill(grey_blank);
+    return row;
+  }();
+  const auto rest = static_cast<std::size_t>(screen_columns - first) * sizeof(Cell);
+  if (std::memcmp(paint.shown.data() + first, blank_row.data(), rest) == 0) return;
   // The cells that come in are erased ones: known where they erase to the look drawn in.
   const bool blank_known = erases_to_grey() && look_ == 0x07;
   int best_shift = 0;
