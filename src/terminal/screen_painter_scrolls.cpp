@@ -15,11 +15,15 @@ namespace travo {
 // A key of each row, its cells folded together, so that rows are set against each other
 // quickly; equal keys are compared cell by cell.
 std::uint64_t ScreenPainter::row_key(const Cell* cells) {
+  // Eight cells at a time, in two halves folded apart.
+  static_assert(screen_columns % 8 == 0);
   std::uint64_t key = 0;
-  for (int column = 0; column < screen_columns; column += 4) {
+  for (int column = 0; column < screen_columns; column += 8) {
     std::uint64_t four = 0;
+    std::uint64_t next_four = 0;
     std::memcpy(&four, cells + column, sizeof four);
-    key = ((key << 7) | (key >> 57)) ^ four;
+    std::memcpy(&next_four, cells + column + 4, sizeof next_four);
+    key = std::rotl(key, 7) ^ four ^ std::rotl(next_four, 29);
   }
   return key;
 }
