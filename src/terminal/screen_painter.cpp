@@ -196,7 +196,8 @@ bool ScreenPainter::erase_rest_if_cheaper(RowPaint& paint, int column, std::stri
                          (columns_ > screen_columns ? 20 : 0);
   int changed = 0;
   for (int rest = column; rest < screen_columns && changed <= erase_cost; ++rest) {
-    changed += paint.differs(rest) ? 1 : 0;
+    if (paint.exact) rest = next_difference(paint.wanted, paint.shown.data(), rest);
+    changed += rest < screen_columns ? 1 : 0;
   }
   if (changed <= erase_cost) return false;
   move_to(paint.row, column, out);

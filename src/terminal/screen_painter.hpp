@@ -150,10 +150,6 @@ class ScreenPainter {
     Row& shown;
     bool exact;
     int blank_from;
-    bool differs(int column) const {
-      const auto at = static_cast<std::size_t>(column);
-      return !exact || !(wanted[at] == shown[at]);
-    }
   };
   void erase_below_if_cheaper(const Screen& screen, std::array<bool, screen_rows>& changed,
                               std::string& out);
@@ -164,10 +160,9 @@ class ScreenPainter {
   static constexpr std::size_t not_weighed = static_cast<std::size_t>(-1);
   std::size_t cost_of_shift(const RowPaint& paint, int first, int shift, bool blank_known,
                             std::size_t& best_cost) const;
-  static int next_change_after_shift(const RowPaint& paint, int column, int shift,
-                                     std::pair<int, int> incoming, bool blank_known);
-  static bool too_many_wrong_after_shift(const RowPaint& paint, int first, int shift);
-  static int next_shifted_difference(const RowPaint& paint, int column, int shift, int stretch_end);
+  static int wrong_after_shift(const RowPaint& paint, int first, int shift, int most);
+  static int shifted_differences(const RowPaint& paint, int from, int to, int shift, int& end,
+                                 int enough = screen_columns);
   std::string shifting_sequence(int shift) const;
   // The most characters deleted or inserted at once, and where the sequence of a shift is
   // kept.

@@ -3,6 +3,7 @@
 #include "terminal/screen_painter.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -221,8 +222,13 @@ void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
   // Where the terminal shows only blanks from there on (a row just cleared, a new screen), a
   // shift moves blanks over blanks: every cell is then as wrong as before, and the cells that
   // come in no better, so no shift can cost less than writing the row.
-  const auto blank = [](const Cell& c) { return c == grey_blank; };
-  if (std::all_of(paint.shown.begin() + first, paint.shown.end(), blank)) return;
+  static constexpr Row blank_row = [] {
+    Row row{};
+    row.fill(grey_blank);
+    return row;
+  }();
+  const auto rest = static_cast<std::size_t>(screen_columns - first) * sizeof(Cell);
+  if (std::memcmp(paint.shown.data() + first, blank_row.data(), rest) == 0) return;
   // The cells that come in are erased ones: known where they erase to the look drawn in.
   const bool blank_known = erases_to_grey() && look_ == 0x07;
   int best_shift = 0;
@@ -250,36 +256,65 @@ void ScreenPainter::shift_if_cheaper(RowPaint& paint, std::string& out) {
   if (best_shift != 0) shift_row(paint, first, best_shift, blank_known, out);
 }
 
-// Whether more cells than a shift may leave wrong are certainly wrong after it: counted four
-// cells at a time, a group that differs holding at least one, over the cells that do not come
-// in and are not in the row's blank tail (as cost_after_shift counts them).
-bool ScreenPainter::too_many_wrong_after_shift(const RowPaint& paint, int first, int shift) {
+namespace {
+
+// The top bit of each cell's 16 bits in four cells, set where the cells differ.
+std::uint64_t differing_cells(const Cell* wanted, const Cell* shown) {
+  static_assert(sizeof(Cell) == 2 && std::endian::native == std::endian::little);
+  constexpr std::uint64_t low_bits = 0x7FFF7FFF7FFF7FFFULL;
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  std::memcpy(&a, wanted, sizeof a);
+  std::memcpy(&b, shown, sizeof b);
+  const std::uint64_t bits = a ^ b;
+  return (((bits & low_bits) + low_bits) | bits) & ~low_bits;
+}
+
+// How many of the four cells those bits mark.
+int cells_marked(std::uint64_t marks) {
+  constexpr std::uint64_t each_cell = 0x0001000100010001ULL;
+  return static_cast<int>(((marks >> 15) * each_cell) >> 48);
+}
+
+}  // namespace
+
+// How many cells are certainly wrong after a shift, up to the first count over `most`:
+// counted four cells at a time over the cells that do not come in and are not in the row's
+// blank tail (as cost_after_shift counts them), the cells left over at the end not counted.
+int ScreenPainter::wrong_after_shift(const RowPaint& paint, int first, int shift, int most) {
   const int count = shift < 0 ? -shift : shift;
   const int from = shift < 0 ? first + count : first;
   const int to = std::min(paint.blank_from, shift > 0 ? screen_columns - count : screen_columns);
-  const int allowed = count + static_cast<int>(typical_move) * 2;
   int wrong = 0;
-  for (int column = from; column + 4 <= to; column += 4) {
-    std::uint64_t wanted = 0;
-    std::uint64_t shown = 0;
-    std::memcpy(&wanted, paint.wanted + column, sizeof wanted);
-    std::memcpy(&shown, paint.shown.data() + column + shift, sizeof shown);
-    if (wanted != shown && ++wrong > allowed) return true;
+  for (int column = from; column + 4 <= to && wrong <= most; column += 4) {
+    wrong +=
+        cells_marked(differing_cells(paint.wanted + column, paint.shown.data() + column + shift));
   }
-  return false;
+  return wrong;
 }
 
-// The first column from `column` on, before `stretch_end`, whose cell differs from the one
-// shown `shift` columns further on; four cells at a time where they are the same.
-int ScreenPainter::next_shifted_difference(const RowPaint& paint, int column, int shift,
-                                           int stretch_end) {
-  const auto shown = [&](int at) { return paint.shown.data() + (at + shift); };
-  while (column + 4 <= stretch_end &&
-         std::memcmp(paint.wanted + column, shown(column), 4 * sizeof(Cell)) == 0) {
-    column += 4;
+// How many cells from `from` up to `to` differ from the cells shown `shift` columns further
+// on, four at a time, counted until there are `enough`; `end` becomes the column after the
+// last of those counted, where there is one.
+int ScreenPainter::shifted_differences(const RowPaint& paint, int from, int to, int shift, int& end,
+                                       int enough) {
+  int differing = 0;
+  int column = from;
+  for (; column + 4 <= to; column += 4) {
+    if (differing >= enough) return differing;
+    const std::uint64_t marks =
+        differing_cells(paint.wanted + column, paint.shown.data() + column + shift);
+    if (marks == 0) continue;
+    differing += cells_marked(marks);
+    end = column + static_cast<int>(std::bit_width(marks) / 16);
   }
-  while (column < stretch_end && paint.wanted[column] == *shown(column)) ++column;
-  return column;
+  const auto shifted = [&](int at) { return *(paint.shown.data() + (at + shift)); };
+  for (; column < to && differing < enough; ++column) {
+    if (paint.wanted[column] == shifted(column)) continue;
+    ++differing;
+    end = column + 1;
+  }
+  return differing;
 }
 
 // The bytes of the shift (one that keeps the first changed cell in line) and of the row from
@@ -289,14 +324,13 @@ std::size_t ScreenPainter::cost_of_shift(const RowPaint& paint, int first, int s
                                          bool blank_known, std::size_t& best_cost) const {
   const int count = shift < 0 ? -shift : shift;
   const std::string& sequence = shifts_[shift_index(shift)];
-  if (sequence.empty() || sequence.size() >= best_cost ||
-      too_many_wrong_after_shift(paint, first, shift)) {
-    return not_weighed;
-  }
-  const std::size_t after = cost_after_shift(paint, first, shift, blank_known);
+  if (sequence.empty() || sequence.size() >= best_cost) return not_weighed;
   // Only where the rest of the row is then right but for the cells come in, as after a key:
   // else the row is written again anyway.
-  if (after > static_cast<std::size_t>(count) + typical_move * 2) return not_weighed;
+  const int most_wrong = count + static_cast<int>(typical_move) * 2;
+  if (wrong_after_shift(paint, first, shift, most_wrong) > most_wrong) return not_weighed;
+  const std::size_t after = cost_after_shift(paint, first, shift, blank_known);
+  if (after > static_cast<std::size_t>(most_wrong)) return not_weighed;
   if (best_cost == not_weighed) best_cost = cost_after_shift(paint, first, 0, blank_known);
   const std::size_t cost = sequence.size() + after;
   return cost < best_cost ? cost : not_weighed;
@@ -315,46 +349,39 @@ std::size_t ScreenPainter::cost_after_shift(const RowPaint& paint, int first, in
   int differing = 0;
   // Changes in the row's blank tail cost no more than its erasing.
   int differing_in_tail = 0;
-  const int erase_cost = static_cast<int>(capabilities_.clear_to_line_end.size());
-  // Where the cursor is wanted elsewhere, the last change matters no more once the tail's
-  // changes cost its erasing.
-  const bool end_matters = paint.row == wanted_cursor_row_;
   int end = first;
+  // The cells that do not come in, before those that do and after them.
+  const int erase_cost = static_cast<int>(capabilities_.clear_to_line_end.size());
+  // Where the cursor is wanted elsewhere, the last change does not matter.
+  const bool end_matters = paint.row == wanted_cursor_row_;
+  const auto count_stretch = [&](int from, int to) {
+    const int tail = std::clamp(paint.blank_from, from, to);
+    differing += shifted_differences(paint, from, tail, shift, end);
+    int tail_end = end;
+    differing_in_tail += shifted_differences(paint, tail, to, shift, tail_end, erase_cost);
+    if (tail_end == end) return;
+    end = tail_end;
+    // Counted only until they cost the erasing: the last of them is sought from the end.
+    const auto shifted = [&](int at) { return *(paint.shown.data() + (at + shift)); };
+    for (int column = to - 1; end_matters && column >= end; --column) {
+      if (paint.wanted[column] == shifted(column)) continue;
+      end = column + 1;
+      break;
+    }
+  };
+  count_stretch(first, blanks_from);
   // The cells that come in are not known where the terminal does not erase in the look drawn
   // in (a shift whose count is left before reaching them leaves too many wrong to be taken).
-  const bool unknown = !blank_known && shift != 0;
-  const auto next_change = [&](int column) {
-    return next_change_after_shift(paint, column, shift, {blanks_from, blanks_to}, blank_known);
-  };
-  for (int column = next_change(first); column < screen_columns; column = next_change(column + 1)) {
+  for (int column = blanks_from; column < blanks_to; ++column) {
+    if (blank_known && paint.wanted[column] == grey_blank) continue;
     ++(column >= paint.blank_from ? differing_in_tail : differing);
     end = column + 1;
-    // A shift that leaves more than that wrong is not taken: no need to count on.
-    if (shift != 0 && differing > count + static_cast<int>(typical_move) * 2) break;
-    if (!end_matters && differing_in_tail >= erase_cost) break;
   }
+  count_stretch(blanks_to, screen_columns);
   differing += std::min(differing_in_tail, erase_cost);
+  const bool unknown = !blank_known && shift != 0;
   return static_cast<std::size_t>(differing) + (unknown ? typical_move : 0) +
          (end_matters ? way_back_to_cursor(end) : 0);
-}
-
-// The first column from `column` on whose cell differs once `shift` cells are deleted or
-// inserted: among those that come in (from `incoming.first` up to `incoming.second`), one not
-// known to be what is wanted; among the others, one that differs from the cell shown `shift`
-// columns further on. screen_columns where none does.
-int ScreenPainter::next_change_after_shift(const RowPaint& paint, int column, int shift,
-                                           std::pair<int, int> incoming, bool blank_known) {
-  while (column < screen_columns) {
-    if (column >= incoming.first && column < incoming.second) {
-      if (!blank_known || !(paint.wanted[column] == grey_blank)) return column;
-      ++column;
-      continue;
-    }
-    const int stretch_end = column < incoming.first ? incoming.first : screen_columns;
-    column = next_shifted_difference(paint, column, shift, stretch_end);
-    if (column < stretch_end) return column;
-  }
-  return screen_columns;
 }
 
 // About the bytes of the cursor's way back along its row from `end`.

@@ -4,6 +4,7 @@
 #include "terminal/screen_painter.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -14,11 +15,15 @@ namespace travo {
 // A key of each row, its cells folded together, so that rows are set against each other
 // quickly; equal keys are compared cell by cell.
 std::uint64_t ScreenPainter::row_key(const Cell* cells) {
+  // Eight cells at a time, in two halves folded apart.
+  static_assert(screen_columns % 8 == 0);
   std::uint64_t key = 0;
-  for (int column = 0; column < screen_columns; column += 4) {
+  for (int column = 0; column < screen_columns; column += 8) {
     std::uint64_t four = 0;
+    std::uint64_t next_four = 0;
     std::memcpy(&four, cells + column, sizeof four);
-    key = ((key << 7) | (key >> 57)) ^ four;
+    std::memcpy(&next_four, cells + column + 4, sizeof next_four);
+    key = std::rotl(key, 7) ^ four ^ std::rotl(next_four, 29);
   }
   return key;
 }
@@ -85,13 +90,20 @@ std::uint64_t ScreenPainter::number_rows(const Screen& screen, RowSums& sums) co
     sums.wanted[at] = numbers.number_of(wanted, row_key(wanted));
     sums.solid[at] = blank_counts || sums.wanted[at] != blank;
   }
+  // The rows shown of each number given (from 64 on, none).
+  std::array<std::uint32_t, 2 * screen_rows + 1> shown_rows{};
+  for (int from = 0; from < screen_rows; ++from) {
+    const auto number = static_cast<std::size_t>(sums.shown[static_cast<std::size_t>(from)]);
+    if (number < shown_rows.size()) shown_rows[number] |= std::uint32_t{1} << from;
+  }
   std::array<int, 2 * screen_rows - 1> rows_of_shift{};
   std::uint64_t worth = 0;
   for (int row = 0; row < screen_rows; ++row) {
     const auto at = static_cast<std::size_t>(row);
     if (!sums.solid[at] || sums.wanted[at] == sums.shown[at]) continue;
-    for (int from = 0; from < screen_rows; ++from) {
-      if (sums.shown[static_cast<std::size_t>(from)] != sums.wanted[at]) continue;
+    for (std::uint32_t rows = shown_rows[static_cast<std::size_t>(sums.wanted[at])]; rows != 0;
+         rows &= rows - 1) {
+      const int from = std::countr_zero(rows);
       const auto shift = static_cast<std::size_t>(from - row + screen_rows - 1);
       if (++rows_of_shift[shift] >= 2) worth |= std::uint64_t{1} << shift;
     }
