@@ -177,15 +177,6 @@ SummaryMade make_summary(const SummaryOptions& options, std::ostream& err) {
   return {std::move(bytes), trouble ? 1 : 0, true, std::move(summary)};
 }
 
-const char* letter_of(Portfolio portfolio) {
-  switch (portfolio) {
-    case Portfolio::p: return "P";
-    case Portfolio::rp: return "RP";
-    case Portfolio::r: break;
-  }
-  return "R";
-}
-
 const std::string& name_in(const YearHeader& header, Portfolio portfolio) {
   switch (portfolio) {
     case Portfolio::p: return header.portfolio_name_p;

@@ -46,8 +46,6 @@ struct Summary {
 // The warnings of every year, in the years' order.
 std::vector<std::string> warnings_of(const Summary& summary);
 
-// "R", "P", "RP".
-const char* letter_of(Portfolio portfolio);
 // The portfolio's name as the year's header gives it.
 const std::string& name_in(const YearHeader& header, Portfolio portfolio);
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+
+#include "base/failure.hpp"
 
 namespace travo {
 
@@ -48,6 +51,13 @@ constexpr HostErrorMeaning meanings[] = {
 FailureCode failure_code_of_errno(int error_number) {
   const auto* found = std::ranges::find(meanings, error_number, &HostErrorMeaning::error_number);
   return found == std::end(meanings) ? FailureCode::device_io_error : found->code;
+}
+
+void raise_host_error(int error_number) { throw Failure{failure_code_of_errno(error_number)}; }
+
+void raise_host_error_in_words(int error_number) {
+  throw Failure{
+      failure_code_of_errno(error_number), FailureOrigin::general, {}, std::strerror(error_number)};
 }
 
 }  // namespace travo

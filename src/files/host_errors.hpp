@@ -12,4 +12,9 @@ namespace travo {
 // (path_not_found).
 FailureCode failure_code_of_errno(int error_number);
 
+// Raises the failure of a host error: its code alone, as a year that cannot be read is told;
+// or with the host's own words beside the code, for a message off the screen (a sub-command's).
+[[noreturn]] void raise_host_error(int error_number);
+[[noreturn]] void raise_host_error_in_words(int error_number);
+
 }  // namespace travo

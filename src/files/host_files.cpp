@@ -22,10 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void raise_host_error(int error_number) {
-  throw Failure{failure_code_of_errno(error_number)};
-}
-
 // The host spelling of a PC name: the PC's own letters and digits stay, its other characters
 // become the Unicode characters that the screen shows for them, so that a folder typed with a
 // pound sign is the folder the user sees with one.

@@ -7,14 +7,6 @@
 
 namespace travo {
 
-namespace {
-
-[[noreturn]] void raise_host_error(int error_number) {
-  throw Failure{failure_code_of_errno(error_number)};
-}
-
-}  // namespace
-
 InputFile::InputFile(InputFile&& other) noexcept
     : fd_(other.fd_),
       path_(std::move(other.path_)),

@@ -21,15 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void raise_host_error(int error_number) {
-  throw Failure{
-      failure_code_of_errno(error_number), FailureOrigin::general, {}, std::strerror(error_number)};
-}
-
 // A device or a pipe takes the bytes as they come: there is nothing to rename over it.
 void write_in_place(const fs::path& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) raise_host_error(errno);
+  if (fd < 0) raise_host_error_in_words(errno);
   int error = 0;
   while (error == 0 && !bytes.empty()) {
     const ssize_t count = ::write(fd, bytes.data(), bytes.size());
@@ -41,7 +36,7 @@ void write_in_place(const fs::path& path, std::string_view bytes) {
     }
   }
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) raise_host_error(error);
+  if (error != 0) raise_host_error_in_words(error);
 }
 
 // The names in the folder, for the temporary files a killed run left there; a folder that
@@ -67,7 +62,7 @@ ReplacementPlace place_of(const fs::path& path, const struct stat* old) {
     if (::lstat(place.file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
       std::error_code error;
       place.target = fs::canonical(place.file, error);
-      if (error) raise_host_error(error.value());
+      if (error) raise_host_error_in_words(error.value());
     }
   }
   // No backup: the file's own name stands for it, which the replacement then leaves alone.

@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The host's own words go with the code, for a message off the screen (a sub-command's).
-[[noreturn]] void raise_host_error(int error_number) {
-  throw Failure{
-      failure_code_of_errno(error_number), FailureOrigin::general, {}, std::strerror(error_number)};
-}
-
 // Enough tries for every name a crowd of saves of one year could be holding at once.
 constexpr int name_attempts = 1000;
 
@@ -143,13 +137,13 @@ ReplacementFile ReplacementFile::start(std::shared_ptr<Disk> disk, ReplacementPl
   const bool unnamed = fd >= 0;
   fs::path temporary;
   if (!unnamed) {
-    if (!cannot_be_unnamed(errno)) raise_host_error(errno);
+    if (!cannot_be_unnamed(errno)) raise_host_error_in_words(errno);
     const std::string stem = temporary_stem(place.target);
     for (int attempt = 0;; ++attempt) {
       temporary = directory / (stem + std::to_string(attempt));
       fd = disk->create(temporary);
       if (fd >= 0) break;
-      if (errno != EEXIST || attempt >= name_attempts) raise_host_error(errno);
+      if (errno != EEXIST || attempt >= name_attempts) raise_host_error_in_words(errno);
     }
   }
   if (place.old) take_owner_and_mode(*disk, fd, *place.old);
@@ -193,16 +187,16 @@ void ReplacementFile::write(std::string_view bytes) {
     const ssize_t n = disk_->write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      raise_host_error(errno);
+      raise_host_error_in_words(errno);
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 
 void ReplacementFile::commit() {
-  if (disk_->flush(fd_) != 0) raise_host_error(errno);
+  if (disk_->flush(fd_) != 0) raise_host_error_in_words(errno);
   struct stat status {};
-  if (disk_->status(fd_, status) != 0) raise_host_error(errno);
+  if (disk_->status(fd_, status) != 0) raise_host_error_in_words(errno);
   written_ = identity_of(status);
   if (unnamed_) {
     // Whole and on the disk: only now does the new file get a name in the folder.
@@ -214,14 +208,14 @@ void ReplacementFile::commit() {
         unnamed_ = false;
         break;
       }
-      if (errno != EEXIST || attempt >= name_attempts) raise_host_error(errno);
+      if (errno != EEXIST || attempt >= name_attempts) raise_host_error_in_words(errno);
     }
   }
   const int fd = std::exchange(fd_, -1);
-  if (disk_->close(fd) != 0) raise_host_error(errno);
+  if (disk_->close(fd) != 0) raise_host_error_in_words(errno);
   // The backup first: the old year is never replaced before it is kept.
   if (place_.old && place_.backup != place_.target) keep_backup();
-  if (disk_->rename(temporary_, place_.target) != 0) raise_host_error(errno);
+  if (disk_->rename(temporary_, place_.target) != 0) raise_host_error_in_words(errno);
   committed_ = true;
   // The renames themselves reach the disk with the directory.
   disk_->flush_directory(place_.target.parent_path());
@@ -242,12 +236,12 @@ void ReplacementFile::keep_backup() {
     // Gone since the lookup: there is nothing left to replace, nor to keep.
     if (error == ENOENT) return;
     if (error == EEXIST && attempt < name_attempts) continue;
-    if (!cannot_link(error)) raise_host_error(error);
+    if (!cannot_link(error)) raise_host_error_in_words(error);
     copy_old_file_to(temporary);
     if (backup_temporary_) break;
-    if (attempt >= name_attempts) raise_host_error(EEXIST);
+    if (attempt >= name_attempts) raise_host_error_in_words(EEXIST);
   }
-  if (disk_->rename(*backup_temporary_, place_.backup) != 0) raise_host_error(errno);
+  if (disk_->rename(*backup_temporary_, place_.backup) != 0) raise_host_error_in_words(errno);
   // A backup that already is the year file (a save killed between its two renames left it so)
   // is the same file under both names: the rename then does nothing, and the second name goes.
   if (place_.backup_is_replaced_file) disk_->remove(*backup_temporary_);
@@ -257,13 +251,13 @@ void ReplacementFile::keep_backup() {
 // Leaves backup_temporary_ empty when the name was taken, for the caller to try the next.
 void ReplacementFile::copy_old_file_to(const fs::path& copy) {
   const int in = disk_->open_existing(place_.target);
-  if (in < 0) raise_host_error(errno);
+  if (in < 0) raise_host_error_in_words(errno);
   const int out = disk_->create(copy);
   if (out < 0) {
     const int error = errno;
     disk_->close(in);
     if (error == EEXIST) return;
-    raise_host_error(error);
+    raise_host_error_in_words(error);
   }
   backup_temporary_ = copy;
   take_owner_and_mode(*disk_, out, *place_.old);
@@ -271,7 +265,7 @@ void ReplacementFile::copy_old_file_to(const fs::path& copy) {
   if (error == 0 && disk_->flush(out) != 0) error = errno;
   disk_->close(in);
   if (disk_->close(out) != 0 && error == 0) error = errno;
-  if (error != 0) raise_host_error(error);
+  if (error != 0) raise_host_error_in_words(error);
 }
 
 }  // namespace travo

@@ -33,15 +33,6 @@ std::string portfolio_title(const YearHeader& header, Portfolio portfolio) {
   return header.portfolio_name_r + "'S INVESTMENT CHANGES";
 }
 
-const char* letter_of(Portfolio portfolio) {
-  switch (portfolio) {
-    case Portfolio::p: return "P";
-    case Portfolio::rp: return "RP";
-    case Portfolio::r: break;
-  }
-  return "R";
-}
-
 std::string utf8_of(const std::string& text) {
   std::string utf8;
   for (const char byte : text) utf8 += utf8_of_cp437(static_cast<unsigned char>(byte));
@@ -213,6 +204,15 @@ void write_title(const YearHeader& header, ReportDevice& device, Portfolio portf
 }
 
 }  // namespace
+
+const char* letter_of(Portfolio portfolio) {
+  switch (portfolio) {
+    case Portfolio::p: return "P";
+    case Portfolio::rp: return "RP";
+    case Portfolio::r: break;
+  }
+  return "R";
+}
 
 bool belongs_to(const Transaction& transaction, Portfolio portfolio) {
   const std::string& investor = transaction.investor;

@@ -22,6 +22,8 @@ namespace travo {
 class Console;
 
 enum class Portfolio { r, p, rp };
+// "R", "P", "RP".
+const char* letter_of(Portfolio portfolio);
 enum class Section { sold, bought };
 
 // The constants that differ between the screen and the printer, each by portfolio where the
