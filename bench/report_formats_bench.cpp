@@ -11,8 +11,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,6 +20,7 @@
 
 #include "register/transaction_register.hpp"
 #include "session/session.hpp"
+#include "support/child_cpu.hpp"
 #include "support/disk_folder.hpp"
 #include "support/in_turn.hpp"
 #include "support/spread.hpp"
@@ -75,13 +74,7 @@ double run_the_program(const std::string& program, const std::vector<std::string
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
-    return -1;
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  return benchmarks::cpu_ms_of_finished(pid);
 }
 
 void BM_report(benchmark::State& state) {
