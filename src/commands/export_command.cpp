@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/code_page_437.hpp"
+#include "register/portfolio.hpp"
 
 namespace travo {
 
@@ -66,10 +67,11 @@ static_assert(in_field_order(), "every text of a transaction once, in the year f
 // transaction that names none of the three has neither.
 std::pair<std::string, std::string> portfolio_of(const YearHeader& header,
                                                  const Transaction& transaction) {
-  const std::string& letter = transaction.investor;
-  if (letter == "R") return {letter, header.portfolio_name_r};
-  if (letter == "P") return {letter, header.portfolio_name_p};
-  if (letter == "RP") return {letter, header.portfolio_name_rp};
+  for (const Portfolio portfolio : portfolios) {
+    if (transaction.investor == letter_of(portfolio)) {
+      return {transaction.investor, portfolio_name(header, portfolio)};
+    }
+  }
   return {};
 }
 

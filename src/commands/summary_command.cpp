@@ -177,15 +177,6 @@ SummaryMade make_summary(const SummaryOptions& options, std::ostream& err) {
   return {std::move(bytes), trouble ? 1 : 0, true, std::move(summary)};
 }
 
-const std::string& name_in(const YearHeader& header, Portfolio portfolio) {
-  switch (portfolio) {
-    case Portfolio::p: return header.portfolio_name_p;
-    case Portfolio::rp: return header.portfolio_name_rp;
-    case Portfolio::r: break;
-  }
-  return header.portfolio_name_r;
-}
-
 std::string year_file_named_by(const std::optional<std::string>& output,
                                const std::vector<std::string>& paths) {
   if (!output) return "";

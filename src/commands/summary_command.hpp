@@ -19,8 +19,6 @@
 
 namespace travo {
 
-inline constexpr std::array<Portfolio, 3> portfolios = {Portfolio::r, Portfolio::p, Portfolio::rp};
-
 // One sold line of a portfolio, with both opinions of it.
 struct DisposalSummary {
   Portfolio portfolio = Portfolio::r;
@@ -45,9 +43,6 @@ struct Summary {
 
 // The warnings of every year, in the years' order.
 std::vector<std::string> warnings_of(const Summary& summary);
-
-// The portfolio's name as the year's header gives it.
-const std::string& name_in(const YearHeader& header, Portfolio portfolio);
 
 struct SummaryOptions {
   std::string format = "text";  // text, csv, json (pdf is made from the summary itself)

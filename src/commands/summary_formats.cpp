@@ -80,7 +80,7 @@ const YearHeader* last_header(const Summary& summary) {
 
 std::string totals_name(const Summary& summary, Portfolio portfolio) {
   const YearHeader* header = last_header(summary);
-  return header == nullptr ? std::string() : utf8_of_text(name_in(*header, portfolio));
+  return header == nullptr ? std::string() : utf8_of_text(portfolio_name(*header, portfolio));
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ std::string year_text(const YearSummary& year, bool details) {
   text += "FROM " + year.file + "\n";
   for (const Portfolio portfolio : portfolios) {
     text += "\n" + portfolio_table(std::string(letter_of(portfolio)) + "  " +
-                                       utf8_of_text(name_in(year.header, portfolio)),
+                                       utf8_of_text(portfolio_name(year.header, portfolio)),
                                    year.sums[static_cast<std::size_t>(portfolio)]);
   }
   if (details) text += details_text(year);
@@ -173,7 +173,7 @@ std::string summary_csv(const Summary& summary) {
   for (const YearSummary& year : summary.years) {
     for (const Portfolio portfolio : portfolios) {
       csv += csv_row(utf8_of_text(year.header.financial_year), utf8_of_text(year.header.as_at_date),
-                     portfolio, utf8_of_text(name_in(year.header, portfolio)),
+                     portfolio, utf8_of_text(portfolio_name(year.header, portfolio)),
                      year.sums[static_cast<std::size_t>(portfolio)]);
     }
   }
@@ -225,7 +225,7 @@ Json year_json(const YearSummary& year, bool details) {
   Json portfolios_json = Json::array();
   for (const Portfolio portfolio : portfolios) {
     portfolios_json.push_back(portfolio_json(portfolio,
-                                             utf8_of_text(name_in(year.header, portfolio)),
+                                             utf8_of_text(portfolio_name(year.header, portfolio)),
                                              year.sums[static_cast<std::size_t>(portfolio)]));
   }
   Json json{{"file", year.file},

@@ -61,9 +61,10 @@ std::vector<PairedBarChart> net_gain_charts(const Summary& summary) {
   for (const Portfolio portfolio : portfolios) {
     const auto i = static_cast<std::size_t>(portfolio);
     PairedBarChart chart;
-    const std::string name = summary.years.empty()
-                                 ? std::string()
-                                 : utf8_of_text(name_in(summary.years.back().header, portfolio));
+    const std::string name =
+        summary.years.empty()
+            ? std::string()
+            : utf8_of_text(portfolio_name(summary.years.back().header, portfolio));
     chart.title = std::string(letter_of(portfolio)) + "  " + name + ": NET GAIN OR LOSS PER YEAR";
     chart.series_names = {"PROGRAM", "HMRC"};
     for (const YearSummary& year : summary.years) {

@@ -25,12 +25,7 @@ single added(single total, single amount) {
 }
 
 std::string portfolio_title(const YearHeader& header, Portfolio portfolio) {
-  switch (portfolio) {
-    case Portfolio::p: return header.portfolio_name_p + "'S INVESTMENT CHANGES";
-    case Portfolio::rp: return header.portfolio_name_rp + "'S INVESTMENT CHANGES";
-    case Portfolio::r: break;
-  }
-  return header.portfolio_name_r + "'S INVESTMENT CHANGES";
+  return portfolio_name(header, portfolio) + "'S INVESTMENT CHANGES";
 }
 
 std::string utf8_of(const std::string& text) {
@@ -204,32 +199,6 @@ void write_title(const YearHeader& header, ReportDevice& device, Portfolio portf
 }
 
 }  // namespace
-
-const char* letter_of(Portfolio portfolio) {
-  switch (portfolio) {
-    case Portfolio::p: return "P";
-    case Portfolio::rp: return "RP";
-    case Portfolio::r: break;
-  }
-  return "R";
-}
-
-bool belongs_to(const Transaction& transaction, Portfolio portfolio) {
-  const std::string& investor = transaction.investor;
-  switch (portfolio) {
-    case Portfolio::r: return investor != "P" && investor != "RP";
-    case Portfolio::p: return investor != "R" && investor != "RP";
-    case Portfolio::rp: return investor != "R" && investor != "P";
-  }
-  return false;
-}
-
-bool listed_in(const Transaction& transaction, Portfolio portfolio, Section section) {
-  // The letter of the lines that belong to the other section: every other line of the
-  // portfolio, whatever its letter, is listed here.
-  const std::string_view other_section_letter = section == Section::sold ? "B" : "S";
-  return belongs_to(transaction, portfolio) && transaction.bought_sold != other_section_letter;
-}
 
 // Half a penny is added as a single, the sum is held as a single and then floored to pennies,
 // so a gain of 0.125 gives 0.12: 0.125 plus the single's 0.00499999989 lies just below 0.13.

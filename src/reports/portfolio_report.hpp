@@ -14,17 +14,13 @@
 #include <string_view>
 
 #include "output/output_target.hpp"
+#include "register/portfolio.hpp"
 #include "register/transaction_register.hpp"
 #include "register/year_header.hpp"
 
 namespace travo {
 
 class Console;
-
-enum class Portfolio { r, p, rp };
-// "R", "P", "RP".
-const char* letter_of(Portfolio portfolio);
-enum class Section { sold, bought };
 
 // The constants that differ between the screen and the printer, each by portfolio where the
 // layout asks for it (indexed R, P, RP).
@@ -85,14 +81,5 @@ std::string report_title(const YearHeader& header, Portfolio portfolio);
 
 // The two-decimal gain a sold line adds to the net gain, worked from its gain text alone.
 single rounded_gain(const std::string& gain_text);
-
-// Whether a transaction belongs to the portfolio: by exact investor text, so that a text that
-// names none of the three belongs to all of them.
-bool belongs_to(const Transaction& transaction, Portfolio portfolio);
-
-// Whether the report of the portfolio lists the transaction in the section: it belongs to the
-// portfolio and its letter is not the other section's ("B" for the sold, "S" for the bought),
-// so that a letter that is neither lists it in both.
-bool listed_in(const Transaction& transaction, Portfolio portfolio, Section section);
 
 }  // namespace travo

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "tax/tax_date.hpp"
+#include "history/tax_date.hpp"
 
 namespace travo {
 

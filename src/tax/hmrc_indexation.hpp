@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "numbers/decimal.hpp"
 #include "register/transaction_register.hpp"
-#include "tax/decimal.hpp"
 #include "tax/rpi_series.hpp"
 
 namespace travo {

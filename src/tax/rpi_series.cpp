@@ -6,7 +6,7 @@
 
 #include "base/failure.hpp"
 #include "base/upper_case.hpp"
-#include "tax/tax_date.hpp"
+#include "history/tax_date.hpp"
 
 namespace travo {
 

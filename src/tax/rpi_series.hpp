@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "numbers/decimal.hpp"
 #include "register/transaction_register.hpp"
-#include "tax/decimal.hpp"
 
 namespace travo {
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "numbers/decimal.hpp"
 #include "register/transaction_register.hpp"
-#include "tax/decimal.hpp"
 #include "tax/hmrc_indexation.hpp"
 
 namespace travo {

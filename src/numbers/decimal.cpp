@@ -1,4 +1,4 @@
-#include "tax/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Exact decimal amounts: the texts the register holds read without a binary fraction, summed,
 // multiplied and rounded on their decimal digits.
 
-#include "tax/decimal.hpp"
+#include "numbers/decimal.hpp"
 
 #include <gtest/gtest.h>
 
