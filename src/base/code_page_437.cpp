@@ -155,4 +155,29 @@ std::string utf8_of_code_point(char32_t code_point) {
   return out;
 }
 
+std::string utf8_of_text(std::string_view text, ControlBytes controls) {
+  std::string utf8;
+  append_utf8_of_text(utf8, text, controls);
+  return utf8;
+}
+
+void append_utf8_of_text(std::string& to, std::string_view text, ControlBytes controls) {
+  // The printable ASCII characters are the PC's own glyphs for their bytes: they are taken a
+  // run at a time, and only the rest looked up one by one.
+  const auto plain = [](char c) { return c >= ' ' && c <= '~'; };
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t run_end = at;
+    while (run_end < text.size() && plain(text[run_end])) ++run_end;
+    to.append(text.substr(at, run_end - at));
+    if (run_end == text.size()) break;
+    const auto byte = static_cast<unsigned char>(text[run_end]);
+    if (controls == ControlBytes::kept && (byte < 0x20 || byte == 0x7F)) {
+      to += static_cast<char>(byte);
+    } else {
+      to += utf8_of_cp437(byte);
+    }
+    at = run_end + 1;
+  }
+}
+
 }  // namespace travo

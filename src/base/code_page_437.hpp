@@ -39,4 +39,13 @@ std::optional<char32_t> code_point_of_utf8(std::string_view one_character);
 // A code point as UTF-8.
 std::string utf8_of_code_point(char32_t code_point);
 
+// A text of the register as UTF-8: every byte the character of code page 437 it stands for,
+// the control bytes too (as the PC's screen draws them, so that none reaches a terminal), or,
+// for another program's file, the control bytes kept as the control characters they are.
+enum class ControlBytes { drawn, kept };
+std::string utf8_of_text(std::string_view text, ControlBytes controls = ControlBytes::drawn);
+// utf8_of_text added to the end of `to`.
+void append_utf8_of_text(std::string& to, std::string_view text,
+                         ControlBytes controls = ControlBytes::drawn);
+
 }  // namespace travo

@@ -87,21 +87,13 @@ struct WorkedOutFigure {
 };
 
 // The index allowance, the indexed cost and the gain worked out again from the transaction's
-// texts (an empty RPI taken as 1, an empty original RPI as the transaction's). Raises the
-// failure amend would stop at.
+// texts. Raises the failure amend would stop at.
 std::array<WorkedOutFigure, 3> worked_out_figures(const Transaction& transaction) {
-  const std::string_view trans_rpi =
-      transaction.trans_rpi.empty() ? std::string_view("1") : transaction.trans_rpi;
-  const std::string_view orig_rpi =
-      transaction.orig_rpi.empty() ? trans_rpi : std::string_view(transaction.orig_rpi);
-  const single trans_rpi_value = store_single(text_value(trans_rpi));
-  const single orig_rpi_value = store_single(text_value(orig_rpi));
-  const single index_allowance = index_allowance_of(trans_rpi_value, orig_rpi_value);
-  const single indexed_cost = indexed_cost_of(index_allowance, transaction.orig_cost);
-  const single gain = gain_of(transaction.value, indexed_cost);
-  return {WorkedOutFigure{"index allowance", &transaction.index_allowance_text, index_allowance},
-          WorkedOutFigure{"indexed cost", &transaction.indexed_cost_text, indexed_cost},
-          WorkedOutFigure{"gain", &transaction.gain_text, gain}};
+  const WorkedFigures figures = figures_of_texts(transaction);
+  return {WorkedOutFigure{"index allowance", &transaction.index_allowance_text,
+                          figures.index_allowance},
+          WorkedOutFigure{"indexed cost", &transaction.indexed_cost_text, figures.indexed_cost},
+          WorkedOutFigure{"gain", &transaction.gain_text, figures.gain}};
 }
 
 // The warnings of one transaction on the report, each line after "NAME: warning: transaction 2
@@ -206,27 +198,6 @@ FileCheck check_file(const std::string& path, bool strict, StreamsOnTerminal ter
 }
 
 }  // namespace
-
-std::vector<FigureWarning> figure_warnings(const Transaction& transaction) {
-  std::vector<FigureWarning> warnings;
-  try {
-    for (const WorkedOutFigure& f : worked_out_figures(transaction)) {
-      std::string text = number_text(f.worked_out);
-      if (text != *f.stored)
-        warnings.push_back(FigureWarning{f.figure, *f.stored, std::move(text)});
-    }
-  } catch (const Failure& failure) {
-    // Amend would stop at the same figure with the same message.
-    warnings.push_back(FigureWarning{"", "", standard_text(failure.code)});
-  }
-  return warnings;
-}
-
-std::string transaction_name(const Transaction& transaction) {
-  std::string name;
-  append_name_of(name, transaction);
-  return name;
-}
 
 int check_year_files(const std::vector<std::string>& paths, bool strict, std::ostream& out,
                      std::ostream& err, StreamsOnTerminal terminals, const RpiSeries* series) {

@@ -6,25 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "register/indexation.hpp"
 #include "register/transaction_register.hpp"
 #include "tax/rpi_series.hpp"
 
 namespace travo {
-
-// A stored figure that the transaction's texts do not give, or figures that cannot be worked out.
-struct FigureWarning {
-  std::string figure;  // "index allowance", "indexed cost", "gain"; empty when none could be
-  std::string stored;
-  std::string worked_out;  // the figure's text, or why the figures cannot be worked out
-};
-
-// The index allowance, the indexed cost and the gain worked out again from the transaction's
-// texts as amend works them out when every answer is kept (an empty RPI taken as 1, an empty
-// original RPI as the transaction's), each compared with the text it has stored.
-std::vector<FigureWarning> figure_warnings(const Transaction& transaction);
-
-// "transaction 2 (MARKS & SPENCER)": the event number as the list shows it, and the firm.
-std::string transaction_name(const Transaction& transaction);
 
 // One line per file on `out` (its year, as-at date and number of transactions, or its damage
 // with the line), then a warning line for each stored figure that differs and, given a

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/code_page_437.hpp"
+#include "commands/csv_text.hpp"
 #include "register/portfolio.hpp"
 
 namespace travo {
@@ -17,16 +18,7 @@ namespace {
 // drawn as the screen draws them too: a firm's text must not retitle or clear the user's
 // terminal.
 std::string exported_text(std::string_view text, bool for_terminal = false) {
-  std::string utf8;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 || byte == 0x7F) && !for_terminal) {
-      utf8 += c;
-    } else {
-      utf8 += utf8_of_cp437(byte);
-    }
-  }
-  return utf8;
+  return utf8_of_text(text, for_terminal ? ControlBytes::drawn : ControlBytes::kept);
 }
 
 struct NamedText {
@@ -75,25 +67,8 @@ std::pair<std::string, std::string> portfolio_of(const YearHeader& header,
   return {};
 }
 
-std::string csv_field(std::string_view text, bool for_terminal) {
-  std::string utf8 = exported_text(text, for_terminal);
-  if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
-  std::string quoted = "\"";
-  for (const char c : utf8) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-void csv_row(std::string& csv, const std::vector<std::string>& fields) {
-  bool first = true;
-  for (const std::string& field : fields) {
-    if (!first) csv += ',';
-    first = false;
-    csv += field;
-  }
-  csv += "\r\n";
+std::string exported_field(std::string_view text, bool for_terminal) {
+  return csv_field(exported_text(text, for_terminal));
 }
 
 }  // namespace
@@ -103,19 +78,20 @@ std::string csv_of(const YearHeader& header, const TransactionRegister& transact
   std::string csv;
   std::vector<std::string> names = {"year", "as_at_date", "portfolio", "portfolio_name"};
   for (const NamedText& named : named_texts) names.emplace_back(named.name);
-  csv_row(csv, names);
+  append_csv_row(csv, names);
   for (int j = 1; j <= header.transaction_count; ++j) {
     const Transaction& transaction = transactions.slot(j);
     const auto [letter, name] = portfolio_of(header, transaction);
-    std::vector<std::string> row = {csv_field(header.financial_year, for_terminal),
-                                    csv_field(header.as_at_date, for_terminal),
-                                    csv_field(letter, for_terminal), csv_field(name, for_terminal)};
+    std::vector<std::string> row = {exported_field(header.financial_year, for_terminal),
+                                    exported_field(header.as_at_date, for_terminal),
+                                    exported_field(letter, for_terminal),
+                                    exported_field(name, for_terminal)};
     for (const NamedText& named : named_texts) {
       std::string_view text = transaction.*named.text;
       if (named.with_sign_place && text.starts_with(' ')) text.remove_prefix(1);
-      row.push_back(csv_field(text, for_terminal));
+      row.push_back(exported_field(text, for_terminal));
     }
-    csv_row(csv, row);
+    append_csv_row(csv, row);
   }
   return csv;
 }

@@ -1,14 +1,17 @@
 #include "commands/summary_command.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "base/failure.hpp"
 #include "base/printable_text.hpp"
 #include "base/upper_case.hpp"
-#include "commands/check_command.hpp"
 #include "commands/rpi_series_on_host.hpp"
 #include "commands/summary_formats.hpp"
 #include "commands/year_file_on_host.hpp"
@@ -39,109 +42,38 @@ std::vector<std::string> year_files_in(const std::string& folder, std::error_cod
   return files;
 }
 
-// The financial year's leading digits as a number, for the years' order.
-long long leading_number(const std::string& text) {
-  long long number = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9' || number > 999999999) break;
-    number = number * 10 + (c - '0');
-  }
-  return number;
-}
-
-bool comes_before(const YearSummary& a, const YearSummary& b) {
-  const long long year_a = leading_number(a.header.financial_year);
-  const long long year_b = leading_number(b.header.financial_year);
-  if (year_a != year_b) return year_a < year_b;
-  return a.file < b.file;
-}
-
-// Where the reports count the transaction more than once, said in a warning.
-void add_membership_warnings(const std::string& prefix, const Transaction& t,
-                             std::vector<std::string>& warnings) {
-  int belongs = 0;
-  bool in_both_sections = false;
-  for (const Portfolio portfolio : portfolios) {
-    belongs += belongs_to(t, portfolio) ? 1 : 0;
-    in_both_sections = in_both_sections || (listed_in(t, portfolio, Section::sold) &&
-                                            listed_in(t, portfolio, Section::bought));
-  }
-  if (belongs > 1) {
-    warnings.push_back(prefix + "its investor \"" + utf8_of_text(t.investor) +
-                       "\" names none of R, P and RP, so it counts in all three portfolios");
-  }
-  if (in_both_sections) {
-    warnings.push_back(prefix + "its bought or sold letter \"" + utf8_of_text(t.bought_sold) +
-                       "\" is neither B nor S, so it counts as sold and as bought");
-  }
-}
-
-void add_figure_warnings(const std::string& prefix, const Transaction& t,
-                         std::vector<std::string>& warnings) {
-  for (const FigureWarning& warning : figure_warnings(t)) {
-    if (warning.figure.empty()) {
-      warnings.push_back(prefix + "its figures cannot be worked out: " + warning.worked_out);
-    } else {
-      warnings.push_back(prefix + warning.figure + " stored \"" + utf8_of_text(warning.stored) +
-                         "\", worked out \"" + utf8_of_text(warning.worked_out) + "\"");
+// The files, each once: a file is the same file by whatever path it is reached (its device
+// and its number on it), and is kept where it is first named. A file that cannot be looked at
+// is kept, for its reading to say why.
+std::vector<std::string> each_once(const std::vector<std::string>& files) {
+  std::set<std::pair<dev_t, ino_t>> seen;
+  std::vector<std::string> once;
+  for (const std::string& file : files) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && !seen.insert({info.st_dev, info.st_ino}).second) {
+      continue;
     }
+    once.push_back(file);
   }
+  return once;
 }
 
-void add_hmrc_warnings(const std::string& prefix, const HmrcDisposal& hmrc,
-                       std::vector<std::string>& warnings) {
-  if (!hmrc.known) {
-    warnings.push_back(prefix + "left out of HMRC's figures: " + utf8_of_text(hmrc.why_unknown));
-  }
-  for (const std::string& note : hmrc.notes) {
-    warnings.push_back(prefix + "HMRC's figures: " + utf8_of_text(note));
-  }
-}
-
-// The sold lines of each portfolio, each worked out once however many portfolios list it.
-void add_disposals(YearSummary& year, const TransactionRegister& transactions,
-                   const RpiSeries* series) {
-  std::vector<std::string>& warnings = year.warnings;
-  for (int j = 1; j <= year.header.transaction_count; ++j) {
-    const Transaction& t = transactions.slot(j);
-    const std::string prefix = printable(year.file) + ": " + transaction_name(t) + ": ";
-    add_membership_warnings(prefix, t, warnings);
-    add_figure_warnings(prefix, t, warnings);
-    bool sold = false;
-    for (const Portfolio portfolio : portfolios)
-      sold = sold || listed_in(t, portfolio, Section::sold);
-    if (!sold) continue;
-    const ProgramDisposal program = program_disposal(t);
-    const HmrcDisposal hmrc = hmrc_disposal(t, series);
-    add_hmrc_warnings(prefix, hmrc, warnings);
-    for (const Portfolio portfolio : portfolios) {
-      if (!listed_in(t, portfolio, Section::sold)) continue;
-      year.sums[static_cast<std::size_t>(portfolio)].add(program, hmrc);
-      year.disposals.push_back(DisposalSummary{portfolio, t, program, hmrc});
-    }
-  }
-}
-
-// Reads the year and adds it; a file refused is told on err.
-bool summarise_file(Summary& summary, const std::string& path, const RpiSeries* series,
-                    std::ostream& err) {
-  const YearOnHost year = read_year_on_host(path);
+// Reads the year and adds it; a file refused is told on err and named in the summary.
+bool summarise_file(SummaryOfYears& years, const std::string& path, const RpiSeries* series,
+                    bool details, std::ostream& err) {
+  const YearContentsOnHost year = read_year_contents_on_host(path);
   const std::string name = printable(path);
-  if (!year.unreadable.empty()) {
-    err << "travo summary: " << name << ": cannot be read: " << year.unreadable << '\n';
+  std::string reason;
+  if (!year.unreadable.empty()) reason = "cannot be read: " + year.unreadable;
+  if (year.damage) reason = damage_text(*year.damage);
+  if (!reason.empty()) {
+    err << "travo summary: " << name << ": " << reason << '\n';
+    years.not_summed(name, reason);
     return false;
   }
-  if (year.damage) {
-    err << "travo summary: " << name << ": " << damage_text(*year.damage) << '\n';
-    return false;
-  }
-  try {
-    add_year(summary, path, year.header, year.transactions, series);
-  } catch (const Failure& failure) {
-    err << "travo summary: " << name
-        << ": the figures cannot be worked out: " << failure_text(failure) << '\n';
-    return false;
-  }
+  const YearOfHistory history =
+      year_of_history(name, year.contents.header, year.contents.transactions);
+  years.add(summary_of_year(history, series, details));
   return true;
 }
 
@@ -150,7 +82,7 @@ std::string formatted(const Summary& summary, const SummaryOptions& options, std
     for (const std::string& warning : warnings_of(summary)) {
       err << "travo summary: warning: " << warning << '\n';
     }
-    return summary_csv(summary);
+    return summary_csv(summary, options.details);
   }
   if (options.format == "json") return summary_json(summary, options.details);
   return summary_text(summary, options.details);
@@ -169,12 +101,31 @@ SummaryMade make_summary(const SummaryOptions& options, std::ostream& err) {
     }
   }
   bool trouble = false;
-  Summary summary;
+  SummaryOfYears years;
   for (const std::string& path : year_files_of(options.paths, err, trouble)) {
-    if (!summarise_file(summary, path, series ? &*series : nullptr, err)) trouble = true;
+    if (!summarise_file(years, path, series ? &*series : nullptr, options.details, err)) {
+      trouble = true;
+    }
+  }
+  Summary summary = years.finish();
+  for (const NotSummed& refused : summary.not_summed) {
+    if (refused.reason.rfind("holds the financial year", 0) == 0) {
+      err << "travo summary: " << refused.file << ": " << refused.reason << '\n';
+      trouble = true;
+    }
   }
   std::string bytes = formatted(summary, options, err);
   return {std::move(bytes), trouble ? 1 : 0, true, std::move(summary)};
+}
+
+Summary summary_of_years(const std::vector<YearRead>& years, const RpiSeries* series,
+                         bool details) {
+  SummaryOfYears summary;
+  for (const YearRead& year : years) {
+    summary.add(summary_of_year(year_of_history(year.file, year.header, year.transactions), series,
+                                details));
+  }
+  return summary.finish();
 }
 
 std::string year_file_named_by(const std::optional<std::string>& output,
@@ -206,30 +157,7 @@ std::vector<std::string> year_files_of(const std::vector<std::string>& paths, st
     }
     files.insert(files.end(), in_folder.begin(), in_folder.end());
   }
-  return files;
-}
-
-std::vector<std::string> warnings_of(const Summary& summary) {
-  std::vector<std::string> warnings;
-  for (const YearSummary& year : summary.years) {
-    warnings.insert(warnings.end(), year.warnings.begin(), year.warnings.end());
-  }
-  return warnings;
-}
-
-void add_year(Summary& summary, const std::string& file, const YearHeader& header,
-              const TransactionRegister& transactions, const RpiSeries* series) {
-  YearSummary year;
-  year.file = printable(file);
-  year.header = header;
-  add_disposals(year, transactions, series);
-  // Summed aside first, so that a year whose sums overflow leaves the totals as they were.
-  YearSums totals = summary.totals;
-  totals += year.sums;
-  summary.totals = totals;
-  const auto place =
-      std::upper_bound(summary.years.begin(), summary.years.end(), year, comes_before);
-  summary.years.insert(place, std::move(year));
+  return each_once(files);
 }
 
 }  // namespace travo

@@ -1,48 +1,16 @@
 #pragma once
 // travo summary: the tax years at a glance. Many year files, each read by the load's own
-// rules, and for each year and portfolio, and for all the years together, the program's own
-// figures of its disposals (the sold lines its report lists, summed exactly in decimal) beside
-// HMRC's figures for the same disposals worked out afresh by the statutes' rules.
+// rules and once however it is named, handed to the history and summed by tax/; this only
+// reads the files and the series, and hands the summary to its format.
 
-#include <array>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "register/transaction_register.hpp"
-#include "register/year_header.hpp"
-#include "reports/portfolio_report.hpp"
-#include "tax/hmrc_indexation.hpp"
-#include "tax/rpi_series.hpp"
-#include "tax/tax_sums.hpp"
+#include "tax/years_summary.hpp"
 
 namespace travo {
-
-// One sold line of a portfolio, with both opinions of it.
-struct DisposalSummary {
-  Portfolio portfolio = Portfolio::r;
-  Transaction transaction;
-  ProgramDisposal program;
-  HmrcDisposal hmrc;
-};
-
-struct YearSummary {
-  std::string file;
-  YearHeader header;
-  YearSums sums{};
-  std::vector<DisposalSummary> disposals;
-  // Each a whole line of UTF-8 naming its file and transaction.
-  std::vector<std::string> warnings;
-};
-
-struct Summary {
-  std::vector<YearSummary> years;
-  YearSums totals{};
-};
-
-// The warnings of every year, in the years' order.
-std::vector<std::string> warnings_of(const Summary& summary);
 
 struct SummaryOptions {
   std::string format = "text";  // text, csv, json (pdf is made from the summary itself)
@@ -68,14 +36,19 @@ SummaryMade make_summary(const SummaryOptions& options, std::ostream& err);
 std::string year_file_named_by(const std::optional<std::string>& output,
                                const std::vector<std::string>& paths);
 
-// The year files the paths stand for: a file as named, a folder as every file in it whose name
-// ends in BS or B.S in any case. A path that gives none is told on err and makes trouble true.
+// The year files the paths stand for, each once: a file as named, a folder as every file in it
+// whose name ends in BS or B.S in any case; a file named again (by another spelling, through a
+// link, or as a file of a folder also named) is left out. A path that gives none is told on
+// err and makes trouble true.
 std::vector<std::string> year_files_of(const std::vector<std::string>& paths, std::ostream& err,
                                        bool& trouble);
 
-// Adds the year, read whole, to the summary: its sums, its disposals and its warnings, in the
-// years' order (by the financial year's leading digits, then by file name).
-void add_year(Summary& summary, const std::string& file, const YearHeader& header,
-              const TransactionRegister& transactions, const RpiSeries* series);
+// The summary of the years the registers hold, as make_summary makes it from their files.
+struct YearRead {
+  std::string file;
+  YearHeader header;
+  std::vector<Transaction> transactions;
+};
+Summary summary_of_years(const std::vector<YearRead>& years, const RpiSeries* series, bool details);
 
 }  // namespace travo

@@ -3,7 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "commands/year_file_on_host.hpp"
+#include "base/code_page_437.hpp"
+#include "commands/csv_text.hpp"
 
 namespace travo {
 
@@ -28,6 +29,10 @@ std::string without_leading_blank(const std::string& text) {
 // An amount in its column of eleven, a blank before it however wide it is.
 std::string column(const Decimal& figure) { return " " + right(amount(figure), 10); }
 
+std::string plural(int count, const char* one, const char* many) {
+  return std::to_string(count) + (count == 1 ? one : many);
+}
+
 // A row of the table: its label, the number of disposals and the six amounts.
 std::string figures_row(std::string_view label, const FigureSums& sums) {
   std::string row = left(label, 8) + right(std::to_string(sums.disposals), 5);
@@ -38,73 +43,121 @@ std::string figures_row(std::string_view label, const FigureSums& sums) {
   return row + "\n";
 }
 
+std::string left_out_line(const char* whose, int unknown) {
+  if (unknown == 0) return "";
+  return std::string(" ") + whose + " LEAVES OUT " + plural(unknown, " DISPOSAL", " DISPOSALS") +
+         " WHOSE FIGURES CANNOT BE WORKED OUT\n";
+}
+
 std::string portfolio_table(std::string_view heading, const PortfolioSums& sums) {
   std::string table = std::string(heading) + "\n";
   table += "         SOLD   PROCEEDS       COST INDEXATION      GAINS     LOSSES        NET\n";
   table += figures_row(" PROGRAM", sums.program);
   table += figures_row(" HMRC", sums.hmrc);
-  if (sums.hmrc_unknown > 0) {
-    table += " HMRC LEAVES OUT " + std::to_string(sums.hmrc_unknown) +
-             (sums.hmrc_unknown == 1 ? " DISPOSAL" : " DISPOSALS") +
-             " WHOSE TEXTS CANNOT BE READ\n";
-  }
+  table += left_out_line("PROGRAM", sums.program_unknown);
+  table += left_out_line("HMRC", sums.hmrc_unknown);
   return table;
 }
 
-std::string disposal_lines(const DisposalSummary& d) {
-  const Transaction& t = d.transaction;
-  std::string line = left(letter_of(d.portfolio), 3) + right(without_leading_blank(t.event_no), 5) +
-                     " " + left(utf8_of_text(t.firm), 15) + " " +
-                     left(utf8_of_text(t.trans_date), 14) + column(d.program.proceeds) +
-                     column(d.program.cost);
-  const std::string rule = rule_text(d.hmrc, d.program.indexation);
-  line += (rule.empty() ? "" : " " + rule) + "\n";
-  line += "         PROGRAM" + column(d.program.indexation) + column(d.program.gain) + "  HMRC";
-  if (!d.hmrc.known) return line + " UNKNOWN\n";
-  return line + " " + right(d.hmrc.indexed_rise.text(3), 6) + column(d.hmrc.indexation) +
-         column(d.hmrc.gain) + "\n";
+std::string heading_of(Portfolio portfolio, const std::string& name) {
+  return std::string(letter_of(portfolio)) + "  " + utf8_of_text(name);
 }
 
-std::string details_text(const YearSummary& year) {
-  if (year.disposals.empty()) return "";
-  std::string text = "\nDISPOSALS\n";
-  text += "    EVENT FIRM            DATE             PROCEEDS       COST RULE\n";
-  text += "                 INDEXATION       GAIN        RISE INDEXATION       GAIN\n";
-  for (const DisposalSummary& d : year.disposals) text += disposal_lines(d);
+std::string causes_text(const HmrcDisposal& hmrc, const char* between) {
+  std::string text;
+  for (const Cause cause : hmrc.causes)
+    text += (text.empty() ? "" : between) + std::string(cause_text(cause));
   return text;
-}
-
-const YearHeader* last_header(const Summary& summary) {
-  return summary.years.empty() ? nullptr : &summary.years.back().header;
-}
-
-std::string totals_name(const Summary& summary, Portfolio portfolio) {
-  const YearHeader* header = last_header(summary);
-  return header == nullptr ? std::string() : utf8_of_text(portfolio_name(*header, portfolio));
 }
 
 }  // namespace
 
-std::string year_text(const YearSummary& year, bool details) {
-  std::string text = "FINANCIAL YEAR " + utf8_of_text(year.header.financial_year) + " TO " +
-                     utf8_of_text(year.header.as_at_date) + "\n";
-  text += "FROM " + year.file + "\n";
+std::string disposal_lines(const DisposalSummary& d) {
+  const Transaction& t = d.texts;
+  std::string line = left(letter_of(d.portfolio), 3) + right(without_leading_blank(t.event_no), 5) +
+                     " " + left(utf8_of_text(t.firm), 15) + " " +
+                     left(utf8_of_text(t.trans_date), 14);
+  if (d.program.known) line += column(d.program.proceeds) + column(d.program.cost);
+  line += "\n         PROGRAM";
+  if (d.program.known) {
+    line += column(d.program.indexation) + column(d.program.gain) + "  HMRC";
+  } else {
+    line += "    UNKNOWN               HMRC";
+  }
+  if (!d.hmrc.known) return line + " UNKNOWN\n";
+  line += " " + right(d.hmrc.indexed_rise.text(3), 6) + column(d.hmrc.indexation) +
+          column(d.hmrc.gain) + "\n";
+  if (!d.hmrc.causes.empty()) line += "                 " + causes_text(d.hmrc, ", ") + "\n";
+  return line;
+}
+
+std::string disposals_heading() {
+  return "    EVENT FIRM            DATE             PROCEEDS       COST\n"
+         "                 INDEXATION       GAIN        RISE INDEXATION       GAIN\n"
+         "                 CAUSES\n";
+}
+
+std::string year_heading(const YearSummary& year) {
+  std::string heading = "FINANCIAL YEAR " + utf8_of_text(year.header.financial_year);
+  if (!year.header.as_at_date.empty()) heading += " TO " + utf8_of_text(year.header.as_at_date);
+  return heading + "\n";
+}
+
+std::string what_hmrc_is() {
+  return "HMRC: ITS INDEXATION WORKED OUT AFRESH FROM THE TYPED FIGURES; NOT TAX ADVICE\n";
+}
+
+std::string year_tables(const YearSummary& year) {
+  std::string text = "FROM " + year.file + "\n";
   for (const Portfolio portfolio : portfolios) {
-    text += "\n" + portfolio_table(std::string(letter_of(portfolio)) + "  " +
-                                       utf8_of_text(portfolio_name(year.header, portfolio)),
+    text += "\n" + portfolio_table(heading_of(portfolio, portfolio_name(year.header, portfolio)),
                                    year.sums[static_cast<std::size_t>(portfolio)]);
   }
-  if (details) text += details_text(year);
+  return text;
+}
+
+std::string year_text(const YearSummary& year, bool details, bool first) {
+  std::string text = year_heading(year) + (first ? what_hmrc_is() : "") + year_tables(year);
+  if (!details || year.disposals.empty()) return text;
+  text += "\nDISPOSALS\n" + disposals_heading();
+  for (const DisposalSummary& d : year.disposals) text += disposal_lines(d);
+  return text;
+}
+
+std::string totals_name(const Summary& summary, Portfolio portfolio) {
+  return summary.years.empty() ? std::string()
+                               : portfolio_name(summary.years.back().header, portfolio);
+}
+
+std::string years_text(const std::vector<YearGap>& gaps) {
+  std::string text;
+  for (const YearGap& gap : gaps) {
+    text += (text.empty() ? "" : ", ") + std::to_string(gap.first);
+    if (gap.last != gap.first) text += " TO " + std::to_string(gap.last);
+  }
+  return text;
+}
+
+std::string left_out_text(const Summary& summary) {
+  std::string text;
+  if (!summary.not_summed.empty()) {
+    text += "\nNOT SUMMED\n";
+    for (const NotSummed& file : summary.not_summed) text += file.file + ": " + file.reason + "\n";
+  }
+  if (!summary.missing_years.empty()) {
+    text += "\nNO YEAR FILE FOR " + years_text(summary.missing_years) + "\n";
+  }
   return text;
 }
 
 std::string totals_text(const Summary& summary) {
-  const std::size_t count = summary.years.size();
-  std::string text = "ALL " + std::to_string(count) + (count == 1 ? " YEAR" : " YEARS") + "\n";
+  const auto count = static_cast<int>(summary.years.size());
+  std::string text = "ALL " + plural(count, " YEAR", " YEARS") + "\n";
+  if (summary.years.empty()) text += what_hmrc_is();
+  text += left_out_text(summary);
   for (const Portfolio portfolio : portfolios) {
-    text += "\n" + portfolio_table(
-                       std::string(letter_of(portfolio)) + "  " + totals_name(summary, portfolio),
-                       summary.totals[static_cast<std::size_t>(portfolio)]);
+    text += "\n" + portfolio_table(heading_of(portfolio, totals_name(summary, portfolio)),
+                                   summary.totals[static_cast<std::size_t>(portfolio)]);
   }
   return text;
 }
@@ -119,7 +172,11 @@ std::string warnings_text(const Summary& summary) {
 
 std::string summary_text(const Summary& summary, bool details) {
   std::string text;
-  for (const YearSummary& year : summary.years) text += year_text(year, details) + "\n";
+  bool first = true;
+  for (const YearSummary& year : summary.years) {
+    text += year_text(year, details, first) + "\n";
+    first = false;
+  }
   text += totals_text(summary);
   const std::string warnings = warnings_text(summary);
   if (!warnings.empty()) text += "\n" + warnings;
@@ -128,58 +185,98 @@ std::string summary_text(const Summary& summary, bool details) {
 
 namespace {
 
-std::string csv_field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
+std::string name_field(const std::string& text) { return csv_name_field(utf8_of_text(text)); }
 
-std::string csv_row(const std::string& year, const std::string& as_at, Portfolio portfolio,
-                    const std::string& name, const PortfolioSums& sums) {
+void append_sums_row(std::string& csv, const std::string& year, const std::string& as_at,
+                     Portfolio portfolio, const std::string& name, const PortfolioSums& sums) {
   const FigureSums& p = sums.program;
   const FigureSums& h = sums.hmrc;
-  const std::string fields[] = {csv_field(year),
-                                csv_field(as_at),
-                                letter_of(portfolio),
-                                csv_field(name),
-                                std::to_string(p.disposals),
-                                amount(p.proceeds),
-                                amount(p.cost),
-                                amount(p.indexation),
-                                amount(p.gains),
-                                amount(p.losses),
-                                amount(p.net()),
-                                std::to_string(h.disposals),
-                                amount(h.indexation),
-                                amount(h.gains),
-                                amount(h.losses),
-                                amount(h.net()),
-                                std::to_string(sums.hmrc_unknown)};
-  std::string row;
-  for (const std::string& field : fields) row += (row.empty() ? "" : ",") + field;
-  return row + "\r\n";
+  append_csv_row(csv, {year,
+                       as_at,
+                       letter_of(portfolio),
+                       name,
+                       std::to_string(p.disposals),
+                       amount(p.proceeds),
+                       amount(p.cost),
+                       amount(p.indexation),
+                       amount(p.gains),
+                       amount(p.losses),
+                       amount(p.net()),
+                       std::to_string(h.disposals),
+                       amount(h.proceeds),
+                       amount(h.cost),
+                       amount(h.indexation),
+                       amount(h.gains),
+                       amount(h.losses),
+                       amount(h.net()),
+                       std::to_string(sums.hmrc_unknown),
+                       std::to_string(sums.program_unknown)});
+}
+
+std::string known_amount(bool known, const Decimal& figure) {
+  return known ? amount(figure) : std::string();
+}
+
+std::string used_rpi(const std::optional<Decimal>& figure) {
+  return figure ? figure->text(std::max(1, figure->scale())) : std::string();
+}
+
+void append_disposal_row(std::string& csv, const YearSummary& year, const DisposalSummary& d) {
+  const Transaction& t = d.texts;
+  const ProgramDisposal& p = d.program;
+  const HmrcDisposal& h = d.hmrc;
+  append_csv_row(csv, {name_field(year.header.financial_year),
+                       csv_name_field(year.file),
+                       letter_of(d.portfolio),
+                       csv_field(utf8_of_text(without_leading_blank(t.event_no))),
+                       name_field(t.ref_no),
+                       name_field(t.firm),
+                       name_field(t.trans_date),
+                       name_field(t.orig_date),
+                       known_amount(p.known, p.proceeds),
+                       known_amount(p.known, p.cost),
+                       known_amount(p.known, p.indexation),
+                       known_amount(p.known, p.gain),
+                       name_field(t.trans_rpi),
+                       name_field(t.orig_rpi),
+                       used_rpi(h.rpi_used),
+                       used_rpi(h.orig_rpi_used),
+                       h.known ? h.indexed_rise.text(3) : std::string(),
+                       known_amount(h.known, h.indexation),
+                       known_amount(h.known, h.gain),
+                       csv_field(causes_text(h, ";"))});
+}
+
+std::string details_csv(const Summary& summary) {
+  std::string csv =
+      "financial_year,file,portfolio,event,reference,firm,date,original_date,proceeds,cost,"
+      "indexation,gain,rpi,original_rpi,hmrc_rpi,hmrc_original_rpi,hmrc_indexed_rise,"
+      "hmrc_indexation,hmrc_gain,causes\r\n";
+  for (const YearSummary& year : summary.years) {
+    for (const DisposalSummary& d : year.disposals) append_disposal_row(csv, year, d);
+  }
+  return csv;
 }
 
 }  // namespace
 
-std::string summary_csv(const Summary& summary) {
+std::string summary_csv(const Summary& summary, bool details) {
+  if (details) return details_csv(summary);
   std::string csv =
       "financial_year,as_at,portfolio,name,disposals,proceeds,cost,indexation,gains,losses,net,"
-      "hmrc_disposals,hmrc_indexation,hmrc_gains,hmrc_losses,hmrc_net,hmrc_unknown\r\n";
+      "hmrc_disposals,hmrc_proceeds,hmrc_cost,hmrc_indexation,hmrc_gains,hmrc_losses,hmrc_net,"
+      "hmrc_unknown,program_unknown\r\n";
   for (const YearSummary& year : summary.years) {
     for (const Portfolio portfolio : portfolios) {
-      csv += csv_row(utf8_of_text(year.header.financial_year), utf8_of_text(year.header.as_at_date),
-                     portfolio, utf8_of_text(portfolio_name(year.header, portfolio)),
-                     year.sums[static_cast<std::size_t>(portfolio)]);
+      append_sums_row(csv, name_field(year.header.financial_year),
+                      name_field(year.header.as_at_date), portfolio,
+                      name_field(portfolio_name(year.header, portfolio)),
+                      year.sums[static_cast<std::size_t>(portfolio)]);
     }
   }
   for (const Portfolio portfolio : portfolios) {
-    csv += csv_row("ALL", "", portfolio, totals_name(summary, portfolio),
-                   summary.totals[static_cast<std::size_t>(portfolio)]);
+    append_sums_row(csv, "ALL", "", portfolio, name_field(totals_name(summary, portfolio)),
+                    summary.totals[static_cast<std::size_t>(portfolio)]);
   }
   return csv;
 }
@@ -196,36 +293,51 @@ Json figures_json(const FigureSums& sums) {
 }
 
 Json portfolio_json(Portfolio portfolio, const std::string& name, const PortfolioSums& sums) {
+  Json program = figures_json(sums.program);
+  program["unknown"] = sums.program_unknown;
   Json hmrc = figures_json(sums.hmrc);
   hmrc["unknown"] = sums.hmrc_unknown;
   return Json{{"letter", letter_of(portfolio)},
-              {"name", name},
-              {"program", figures_json(sums.program)},
+              {"name", utf8_of_text(name)},
+              {"program", program},
               {"hmrc", hmrc}};
 }
 
+Json optional_json(bool known, const std::string& text) { return known ? Json(text) : Json(); }
+
+Json rpi_json(const std::string& typed, const std::optional<Decimal>& used) {
+  return Json{{"typed", utf8_of_text(typed)}, {"used", used ? Json(used_rpi(used)) : Json()}};
+}
+
 Json disposal_json(const DisposalSummary& d) {
-  const Transaction& t = d.transaction;
-  const bool known = d.hmrc.known;
+  const Transaction& t = d.texts;
+  const ProgramDisposal& p = d.program;
+  const HmrcDisposal& h = d.hmrc;
+  Json causes = Json::array();
+  for (const Cause cause : h.causes) causes.push_back(cause_text(cause));
   return Json{{"portfolio", letter_of(d.portfolio)},
               {"event_no", utf8_of_text(without_leading_blank(t.event_no))},
+              {"reference", utf8_of_text(t.ref_no)},
               {"firm", utf8_of_text(t.firm)},
               {"date", utf8_of_text(t.trans_date)},
-              {"proceeds", amount(d.program.proceeds)},
-              {"cost", amount(d.program.cost)},
-              {"indexation", amount(d.program.indexation)},
-              {"gain", amount(d.program.gain)},
-              {"hmrc_indexed_rise", known ? Json(d.hmrc.indexed_rise.text(3)) : Json()},
-              {"hmrc_indexation", known ? Json(amount(d.hmrc.indexation)) : Json()},
-              {"hmrc_gain", known ? Json(amount(d.hmrc.gain)) : Json()},
-              {"rule", rule_text(d.hmrc, d.program.indexation)}};
+              {"original_date", utf8_of_text(t.orig_date)},
+              {"rpi", rpi_json(t.trans_rpi, h.rpi_used)},
+              {"original_rpi", rpi_json(t.orig_rpi, h.orig_rpi_used)},
+              {"proceeds", optional_json(p.known, amount(p.proceeds))},
+              {"cost", optional_json(p.known, amount(p.cost))},
+              {"indexation", optional_json(p.known, amount(p.indexation))},
+              {"gain", optional_json(p.known, amount(p.gain))},
+              {"hmrc_indexed_rise", optional_json(h.known, h.indexed_rise.text(3))},
+              {"hmrc_indexation", optional_json(h.known, amount(h.indexation))},
+              {"hmrc_gain", optional_json(h.known, amount(h.gain))},
+              {"causes", causes},
+              {"notes", h.notes}};
 }
 
 Json year_json(const YearSummary& year, bool details) {
   Json portfolios_json = Json::array();
   for (const Portfolio portfolio : portfolios) {
-    portfolios_json.push_back(portfolio_json(portfolio,
-                                             utf8_of_text(portfolio_name(year.header, portfolio)),
+    portfolios_json.push_back(portfolio_json(portfolio, portfolio_name(year.header, portfolio),
                                              year.sums[static_cast<std::size_t>(portfolio)]));
   }
   Json json{{"file", year.file},
@@ -240,6 +352,18 @@ Json year_json(const YearSummary& year, bool details) {
   return json;
 }
 
+Json left_out_json(const Summary& summary, Json& missing) {
+  Json not_summed = Json::array();
+  for (const NotSummed& file : summary.not_summed) {
+    not_summed.push_back(Json{{"file", file.file}, {"reason", file.reason}});
+  }
+  missing = Json::array();
+  for (const YearGap& gap : summary.missing_years) {
+    missing.push_back(Json{{"first", gap.first}, {"last", gap.last}});
+  }
+  return not_summed;
+}
+
 }  // namespace
 
 std::string summary_json(const Summary& summary, bool details) {
@@ -250,8 +374,12 @@ std::string summary_json(const Summary& summary, bool details) {
     totals.push_back(portfolio_json(portfolio, totals_name(summary, portfolio),
                                     summary.totals[static_cast<std::size_t>(portfolio)]));
   }
+  Json missing;
+  Json not_summed = left_out_json(summary, missing);
   const Json json{{"years", years},
                   {"totals", Json{{"portfolios", totals}}},
+                  {"not_summed", not_summed},
+                  {"missing_years", missing},
                   {"warnings", warnings_of(summary)}};
   return json.dump(2) + "\n";
 }

@@ -1,20 +1,28 @@
 #pragma once
 // The tax years at a glance as text (a table per year, then the totals, within 80 columns),
-// as CSV (RFC 4180, CR LF, a row per year and portfolio, then the rows of all the years) and
-// as JSON. Every amount has two decimals and a leading minus where it is negative.
+// as CSV (RFC 4180, CR LF, a row per year and portfolio, then the rows of all the years; with
+// the details a row per disposal) and as JSON. Every amount has two decimals and a leading
+// minus where it is negative.
 
 #include <string>
 
-#include "commands/summary_command.hpp"
+#include "tax/years_summary.hpp"
 
 namespace travo {
 
 std::string summary_text(const Summary& summary, bool details);
-std::string summary_csv(const Summary& summary);
+std::string summary_csv(const Summary& summary, bool details);
 std::string summary_json(const Summary& summary, bool details);
 
-// The text's lines of one year or of the totals, for the pages of a PDF too.
-std::string year_text(const YearSummary& year, bool details);
+// The pieces of the text, for the pages of a PDF too: a year's heading, the line under the
+// first heading that says what HMRC's row is, the year's tables, the heading of its disposals
+// and each disposal's lines, the totals, the warnings.
+std::string year_heading(const YearSummary& year);
+std::string what_hmrc_is();
+std::string year_tables(const YearSummary& year);
+std::string disposals_heading();
+std::string disposal_lines(const DisposalSummary& disposal);
+std::string year_text(const YearSummary& year, bool details, bool first);
 std::string totals_text(const Summary& summary);
 std::string warnings_text(const Summary& summary);
 

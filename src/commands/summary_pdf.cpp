@@ -6,15 +6,17 @@
 
 #include "base/code_page_437.hpp"
 #include "commands/summary_formats.hpp"
-#include "commands/year_file_on_host.hpp"
 #include "printer/printed_paper.hpp"
 
 namespace travo {
 
 namespace {
 
-// The text as the printer's bytes: code page 437, each line ended by CR LF, each year on a
-// page of its own.
+// The pages' lines: a screen's width, and as many lines as a page of the printer's paper holds.
+constexpr std::size_t page_width = 80;
+constexpr int page_lines = 66;
+
+// The text as the printer's bytes: code page 437, each line ended by CR LF.
 std::string printer_bytes_of(std::string_view utf8) {
   std::string bytes;
   while (!utf8.empty()) {
@@ -25,6 +27,10 @@ std::string printer_bytes_of(std::string_view utf8) {
       bytes += "\r\n";
       continue;
     }
+    if (character == "\f") {
+      bytes += '\f';
+      continue;
+    }
     const std::optional<char32_t> code_point = code_point_of_utf8(character);
     const std::optional<unsigned char> byte =
         code_point ? cp437_of_typed(*code_point) : std::nullopt;
@@ -33,26 +39,130 @@ std::string printer_bytes_of(std::string_view utf8) {
   return bytes;
 }
 
-// Lines wider than a screen's (a long warning) run on over the next lines, indented, so that
-// the pages keep the pitch of the tables.
-std::string within_80_columns(const std::string& bytes) {
-  constexpr std::size_t width = 80;
-  std::string wrapped;
-  std::size_t column = 0;
-  for (const char c : bytes) {
-    if (c == '\r' || c == '\n' || c == '\f') {
-      column = 0;
-    } else if (column == width) {
-      wrapped += "\r\n    ";
-      column = 4;
-    }
-    if (c != '\r' && c != '\n' && c != '\f') ++column;
-    wrapped += c;
+std::size_t characters_in(std::string_view utf8) {
+  std::size_t count = 0;
+  for (const char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+// The first characters of the text, as many as `count`, in bytes.
+std::size_t bytes_of_characters(std::string_view utf8, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t seen = 0; at < utf8.size(); ++at) {
+    if ((static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80 && seen++ == count) break;
   }
-  return wrapped;
+  return at;
+}
+
+// A line wider than a page runs on over the next lines, indented, parted where a blank stands
+// (a word longer than a line is parted where the line ends).
+std::string wrapped_line(std::string_view line) {
+  std::string wrapped;
+  std::string_view indent;
+  while (characters_in(indent) + characters_in(line) > page_width) {
+    const std::size_t room = page_width - indent.size();
+    const std::size_t end = bytes_of_characters(line, room);
+    std::size_t cut = line.substr(0, end + 1).rfind(' ');
+    if (cut == std::string_view::npos || cut == 0) cut = end;
+    wrapped.append(indent).append(line.substr(0, cut)).append("\n");
+    line.remove_prefix(cut);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    indent = "    ";
+  }
+  return wrapped.append(indent).append(line).append("\n");
+}
+
+std::string wrapped(std::string_view text) {
+  std::string lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines += wrapped_line(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+int lines_in(std::string_view text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The pages of a part, made of blocks that are never parted across a page: a block that does
+// not fit on what is left of a page starts the next, under the heading that the part's
+// columns have there.
+class Pages {
+ public:
+  void add(const std::string& block) {
+    const std::string lines = wrapped(block);
+    const int count = lines_in(lines);
+    if (used_ > 0 && used_ + count > page_lines) {
+      text_ += '\f';
+      used_ = 0;
+      if (!heading_.empty()) add_lines(heading_);
+    }
+    add_lines(lines);
+  }
+  // The heading that the blocks from here on go under, repeated on each page they start.
+  void set_heading(const std::string& heading) { heading_ = heading; }
+  std::string& text() { return text_; }
+
+ private:
+  void add_lines(const std::string& lines) {
+    text_ += lines;
+    used_ += lines_in(lines);
+  }
+
+  std::string text_;
+  std::string heading_;
+  int used_ = 0;
+};
+
+// One year's pages: its heading and tables, then its disposals under their columns' heading.
+std::string year_pages(const YearSummary& year, bool details, bool first) {
+  Pages pages;
+  const std::string tables = year_tables(year);
+  const std::size_t first_table = tables.find("\n\n");
+  pages.add(year_heading(year) + (first ? what_hmrc_is() : "") + tables.substr(0, first_table + 1));
+  for (std::size_t at = first_table; at != std::string::npos;) {
+    const std::size_t next = tables.find("\n\n", at + 1);
+    pages.add(tables.substr(at + 1, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  if (details && !year.disposals.empty()) {
+    const std::string heading = disposals_heading();
+    pages.add("\nDISPOSALS\n" + heading + disposal_lines(year.disposals.front()));
+    pages.set_heading(heading);
+    for (std::size_t i = 1; i < year.disposals.size(); ++i)
+      pages.add(disposal_lines(year.disposals[i]));
+  }
+  return pages.text();
+}
+
+std::string totals_pages(const Summary& summary) {
+  Pages pages;
+  const std::string totals = totals_text(summary);
+  for (std::size_t at = 0; at < totals.size();) {
+    const std::size_t next = totals.find("\n\n", at);
+    const std::size_t end = next == std::string::npos ? totals.size() : next + 1;
+    pages.add(totals.substr(at, end - at));
+    at = end;
+  }
+  const std::vector<std::string> warnings = warnings_of(summary);
+  if (!warnings.empty()) pages.add("\nWARNINGS\n");
+  for (const std::string& warning : warnings) pages.add(warning + "\n");
+  return pages.text();
 }
 
 double figure_of(const Decimal& amount) { return std::stod(amount.text(2)); }
+
+// "TAX YEARS 1989 TO 1993 AT A GLANCE", or of the one year.
+std::string summary_title(const Summary& summary) {
+  if (summary.years.empty()) return "TAX YEARS AT A GLANCE";
+  const std::string first = utf8_of_text(summary.years.front().header.financial_year);
+  const std::string last = utf8_of_text(summary.years.back().header.financial_year);
+  if (first == last) return "TAX YEAR " + first + " AT A GLANCE";
+  return "TAX YEARS " + first + " TO " + last + " AT A GLANCE";
+}
 
 }  // namespace
 
@@ -77,27 +187,19 @@ std::vector<PairedBarChart> net_gain_charts(const Summary& summary) {
   return charts;
 }
 
-namespace {
-
-// "TAX YEARS 1989 TO 1993 AT A GLANCE", or of the one year.
-std::string summary_title(const Summary& summary) {
-  if (summary.years.empty()) return "TAX YEARS AT A GLANCE";
-  const std::string first = utf8_of_text(summary.years.front().header.financial_year);
-  const std::string last = utf8_of_text(summary.years.back().header.financial_year);
-  if (first == last) return "TAX YEAR " + first + " AT A GLANCE";
-  return "TAX YEARS " + first + " TO " + last + " AT A GLANCE";
+std::string summary_pages_text(const Summary& summary, bool details) {
+  std::string text;
+  bool first = true;
+  for (const YearSummary& year : summary.years) {
+    text += year_pages(year, details, first) + "\f";
+    first = false;
+  }
+  return text + totals_pages(summary);
 }
 
-}  // namespace
-
 std::string summary_pdf(const Summary& summary, bool details, PaperSize size) {
-  std::string text;
-  for (const YearSummary& year : summary.years) text += year_text(year, details) + "\f";
-  text += totals_text(summary);
-  const std::string warnings = warnings_text(summary);
-  if (!warnings.empty()) text += "\n" + warnings;
   PrintedPaper paper;
-  paper.feed(within_80_columns(printer_bytes_of(text)));
+  paper.feed(printer_bytes_of(summary_pages_text(summary, details)));
   return pdf_with_charts(paper, net_gain_charts(summary), size, summary_title(summary));
 }
 

@@ -1,16 +1,22 @@
 #pragma once
 // travo summary --format pdf: the text's tables on the printer's pages, then a bar chart for
-// each portfolio of its net gain in each year, the program's and HMRC's side by side.
+// each portfolio of its net gain in each year, the program's and HMRC's side by side. Each
+// year starts a page; a table or a disposal is never parted across pages, the disposals'
+// column heading stands at the top of each page they run on to, and every line wider than a
+// page runs on at a word's end.
 
 #include <string>
 
-#include "commands/summary_command.hpp"
 #include "printer/paper_pdf.hpp"
+#include "tax/years_summary.hpp"
 
 namespace travo {
 
 // The charts of the summary: one per portfolio, one pair of bars per year.
 std::vector<PairedBarChart> net_gain_charts(const Summary& summary);
+
+// The pages' text: lines of at most 80 characters, each page ended by a form feed.
+std::string summary_pages_text(const Summary& summary, bool details);
 
 // Raises the printer's failure when no PDF can be made (no module, no font).
 std::string summary_pdf(const Summary& summary, bool details, PaperSize size);

@@ -89,24 +89,4 @@ std::string damage_text(const YearFileDamage& damage) {
   return "damaged in line " + std::to_string(damage.line) + ": " + failure_text(damage.failure);
 }
 
-std::string utf8_of_text(std::string_view text) {
-  std::string utf8;
-  append_utf8_of_text(utf8, text);
-  return utf8;
-}
-
-void append_utf8_of_text(std::string& to, std::string_view text) {
-  // The printable ASCII characters are the PC's own glyphs for their bytes: they are taken a
-  // run at a time, and only the rest looked up one by one.
-  const auto plain = [](char c) { return c >= ' ' && c <= '~'; };
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t run_end = at;
-    while (run_end < text.size() && plain(text[run_end])) ++run_end;
-    to.append(text.substr(at, run_end - at));
-    if (run_end == text.size()) break;
-    to += utf8_of_cp437(static_cast<unsigned char>(text[run_end]));
-    at = run_end + 1;
-  }
-}
-
 }  // namespace travo

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/code_page_437.hpp"
 #include "register/transaction_register.hpp"
 #include "register/year_header.hpp"
 #include "yearfile/read_year_file.hpp"
@@ -36,11 +37,5 @@ YearContentsOnHost read_year_contents_on_host(const std::string& path);
 
 // "damaged in line 1: YEAR FILE HOLDS NO WHOLE NUMBER OF TRANSACTIONS"
 std::string damage_text(const YearFileDamage& damage);
-
-// A text of the register as UTF-8 for a message: every byte as the PC's screen shows it, so
-// that no control byte reaches the terminal.
-std::string utf8_of_text(std::string_view text);
-// utf8_of_text added to the end of `to`.
-void append_utf8_of_text(std::string& to, std::string_view text);
 
 }  // namespace travo

@@ -1,5 +1,9 @@
 #include "register/indexation.hpp"
 
+#include <utility>
+
+#include "base/failure.hpp"
+
 namespace travo {
 
 namespace {
@@ -33,6 +37,41 @@ single gain_of(std::string_view value, single indexed_cost) {
       (static_cast<extended>(text_value(value)) - static_cast<extended>(indexed_cost)) *
       static_cast<extended>(hundredths);
   return store_single(divide(floor_of(difference), hundredths));
+}
+
+WorkedFigures figures_of_texts(const Transaction& transaction) {
+  const std::string_view trans_rpi =
+      transaction.trans_rpi.empty() ? std::string_view("1") : transaction.trans_rpi;
+  const std::string_view orig_rpi =
+      transaction.orig_rpi.empty() ? trans_rpi : std::string_view(transaction.orig_rpi);
+  WorkedFigures figures;
+  figures.index_allowance =
+      index_allowance_of(store_single(text_value(trans_rpi)), store_single(text_value(orig_rpi)));
+  figures.indexed_cost = indexed_cost_of(figures.index_allowance, transaction.orig_cost);
+  figures.gain = gain_of(transaction.value, figures.indexed_cost);
+  return figures;
+}
+
+std::vector<FigureWarning> figure_warnings(const Transaction& transaction) {
+  std::vector<FigureWarning> warnings;
+  try {
+    const WorkedFigures figures = figures_of_texts(transaction);
+    const std::pair<const char*, const std::string*> stored[] = {
+        {"index allowance", &transaction.index_allowance_text},
+        {"indexed cost", &transaction.indexed_cost_text},
+        {"gain", &transaction.gain_text}};
+    const single worked[] = {figures.index_allowance, figures.indexed_cost, figures.gain};
+    for (std::size_t i = 0; i < 3; ++i) {
+      std::string text = number_text(worked[i]);
+      if (text != *stored[i].second) {
+        warnings.push_back(FigureWarning{stored[i].first, *stored[i].second, std::move(text)});
+      }
+    }
+  } catch (const Failure& failure) {
+    // Amend would stop at the same figure with the same message.
+    warnings.push_back(FigureWarning{"", "", standard_text(failure.code)});
+  }
+  return warnings;
 }
 
 }  // namespace travo

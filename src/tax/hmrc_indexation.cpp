@@ -1,9 +1,13 @@
 #include "tax/hmrc_indexation.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
-#include "history/tax_date.hpp"
+#include "base/code_page_437.hpp"
+#include "base/failure.hpp"
+#include "numbers/numbers.hpp"
+#include "register/indexation.hpp"
 
 namespace travo {
 
@@ -15,135 +19,168 @@ constexpr TaxDate loss_restriction_starts{1993, 11, 30};
 constexpr TaxDate allowance_frozen_after{1998, 4, 5};
 // ...and from this day individuals have no indexation allowance at all (FA 2008 s8).
 constexpr TaxDate allowance_ends{2008, 4, 6};
-// The RPI was rebased in January 1987 (January 1987 = 100); a figure for an earlier month
-// that is more than twice the disposal's is taken to be on the January 1974 base, which
-// CG17274 converts by dividing by 3.945.
-constexpr TaxDate rebased_index_starts{1987, 2, 1};
 // TCGA 1992 s55: a holding at 31 March 1982 is indexed from its value on that day.
 constexpr TaxDate march_1982_rebasing{1982, 3, 31};
 
 // The April 1998 RPI (January 1987 = 100) that FA 1998 s122 freezes the allowance at.
 Decimal april_1998_rpi() { return {1626, 1}; }
+// CG17274: a figure on the January 1974 base is divided by 3.945 for the January 1987 base;
+// HMRC's own tables give the quotient to two decimals (March 1982: 313.4 / 3.945 = 79.44).
 Decimal january_1974_factor() { return {3945, 3}; }
+Decimal on_1987_base(const Decimal& figure_1974) {
+  return quotient_rounded_half_up(figure_1974, january_1974_factor(), 2);
+}
+
+// Which of HMRC's ways the working takes: all of them for HMRC's figure; one set aside at a
+// time to learn whether it changed the figure; none for the program's own rule in decimal.
+struct Ways {
+  bool rounding = true;  // HMRC's rounding to the nearest; else the program's floors
+  bool rebase = true;    // a January 1974 figure divided by 3.945; else taken as typed
+  bool series = true;    // the series' figure where it holds the month
+  bool rpi_fell = true;
+  bool loss_restricted = true;
+  bool april_1998 = true;
+  bool after_april_2008 = true;
+};
+
+constexpr Ways program_ways{false, false, false, false, false, false, false};
 
 struct Inputs {
   TaxDate disposal;
   std::optional<TaxDate> acquisition;
   Decimal proceeds;
   Decimal cost;
-  std::optional<Decimal> disposal_rpi;
-  std::optional<Decimal> acquisition_rpi;
-  Decimal frozen_rpi;
+  RpiFigure rd;
+  RpiFigure ri;
+  std::optional<Decimal> rd_series;
+  std::optional<Decimal> ri_series;
+  std::optional<Decimal> frozen_series;  // the series' April 1998
 };
 
 struct Worked {
   Decimal indexed_rise;
   Decimal indexation;
+  Decimal rd;
+  Decimal ri;
   bool rebased = false;
 };
 
-// TCGA 1992 s54: the indexed rise is (RD - RI) / RI to the nearest third decimal place; nil
-// where RD is not above RI (unless that rule is the one set aside).
-Decimal indexed_rise_of(const Decimal& rd, const Decimal& ri, HmrcRule set_aside) {
-  if (rd <= ri && set_aside != HmrcRule::rpi_fell) return {};
-  return quotient_rounded_half_up(rd - ri, ri, 3);
+// An RPI as the working takes it, or why it cannot: nullopt and `why` set.
+struct Figure {
+  std::optional<Decimal> value;
+  bool rebased = false;
+};
+
+Figure typed_figure(const RpiFigure& rpi, bool rebase, bool on_1974_base) {
+  if (!rpi.typed) return {};
+  if (rebase && on_1974_base) return {on_1987_base(*rpi.typed), true};
+  return {rpi.typed, false};
 }
 
-// The allowance by every rule but the one set aside: nullopt when an RPI it needs is unread.
-std::optional<Worked> worked_out(const Inputs& in, HmrcRule set_aside) {
-  if (set_aside != HmrcRule::after_april_2008 && in.disposal >= allowance_ends) return Worked{};
-  const bool frozen = set_aside != HmrcRule::april_1998 && in.disposal > allowance_frozen_after;
-  const std::optional<Decimal> rd = frozen ? in.frozen_rpi : in.disposal_rpi;
-  if (!rd || !in.acquisition_rpi) return std::nullopt;
-  Worked worked;
-  Decimal rd_on_ri_base = *rd;
-  if (in.acquisition &&
-      *in.acquisition<rebased_index_starts&& * in.acquisition_rpi> * rd * Decimal::whole(2)) {
-    worked.rebased = true;
-    // RI / 3.945 against RD is RI against RD x 3.945, which keeps the figure exact.
-    rd_on_ri_base = *rd * january_1974_factor();
+// The disposal's RPI: April 1998's once frozen, else the series' or the typed figure.
+Figure rd_of(const Inputs& in, const Ways& ways) {
+  if (ways.april_1998 && in.disposal > allowance_frozen_after) {
+    return {ways.series && in.frozen_series ? *in.frozen_series : april_1998_rpi(), false};
   }
-  worked.indexed_rise = indexed_rise_of(rd_on_ri_base, *in.acquisition_rpi, set_aside);
-  // The allowance is the cost times the rise, to the penny, half a penny up.
-  worked.indexation = (in.cost * worked.indexed_rise).rounded_half_up(2);
-  if (set_aside != HmrcRule::loss_restricted && in.disposal >= loss_restriction_starts) {
-    const Decimal room = in.proceeds - in.cost;
-    if (!room.positive()) {
-      worked.indexation = {};
-    } else if (worked.indexation > room) {
-      worked.indexation = room;
-    }
+  if (ways.series && in.rd_series) return {in.rd_series, false};
+  return typed_figure(in.rd, ways.rebase, in.rd.base == RpiBase::january_1974);
+}
+
+// The acquisition's RPI. Where its month is unknown, a figure above 100 may be on either base;
+// more than twice the disposal's 1987-base figure it can only be on the 1974 base.
+Figure ri_of(const Inputs& in, const Ways& ways, const Decimal& rd) {
+  if (ways.series && in.ri_series) return {in.ri_series, false};
+  bool on_1974_base = in.ri.base == RpiBase::january_1974;
+  if (in.ri.base == RpiBase::unknown && in.ri.typed) {
+    on_1974_base = *in.ri.typed > rd * Decimal::whole(2);
+    if (!on_1974_base && ways.rebase) return {};
+  }
+  return typed_figure(in.ri, ways.rebase, on_1974_base);
+}
+
+// TCGA 1992 s54: the indexed rise is (RD - RI) / RI to the nearest third decimal place; nil
+// where RD is not above RI. The program's own rule cuts RD / RI down to three decimals instead.
+Decimal indexed_rise_of(const Decimal& rd, const Decimal& ri, const Ways& ways) {
+  if (ways.rpi_fell && rd <= ri) return {};
+  if (ways.rounding) return quotient_rounded_half_up(rd - ri, ri, 3);
+  return quotient_floored(rd, ri, 3) - Decimal::whole(1);
+}
+
+// FA 1994 s93: the allowance may not make or increase a loss.
+Decimal restricted(const Decimal& indexation, const Inputs& in) {
+  const Decimal room = in.proceeds - in.cost;
+  if (!room.positive()) return {};
+  return std::min(indexation, room);
+}
+
+// The allowance by the ways given: nullopt when an RPI it needs cannot be had.
+std::optional<Worked> worked_out(const Inputs& in, const Ways& ways) {
+  if (ways.after_april_2008 && in.disposal >= allowance_ends) return Worked{};
+  const Figure rd = rd_of(in, ways);
+  if (!rd.value) return std::nullopt;
+  const Figure ri = ri_of(in, ways, *rd.value);
+  if (!ri.value) return std::nullopt;
+  Worked worked{{}, {}, *rd.value, *ri.value, rd.rebased || ri.rebased};
+  worked.indexed_rise = indexed_rise_of(worked.rd, worked.ri, ways);
+  // The allowance is the cost times the rise, to the penny: half a penny up for HMRC, cut
+  // down for the program.
+  const Decimal allowance = in.cost * worked.indexed_rise;
+  worked.indexation = ways.rounding ? allowance.rounded_half_up(2) : allowance.floored(2);
+  if (ways.loss_restricted && in.disposal >= loss_restriction_starts) {
+    worked.indexation = restricted(worked.indexation, in);
   }
   return worked;
 }
 
-std::optional<Decimal> readable_rpi(const std::string& text) {
-  const std::optional<Decimal> figure = whole_decimal(text);
-  if (!figure || !figure->positive()) return std::nullopt;
-  return figure;
-}
+std::string quoted(const std::string& text) { return "\"" + utf8_of_text(text) + "\""; }
 
-// The RPI of the date's month: the series' figure where it holds the month, else the typed.
-std::optional<Decimal> rpi_of(const std::string& text, const std::optional<TaxDate>& date,
-                              const RpiSeries* series) {
-  if (series != nullptr && date) {
-    if (std::optional<Decimal> figure = series->figure_of(date->year, date->month)) return figure;
-  }
-  return readable_rpi(text);
+std::optional<Decimal> series_figure(const RpiSeries* series, const std::optional<TaxDate>& date) {
+  if (series == nullptr || !date) return std::nullopt;
+  return series->figure_of(date->year, date->month);
 }
-
-Decimal frozen_rpi_of(const RpiSeries* series) {
-  if (series != nullptr) {
-    if (std::optional<Decimal> figure = series->figure_of(1998, 4)) return *figure;
-  }
-  return april_1998_rpi();
-}
-
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The inputs, or why the disposal cannot be worked out.
-std::optional<Inputs> inputs_of(const Transaction& t, const RpiSeries* series, std::string& why) {
-  const std::optional<TaxDate> disposal = date_of_text(t.trans_date);
-  const std::optional<Decimal> proceeds = whole_decimal(t.value);
-  const std::optional<Decimal> cost = whole_decimal(t.orig_cost);
-  if (!disposal) why = "its date " + quoted(t.trans_date) + " cannot be read";
-  if (!cost) why = "its original cost " + quoted(t.orig_cost) + " cannot be read";
-  if (!proceeds) why = "its value " + quoted(t.value) + " cannot be read";
-  if (!disposal || !proceeds || !cost) return std::nullopt;
-  const std::optional<TaxDate> acquisition = date_of_text(t.orig_date);
-  return Inputs{*disposal,
-                acquisition,
-                *proceeds,
-                *cost,
-                rpi_of(t.trans_rpi, disposal, series),
-                rpi_of(t.orig_rpi, acquisition, series),
-                frozen_rpi_of(series)};
+std::optional<Inputs> inputs_of(const HistoryEvent& e, const RpiSeries* series, std::string& why) {
+  const Transaction& t = e.texts;
+  if (!e.date) why = "its date " + quoted(t.trans_date) + " cannot be read";
+  if (!e.cost) why = "its original cost " + quoted(t.orig_cost) + " cannot be read";
+  if (!e.value) why = "its value " + quoted(t.value) + " cannot be read";
+  if (!e.date || !e.value || !e.cost) return std::nullopt;
+  return Inputs{*e.date,
+                e.acquired,
+                *e.value,
+                *e.cost,
+                e.rpi,
+                e.orig_rpi,
+                series_figure(series, e.date),
+                series_figure(series, e.acquired),
+                series_figure(series, TaxDate{1998, 4, 1})};
 }
 
-std::string unread_rpi(const Transaction& t, const Inputs& in) {
-  if (!in.acquisition_rpi) return "its original RPI " + quoted(t.orig_rpi) + " cannot be read";
+std::string unread_rpi(const HistoryEvent& e, const Inputs& in) {
+  const Transaction& t = e.texts;
+  if (!in.ri.typed && !in.ri_series) {
+    return "its original RPI " + quoted(t.orig_rpi) + " cannot be read";
+  }
+  if (in.ri.base == RpiBase::unknown && !in.ri_series && in.ri.typed) {
+    return "its original RPI " + quoted(t.orig_rpi) +
+           " may be on the January 1974 base or the 1987 base, and its date " +
+           quoted(t.orig_date) + " cannot be read to tell which";
+  }
   return "its RPI " + quoted(t.trans_rpi) + " cannot be read";
 }
 
-// The last rule to apply that changed the allowance: the one without which it would differ.
-HmrcRule rule_that_changed(const Inputs& in, const Decimal& indexation) {
-  HmrcRule changed = HmrcRule::none;
-  for (const HmrcRule rule : {HmrcRule::april_1998, HmrcRule::rpi_fell, HmrcRule::loss_restricted,
-                              HmrcRule::after_april_2008}) {
-    const std::optional<Worked> without = worked_out(in, rule);
-    if (!without || without->indexation != indexation) changed = rule;
-  }
-  return changed;
-}
-
-void add_notes(const Transaction& t, const Inputs& in, const Worked& worked,
-               HmrcDisposal& disposal) {
+void add_notes(const HistoryEvent& e, const Worked& worked, HmrcDisposal& disposal) {
+  const Transaction& t = e.texts;
   if (worked.rebased) {
-    disposal.notes.push_back("original RPI " + quoted(t.orig_rpi) + " of " + quoted(t.orig_date) +
-                             " taken to be on the January 1974 base: HMRC's figure divides it "
-                             "by 3.945");
+    disposal.notes.push_back("an RPI of " + quoted(t.trans_date) + " or " + quoted(t.orig_date) +
+                             " is on the January 1974 base: HMRC's figure divides it by 3.945");
   }
-  if (in.acquisition && *in.acquisition < march_1982_rebasing) {
+  if (!e.acquired) {
+    disposal.notes.push_back("its original date " + quoted(t.orig_date) +
+                             " cannot be read, so whether it was held at 31 March 1982 "
+                             "cannot be told");
+  } else if (*e.acquired < march_1982_rebasing) {
     disposal.notes.push_back("acquired " + quoted(t.orig_date) +
                              ", before 31 March 1982: HMRC index such a holding from its value "
                              "in March 1982, which the register does not hold, so HMRC's "
@@ -151,47 +188,158 @@ void add_notes(const Transaction& t, const Inputs& in, const Worked& worked,
   }
 }
 
-}  // namespace
+// The program's indexation from its texts, worked out in its single precision and in exact
+// decimal by the same rule; nullopt for either where it cannot be worked out.
+struct ProgramWorkings {
+  std::optional<Decimal> in_singles;
+  std::optional<Decimal> in_decimal;
+};
 
-HmrcDisposal hmrc_disposal(const Transaction& transaction, const RpiSeries* series) {
-  HmrcDisposal disposal;
-  const std::optional<Inputs> in = inputs_of(transaction, series, disposal.why_unknown);
-  if (!in) return disposal;
-  const std::optional<Worked> worked = worked_out(*in, HmrcRule::none);
-  if (!worked) {
-    disposal.why_unknown = unread_rpi(transaction, *in);
-    return disposal;
-  }
-  disposal.known = true;
-  disposal.proceeds = in->proceeds;
-  disposal.cost = in->cost;
-  disposal.indexed_rise = worked->indexed_rise;
-  disposal.indexation = worked->indexation;
-  disposal.gain = in->proceeds - in->cost - worked->indexation;
-  disposal.rule = rule_that_changed(*in, worked->indexation);
-  if (in->disposal_rpi && in->acquisition_rpi) {
-    disposal.floored_rise =
-        quotient_floored(*in->disposal_rpi, *in->acquisition_rpi, 3) - Decimal::whole(1);
-  }
-  add_notes(transaction, *in, *worked, disposal);
-  return disposal;
+std::optional<Decimal> exact_program_indexation(const Transaction& t) {
+  const std::string& rd_text = t.trans_rpi.empty() ? std::string("1") : t.trans_rpi;
+  const std::string& ri_text = t.orig_rpi.empty() ? rd_text : t.orig_rpi;
+  const Decimal rd = leading_decimal(rd_text);
+  const Decimal ri = leading_decimal(ri_text);
+  if (!ri.positive() || rd.negative()) return std::nullopt;
+  const Decimal cost = leading_decimal(t.orig_cost);
+  return (cost * quotient_floored(rd, ri, 3)).floored(2) - cost;
 }
 
-std::string rule_text(const HmrcDisposal& disposal, const Decimal& program_indexation) {
-  switch (disposal.rule) {
-    case HmrcRule::april_1998: return "April 1998";
-    case HmrcRule::rpi_fell: return "rpi fell";
-    case HmrcRule::loss_restricted: return "loss restricted";
-    case HmrcRule::after_april_2008: return "after April 2008";
-    case HmrcRule::none: break;
+ProgramWorkings program_workings(const Transaction& t) {
+  ProgramWorkings workings;
+  try {
+    const WorkedFigures figures = figures_of_texts(t);
+    workings.in_singles =
+        leading_decimal(number_text(figures.indexed_cost)) - leading_decimal(t.orig_cost);
+    workings.in_decimal = exact_program_indexation(t);
+  } catch (const Failure&) {
+    // Figures the program itself cannot work out name no cause of their own.
   }
-  const Decimal one_step(1, 3);
-  const Decimal apart = disposal.indexed_rise - disposal.floored_rise;
-  if (disposal.known && disposal.indexation != program_indexation && !apart.zero() &&
-      apart <= one_step && -apart <= one_step) {
-    return "rounding";
+  return workings;
+}
+
+struct SetAside {
+  Cause cause;
+  bool Ways::*way;
+};
+
+constexpr std::array<SetAside, 7> hmrc_ways = {
+    SetAside{Cause::rounding, &Ways::rounding},
+    SetAside{Cause::base_1974, &Ways::rebase},
+    SetAside{Cause::rpi_series, &Ways::series},
+    SetAside{Cause::rpi_fell, &Ways::rpi_fell},
+    SetAside{Cause::loss_restricted, &Ways::loss_restricted},
+    SetAside{Cause::april_1998, &Ways::april_1998},
+    SetAside{Cause::after_april_2008, &Ways::after_april_2008},
+};
+
+bool changes(const Inputs& in, Ways ways, const Decimal& figure) {
+  const std::optional<Worked> worked = worked_out(in, ways);
+  return !worked || worked->indexation != figure;
+}
+
+// Each of HMRC's ways that on its own, set aside, changes HMRC's figure. Where none does
+// though the program's rule in decimal still differs (two rules that each give nil), the ways
+// are taken on one at a time from the program's rule, in their order, and each that changes
+// the figure is named.
+std::vector<Cause> hmrc_causes(const Inputs& in, const Decimal& hmrc,
+                               const std::optional<Decimal>& program_in_decimal) {
+  std::vector<Cause> causes;
+  for (const SetAside& aside : hmrc_ways) {
+    Ways ways;
+    ways.*aside.way = false;
+    if (changes(in, ways, hmrc)) causes.push_back(aside.cause);
   }
-  return "";
+  if (!causes.empty() || !program_in_decimal || *program_in_decimal == hmrc) return causes;
+  Ways ways = program_ways;
+  std::optional<Worked> before = worked_out(in, ways);
+  for (const SetAside& aside : hmrc_ways) {
+    ways.*aside.way = true;
+    const std::optional<Worked> after = worked_out(in, ways);
+    if (!before || !after || before->indexation != after->indexation) {
+      causes.push_back(aside.cause);
+    }
+    before = after;
+  }
+  return causes;
+}
+
+std::vector<Cause> causes_of(const HistoryEvent& e, const Inputs& in, const Decimal& hmrc,
+                             const ProgramDisposal& program) {
+  if (!program.known || program.indexation == hmrc) return {};
+  const ProgramWorkings workings = program_workings(e.texts);
+  std::vector<Cause> causes = hmrc_causes(in, hmrc, workings.in_decimal);
+  if (workings.in_singles && workings.in_decimal && *workings.in_singles != *workings.in_decimal) {
+    causes.push_back(Cause::single_precision);
+  }
+  if (workings.in_singles && *workings.in_singles != program.indexation) {
+    causes.push_back(Cause::stored_figure);
+  }
+  std::sort(causes.begin(), causes.end());
+  return causes;
+}
+
+}  // namespace
+
+const char* cause_text(Cause cause) {
+  switch (cause) {
+    case Cause::single_precision: return "single precision";
+    case Cause::rounding: return "rounding";
+    case Cause::base_1974: return "1974 base";
+    case Cause::rpi_series: return "rpi series";
+    case Cause::stored_figure: return "stored figure";
+    case Cause::rpi_fell: return "rpi fell";
+    case Cause::loss_restricted: return "loss restricted";
+    case Cause::april_1998: return "April 1998";
+    case Cause::after_april_2008: break;
+  }
+  return "after April 2008";
+}
+
+Decimal gain_to_the_penny(const std::string& gain_text) {
+  return leading_decimal(gain_text).rounded_half_up(2);
+}
+
+ProgramDisposal program_disposal(const Transaction& transaction) {
+  try {
+    const Decimal cost = leading_decimal(transaction.orig_cost);
+    return ProgramDisposal{true, leading_decimal(transaction.value), cost,
+                           leading_decimal(transaction.indexed_cost_text) - cost,
+                           gain_to_the_penny(transaction.gain_text)};
+  } catch (const Failure&) {
+    return ProgramDisposal{};
+  }
+}
+
+HmrcDisposal hmrc_disposal(const HistoryEvent& event, const ProgramDisposal& program,
+                           const RpiSeries* series) {
+  HmrcDisposal disposal;
+  try {
+    const std::optional<Inputs> in = inputs_of(event, series, disposal.why_unknown);
+    if (!in) return disposal;
+    const std::optional<Worked> worked = worked_out(*in, Ways{});
+    if (!worked) {
+      disposal.why_unknown = unread_rpi(event, *in);
+      return disposal;
+    }
+    disposal.proceeds = in->proceeds;
+    disposal.cost = in->cost;
+    disposal.indexed_rise = worked->indexed_rise;
+    disposal.indexation = worked->indexation;
+    disposal.gain = in->proceeds - in->cost - worked->indexation;
+    if (in->disposal < allowance_ends) {
+      disposal.rpi_used = worked->rd;
+      disposal.orig_rpi_used = worked->ri;
+    }
+    disposal.causes = causes_of(event, *in, worked->indexation, program);
+    add_notes(event, *worked, disposal);
+    disposal.known = true;
+  } catch (const Failure& failure) {
+    disposal = HmrcDisposal{};
+    disposal.why_unknown =
+        "its figures are too large to work with (" + std::string(standard_text(failure.code)) + ")";
+  }
+  return disposal;
 }
 
 }  // namespace travo

@@ -1,17 +1,8 @@
 #include "tax/tax_sums.hpp"
 
+#include "base/failure.hpp"
+
 namespace travo {
-
-Decimal gain_to_the_penny(const std::string& gain_text) {
-  return leading_decimal(gain_text).rounded_half_up(2);
-}
-
-ProgramDisposal program_disposal(const Transaction& transaction) {
-  const Decimal cost = leading_decimal(transaction.orig_cost);
-  return ProgramDisposal{leading_decimal(transaction.value), cost,
-                         leading_decimal(transaction.indexed_cost_text) - cost,
-                         gain_to_the_penny(transaction.gain_text)};
-}
 
 void FigureSums::add(const Decimal& proceeds_of, const Decimal& cost_of,
                      const Decimal& indexation_of, const Decimal& gain) {
@@ -33,19 +24,42 @@ FigureSums& FigureSums::operator+=(const FigureSums& other) {
   return *this;
 }
 
-void PortfolioSums::add(const ProgramDisposal& program_figures, const HmrcDisposal& hmrc_figures) {
-  program.add(program_figures.proceeds, program_figures.cost, program_figures.indexation,
-              program_figures.gain);
-  if (!hmrc_figures.known) {
-    ++hmrc_unknown;
-    return;
+namespace {
+
+// Adds the figures to the sums, or leaves the sums as they were where the figures are not
+// known or would make a sum too large; whether they were added.
+bool added(FigureSums& sums, bool known, const Decimal& proceeds, const Decimal& cost,
+           const Decimal& indexation, const Decimal& gain) {
+  if (!known) return false;
+  try {
+    FigureSums with = sums;
+    with.add(proceeds, cost, indexation, gain);
+    sums = with;
+    return true;
+  } catch (const Failure&) {
+    return false;
   }
-  hmrc.add(hmrc_figures.proceeds, hmrc_figures.cost, hmrc_figures.indexation, hmrc_figures.gain);
+}
+
+}  // namespace
+
+bool PortfolioSums::add(const ProgramDisposal& p, const HmrcDisposal& h) {
+  bool too_large = false;
+  if (!added(program, p.known, p.proceeds, p.cost, p.indexation, p.gain)) {
+    ++program_unknown;
+    too_large = p.known;
+  }
+  if (!added(hmrc, h.known, h.proceeds, h.cost, h.indexation, h.gain)) {
+    ++hmrc_unknown;
+    too_large = too_large || h.known;
+  }
+  return too_large;
 }
 
 PortfolioSums& PortfolioSums::operator+=(const PortfolioSums& other) {
   program += other.program;
   hmrc += other.hmrc;
+  program_unknown += other.program_unknown;
   hmrc_unknown += other.hmrc_unknown;
   return *this;
 }

@@ -5,24 +5,9 @@
 #include <array>
 
 #include "numbers/decimal.hpp"
-#include "register/transaction_register.hpp"
 #include "tax/hmrc_indexation.hpp"
 
 namespace travo {
-
-// A sold line as the portfolio report reads it: its value, original cost, indexed cost less
-// the original cost, and its gain to the penny as the net gain takes it.
-struct ProgramDisposal {
-  Decimal proceeds;
-  Decimal cost;
-  Decimal indexation;
-  Decimal gain;
-};
-
-ProgramDisposal program_disposal(const Transaction& transaction);
-
-// The gain text to the penny, half a penny up, as the report's net gain adds it.
-Decimal gain_to_the_penny(const std::string& gain_text);
 
 struct FigureSums {
   int disposals = 0;
@@ -38,14 +23,17 @@ struct FigureSums {
   FigureSums& operator+=(const FigureSums& other);
 };
 
-// One portfolio's sums: the program's, HMRC's, and how many of its disposals HMRC's figures
-// leave out because their texts cannot be read.
+// One portfolio's sums: the program's, HMRC's, and how many of its disposals each leaves out
+// because their texts cannot be read or their figures are too large to sum.
 struct PortfolioSums {
   FigureSums program;
   FigureSums hmrc;
+  int program_unknown = 0;
   int hmrc_unknown = 0;
 
-  void add(const ProgramDisposal& program_figures, const HmrcDisposal& hmrc_figures);
+  // Adds a disposal's two opinions; each one not known is counted as unknown. True when a
+  // figure that is known would make a sum too large: it too is counted as unknown.
+  bool add(const ProgramDisposal& program_figures, const HmrcDisposal& hmrc_figures);
   PortfolioSums& operator+=(const PortfolioSums& other);
 };
 

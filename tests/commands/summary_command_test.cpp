@@ -45,10 +45,12 @@ Year readme_year() {
   return year;
 }
 
-Summary summary_of(const Year& year) {
-  Summary summary;
-  add_year(summary, "1989BS", year.header, year.transactions, nullptr);
-  return summary;
+Summary summary_of(const Year& year, bool details = true) {
+  YearRead read{"1989BS", year.header, {}};
+  for (int j = 1; j <= year.header.transaction_count; ++j) {
+    read.transactions.push_back(year.transactions.slot(j));
+  }
+  return summary_of_years({read}, nullptr, details);
 }
 
 TEST(Summary, TheReadmeYear) {
@@ -125,7 +127,9 @@ TEST(Summary, TheTextAndTheCsvOfTheReadmeYear) {
   const Summary summary = summary_of(readme_year());
   const std::string text = summary_text(summary, false);
   EXPECT_TRUE(
-      text.starts_with("FINANCIAL YEAR 1989 TO 5 APRIL 1990\nFROM 1989BS\n\nR  SMITH\n"
+      text.starts_with("FINANCIAL YEAR 1989 TO 5 APRIL 1990\n"
+                       "HMRC: ITS INDEXATION WORKED OUT AFRESH FROM THE TYPED FIGURES; NOT TAX "
+                       "ADVICE\nFROM 1989BS\n\nR  SMITH\n"
                        "         SOLD   PROCEEDS       COST INDEXATION      GAINS     "
                        "LOSSES        NET\n"
                        " PROGRAM    1    2500.00    1500.00     328.49     671.51       "
@@ -134,14 +138,15 @@ TEST(Summary, TheTextAndTheCsvOfTheReadmeYear) {
                        "0.00     670.00\n"))
       << text;
   EXPECT_NE(text.find("ALL 1 YEAR\n"), std::string::npos);
-  const std::string csv = summary_csv(summary);
+  const std::string csv = summary_csv(summary, false);
   EXPECT_TRUE(csv.starts_with(
       "financial_year,as_at,portfolio,name,disposals,proceeds,cost,indexation,gains,losses,net,"
-      "hmrc_disposals,hmrc_indexation,hmrc_gains,hmrc_losses,hmrc_net,hmrc_unknown\r\n"
-      "1989,5 APRIL 1990,R,SMITH,1,2500.00,1500.00,328.49,671.51,0.00,671.51,1,330.00,670.00,"
-      "0.00,670.00,0\r\n"
-      "1989,5 APRIL 1990,P,JONES,1,1350.75,1400.00,0.00,0.00,49.25,-49.25,1,0.00,0.00,49.25,"
-      "-49.25,0\r\n"))
+      "hmrc_disposals,hmrc_proceeds,hmrc_cost,hmrc_indexation,hmrc_gains,hmrc_losses,hmrc_net,"
+      "hmrc_unknown,program_unknown\r\n"
+      "1989,5 APRIL 1990,R,SMITH,1,2500.00,1500.00,328.49,671.51,0.00,671.51,1,2500.00,1500.00,"
+      "330.00,670.00,0.00,670.00,0,0\r\n"
+      "1989,5 APRIL 1990,P,JONES,1,1350.75,1400.00,0.00,0.00,49.25,-49.25,1,1350.75,1400.00,"
+      "0.00,0.00,49.25,-49.25,0,0\r\n"))
       << csv;
   EXPECT_NE(csv.find("\r\nALL,,RP,SMITH & JONES,1,1650.00,"), std::string::npos) << csv;
 }

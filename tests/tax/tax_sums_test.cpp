@@ -19,10 +19,17 @@ Transaction british_gas() {
                      "1",    " 1400",       "1",          " 1",   " 3"};
 }
 
+HmrcDisposal hmrc_of(const Transaction& t) {
+  YearHeader header;
+  header.financial_year = "1989";
+  return hmrc_disposal(year_of_history("1989BS", header, {t}).events.at(0), program_disposal(t),
+                       nullptr);
+}
+
 TEST(TaxSums, TheReadmeYearOfPortfolioR) {
   PortfolioSums sums;
   const Transaction t = imperial_chem();
-  sums.add(program_disposal(t), hmrc_disposal(t, nullptr));
+  sums.add(program_disposal(t), hmrc_of(t));
   EXPECT_EQ(sums.program.disposals, 1);
   EXPECT_EQ(sums.program.proceeds.text(2), "2500.00");
   EXPECT_EQ(sums.program.cost.text(2), "1500.00");
@@ -39,7 +46,7 @@ TEST(TaxSums, GainsAndLossesApartAndAnUnknownCounted) {
   Transaction unreadable = imperial_chem();
   unreadable.trans_date = "SOON";
   for (const Transaction& t : {imperial_chem(), british_gas(), unreadable}) {
-    sums.add(program_disposal(t), hmrc_disposal(t, nullptr));
+    sums.add(program_disposal(t), hmrc_of(t));
   }
   EXPECT_EQ(sums.program.disposals, 3);
   EXPECT_EQ(sums.program.gains.text(2), "1343.02");
@@ -59,6 +66,24 @@ TEST(TaxSums, GainsAndLossesApartAndAnUnknownCounted) {
   EXPECT_EQ(total[0].hmrc.net().text(2), "1241.50");
   EXPECT_EQ(total[0].hmrc_unknown, 2);
   EXPECT_EQ(total[1].program.disposals, 0);
+}
+
+// A figure too large to sum leaves the sums as they were and is counted as unknown.
+TEST(TaxSums, AFigureTooLargeToSumIsUnknown) {
+  PortfolioSums sums;
+  Transaction huge = imperial_chem();
+  huge.value = "1E38";  // a sum of two is beyond what a decimal holds; HMRC's pennies of one too
+  EXPECT_FALSE(sums.add(program_disposal(huge), hmrc_of(huge)));
+  EXPECT_TRUE(sums.add(program_disposal(huge), hmrc_of(huge)));
+  EXPECT_EQ(sums.program.disposals, 1);
+  EXPECT_EQ(sums.program_unknown, 1);
+  EXPECT_EQ(sums.hmrc.disposals, 0);
+  EXPECT_EQ(sums.hmrc_unknown, 2);
+  Transaction unreadable = imperial_chem();
+  unreadable.value = "1E400";
+  EXPECT_FALSE(sums.add(program_disposal(unreadable), hmrc_of(unreadable)));
+  EXPECT_EQ(sums.program_unknown, 2);
+  EXPECT_EQ(sums.hmrc_unknown, 3);
 }
 
 TEST(TaxSums, AGainTextToThePennyHalfUp) {
