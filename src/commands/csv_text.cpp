@@ -13,8 +13,8 @@ std::string csv_field(std::string_view utf8) {
 }
 
 std::string csv_name_field(std::string_view utf8) {
-  const bool formula = !utf8.empty() && std::string_view("=+-@\t\r").find(utf8.front()) !=
-                                            std::string_view::npos;
+  const bool formula =
+      !utf8.empty() && std::string_view("=+-@\t\r").find(utf8.front()) != std::string_view::npos;
   return formula ? csv_field("'" + std::string(utf8)) : csv_field(utf8);
 }
 

@@ -145,7 +145,8 @@ std::string left_out_text(const Summary& summary) {
     for (const NotSummed& file : summary.not_summed) text += file.file + ": " + file.reason + "\n";
   }
   if (!summary.missing_years.empty()) {
-    text += "\nNO YEAR FILE FOR " + years_text(summary.missing_years) + "\n";
+    text += "\nYEARS MISSING BETWEEN THE FIRST AND THE LAST: " + years_text(summary.missing_years) +
+            "\n";
   }
   return text;
 }

@@ -48,10 +48,9 @@ class YearReader {
     if (!event.sold() || !event.date || !year_.financial_year) return;
     if (year_.financial_year->holds(*event.date)) return;
     const int year = year_.financial_year->year;
-    warn(event, "its date " + quoted(event.texts.trans_date) +
-                          " is outside the financial year " + std::to_string(year) +
-                          " (6 April " + std::to_string(year) + " to 5 April " +
-                          std::to_string(year + 1) + "); it is used as it stands");
+    warn(event, "its date " + quoted(event.texts.trans_date) + " is outside the financial year " +
+                    std::to_string(year) + " (6 April " + std::to_string(year) + " to 5 April " +
+                    std::to_string(year + 1) + "); it is used as it stands");
   }
 
  private:
@@ -81,8 +80,7 @@ class YearReader {
 
   // The amount a text gives exactly; nullopt when it is no number, or one too large to work
   // with, which is warned of, since it would otherwise pass for a text that is no number.
-  std::optional<Decimal> amount_of(HistoryEvent& event, const char* name,
-                                   const std::string& text) {
+  std::optional<Decimal> amount_of(HistoryEvent& event, const char* name, const std::string& text) {
     try {
       return whole_decimal(text);
     } catch (const Failure&) {

@@ -59,7 +59,9 @@ struct HistoryEvent {
   std::vector<std::string> warnings;
 
   // Whether the portfolio's changes report lists it among the sold or the bought.
-  bool listed_in(Portfolio in, Section section) const { return travo::listed_in(texts, in, section); }
+  bool listed_in(Portfolio in, Section section) const {
+    return travo::listed_in(texts, in, section);
+  }
   // Listed among the sold of any portfolio.
   bool sold() const;
 };

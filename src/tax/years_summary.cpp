@@ -49,8 +49,9 @@ void add_figure_warnings(const std::string& prefix, const Transaction& t,
 void add_disposal_warnings(const std::string& prefix, const ProgramDisposal& program,
                            const HmrcDisposal& hmrc, std::vector<std::string>& warnings) {
   if (!program.known) {
-    warnings.push_back(prefix + "left out of the program's figures: a figure is too large to "
-                                "work with");
+    warnings.push_back(prefix +
+                       "left out of the program's figures: a figure is too large to "
+                       "work with");
   }
   if (!hmrc.known) {
     warnings.push_back(prefix + "left out of HMRC's figures: " + hmrc.why_unknown);
@@ -71,7 +72,8 @@ void add_disposal(YearSummary& year, const HistoryEvent& event, const RpiSeries*
   for (const Portfolio portfolio : portfolios) {
     if (!event.listed_in(portfolio, Section::sold)) continue;
     too_large = year.sums[static_cast<std::size_t>(portfolio)].add(program, hmrc) || too_large;
-    if (with_disposals) year.disposals.push_back(DisposalSummary{portfolio, event.texts, program, hmrc});
+    if (with_disposals)
+      year.disposals.push_back(DisposalSummary{portfolio, event.texts, program, hmrc});
   }
   if (too_large) {
     year.warnings.push_back(prefix + "left out of a sum that it would make too large to hold");

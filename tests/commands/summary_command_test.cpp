@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -181,6 +183,109 @@ TEST(Summary, YearsFromAFolderInTheirOrderAndADamagedOneRefused) {
   EXPECT_NE(made.bytes.find("\"file\": \"" + (dir.path() / "1990b.s").string() + "\""),
             std::string::npos)
       << made.bytes;
+}
+
+// Each year once: a file named twice, by another spelling, and through a link, is read once;
+// two files of one financial year are both left out, each naming the other; a damaged year and
+// the years missing between the first and the last are on the summary itself.
+TEST(Summary, EachYearOnceAndWhatIsLeftOutOnTheSummary) {
+  const testkit::TempDir dir;
+  const auto year_file = [&](const char* name, const char* financial_year, const char* value) {
+    Year year;
+    year.header.financial_year = financial_year;
+    year.add(sold(" 1", "FIRM", value, "100", " 0", "R"));
+    write_bytes(dir.path() / name, year_file_bytes(year.transactions, year.header));
+  };
+  year_file("1989BS", "1989", "100");
+  year_file("1990BS", "1990", "200");
+  year_file("1990B.S", "1990", "250");  // the same year again
+  year_file("1993BS", "1993", "300");
+  write_bytes(dir.path() / "1991BS", "\"R\",\"P\",\"RP\",4,\"5 APRIL 1992\",\"1991\"\r\n");
+  std::filesystem::create_symlink(dir.path() / "1989BS", dir.path() / "LINK");
+  std::ostringstream err;
+  SummaryOptions options;
+  options.format = "json";
+  const std::string folder = dir.path().string();
+  options.paths = {folder, folder + "/1989BS", folder + "/./1989BS", folder + "/LINK"};
+  const SummaryMade made = make_summary(options, err);
+  EXPECT_EQ(made.status, 1);
+  ASSERT_EQ(made.summary.years.size(), 2U);  // 1989 once, and 1993
+  EXPECT_EQ(made.summary.totals[0].program.proceeds.text(2), "400.00");
+  ASSERT_EQ(made.summary.not_summed.size(), 3U);
+  EXPECT_EQ(made.summary.not_summed[0].reason, "damaged in line 2: Input past end of file");
+  EXPECT_EQ(made.summary.not_summed[1].file, folder + "/1990B.S");
+  EXPECT_EQ(made.summary.not_summed[1].reason,
+            "holds the financial year 1990, as " + folder + "/1990BS does");
+  EXPECT_EQ(made.summary.not_summed[2].reason,
+            "holds the financial year 1990, as " + folder + "/1990B.S does");
+  ASSERT_EQ(made.summary.missing_years.size(), 1U);
+  EXPECT_EQ(made.summary.missing_years[0], (YearGap{1990, 1992}));
+  EXPECT_NE(made.bytes.find("\"not_summed\": [\n    {\n      \"file\": \"" + folder + "/1991BS\""),
+            std::string::npos)
+      << made.bytes;
+  EXPECT_NE(err.str().find(folder + "/1990BS: holds the financial year 1990, as "),
+            std::string::npos)
+      << err.str();
+  const std::string text = summary_text(made.summary, false);
+  EXPECT_NE(text.find("ALL 2 YEARS\n\nNOT SUMMED\n" + folder +
+                      "/1991BS: damaged in line 2: Input past end of file\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nYEARS MISSING BETWEEN THE FIRST AND THE LAST: 1990 TO 1992\n"),
+            std::string::npos)
+      << text;
+}
+
+// Two-digit years near their file's year; a sale outside the year is warned and still used; an
+// empty as-at date leaves no "TO" hanging.
+TEST(Summary, DatesNearTheirYearAndASaleOutsideIt) {
+  Year year;
+  year.header.financial_year = "2003";
+  year.header.as_at_date = "";
+  Transaction may = sold(" 1", "MAY", "5000", "1000", " 0", "R");
+  may.trans_date = "12 MAY 03";
+  may.orig_date = "1 JUN 88";
+  may.orig_rpi = "100";
+  may.trans_rpi = "181.2";
+  Transaction late = may;
+  late.event_no = " 2";
+  late.firm = "LATE";
+  late.trans_date = "3 MAR 09";
+  year.add(may);
+  year.add(late);
+  const Summary summary = summary_of(year);
+  const std::vector<DisposalSummary>& d = summary.years.at(0).disposals;
+  ASSERT_EQ(d.size(), 2U);
+  EXPECT_EQ(d[0].hmrc.indexation.text(2), "626.00");  // 2003: frozen at April 1998
+  EXPECT_EQ(d[1].hmrc.indexation.text(2), "0.00");    // 2009: no indexation
+  const std::vector<std::string> warnings = warnings_of(summary);
+  const auto found = std::find_if(warnings.begin(), warnings.end(), [](const std::string& w) {
+    return w.find(
+               "transaction 2 (LATE): its date \"3 MAR 09\" is outside the financial year "
+               "2003") != std::string::npos;
+  });
+  EXPECT_NE(found, warnings.end());
+  EXPECT_TRUE(summary_text(summary, false).starts_with("FINANCIAL YEAR 2003\n"))
+      << summary_text(summary, false);
+}
+
+TEST(Summary, TheDetailsCsvAndNamesThatWouldBeFormulas) {
+  Year year = readme_year();
+  year.header.portfolio_name_r = "=HYPERLINK(\"x\")";
+  year.transactions.slot(1).firm = "@SUM(A1)";
+  const Summary summary = summary_of(year);
+  const std::string csv = summary_csv(summary, false);
+  EXPECT_NE(csv.find("\r\n1989,5 APRIL 1990,R,\"'=HYPERLINK(\"\"x\"\")\",1,"), std::string::npos)
+      << csv;
+  const std::string details = summary_csv(summary, true);
+  EXPECT_TRUE(details.starts_with(
+      "financial_year,file,portfolio,event,reference,firm,date,original_date,proceeds,cost,"
+      "indexation,gain,rpi,original_rpi,hmrc_rpi,hmrc_original_rpi,hmrc_indexed_rise,"
+      "hmrc_indexation,hmrc_gain,causes\r\n"
+      "1989,1989BS,R,1,1001,'@SUM(A1),12 JUNE 1989,1 JAN 1985,2500.00,1500.00,328.49,671.51,"
+      "115.4,94.6,115.4,94.6,0.220,330.00,670.00,single precision;rounding\r\n"))
+      << details;
+  EXPECT_EQ(std::count(details.begin(), details.end(), '\n'), 4);  // the heading and three sales
 }
 
 TEST(Summary, PathsThatGiveNoYear) {

@@ -83,12 +83,15 @@ r = summary["years"][0]["portfolios"][0]
 assert r["letter"] == "R" and r["name"] == "SMITH"
 assert r["program"] == {"disposals": 1, "proceeds": "2500.00", "cost": "1500.00",
                         "indexation": "328.49", "gains": "671.51", "losses": "0.00",
-                        "net": "671.51"}, r["program"]
+                        "net": "671.51", "unknown": 0}, r["program"]
 assert r["hmrc"]["indexation"] == "330.00" and r["hmrc"]["net"] == "670.00" and r["hmrc"]["unknown"] == 0
 shell = summary["years"][1]["disposals"][0]
-assert (shell["firm"], shell["hmrc_indexed_rise"], shell["hmrc_indexation"], shell["rule"]) == \
-    ("SHELL", "0.416", "100.00", "loss restricted"), shell
-assert summary["years"][0]["disposals"][0]["rule"] == "rounding"
+assert (shell["firm"], shell["hmrc_indexed_rise"], shell["hmrc_indexation"]) == \
+    ("SHELL", "0.416", "100.00"), shell
+assert "loss restricted" in shell["causes"], shell
+assert shell["rpi"] == {"typed": "141.6", "used": "141.6"} and shell["original_date"] == "1 JUN 1988", shell
+assert summary["years"][0]["disposals"][0]["causes"] == ["single precision", "rounding"]
+assert summary["not_summed"] == [] and summary["missing_years"] == [{"first": 1990, "last": 1992}]
 assert [p["letter"] for p in summary["totals"]["portfolios"]] == ["R", "P", "RP"]
 assert summary["totals"]["portfolios"][0]["hmrc"]["net"] == "670.00"
 assert summary["warnings"] == []
