@@ -219,7 +219,7 @@ std::string known_amount(bool known, const Decimal& figure) {
 }
 
 std::string used_rpi(const std::optional<Decimal>& figure) {
-  return figure ? figure->text(std::max(1, figure->scale())) : std::string();
+  return figure ? figure->text(figure->scale()) : std::string();
 }
 
 void append_disposal_row(std::string& csv, const YearSummary& year, const DisposalSummary& d) {

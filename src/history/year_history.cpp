@@ -26,7 +26,7 @@ std::string quoted(const std::string& text) { return "\"" + utf8_of_text(text) +
 // The events and warnings of one year as they are read.
 class YearReader {
  public:
-  YearReader(YearOfHistory& year) : year_(year) {}
+  explicit YearReader(YearOfHistory& year) : year_(year) {}
 
   HistoryEvent event_of(const Transaction& t) {
     HistoryEvent event;
@@ -89,7 +89,7 @@ class YearReader {
     }
   }
 
-  void warn(HistoryEvent& event, const std::string& what) {
+  void warn(HistoryEvent& event, const std::string& what) const {
     event.warnings.push_back(year_.file + ": " + transaction_name(event.texts) + ": " + what);
   }
 

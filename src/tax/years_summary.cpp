@@ -57,7 +57,10 @@ void add_disposal_warnings(const std::string& prefix, const ProgramDisposal& pro
     warnings.push_back(prefix + "left out of HMRC's figures: " + hmrc.why_unknown);
   }
   for (const std::string& note : hmrc.notes) {
-    warnings.push_back(prefix + "HMRC's figures: " + note);
+    std::string line = prefix;
+    line += "HMRC's figures: ";
+    line += note;
+    warnings.push_back(std::move(line));
   }
 }
 

@@ -36,7 +36,7 @@ struct YearSummary {
 };
 
 // The year's sums and warnings; its disposals too, with_disposals.
-YearSummary summary_of_year(const YearOfHistory& year, const RpiSeries* series,
+YearSummary summary_of_year(const YearOfHistory& history, const RpiSeries* series,
                             bool with_disposals);
 
 // A year file that is not in the sums, and why.
