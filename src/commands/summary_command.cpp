@@ -71,9 +71,18 @@ bool summarise_file(SummaryOfYears& years, const std::string& path, const RpiSer
     years.not_summed(name, reason);
     return false;
   }
-  const YearOfHistory history =
-      year_of_history(name, year.contents.header, year.contents.transactions);
-  years.add(summary_of_year(history, series, details));
+  try {
+    const YearOfHistory history =
+        year_of_history(name, year.contents.header, year.contents.transactions);
+    years.add(summary_of_year(history, series, details));
+  } catch (const Failure& failure) {
+    // Every figure too large to work with is caught where it is worked out; this is the last
+    // guard, so that no year is lost from the run without being named.
+    reason = "the figures cannot be worked out: " + failure_text(failure);
+    err << "travo summary: " << name << ": " << reason << '\n';
+    years.not_summed(name, reason);
+    return false;
+  }
   return true;
 }
 

@@ -368,8 +368,20 @@ Json left_out_json(const Summary& summary, Json& missing) {
 }  // namespace
 
 std::string summary_json(const Summary& summary, bool details) {
-  Json years = Json::array();
-  for (const YearSummary& year : summary.years) years.push_back(year_json(year, details));
+  // Written a year at a time, so that many years never stand as one tree in memory: each
+  // year's object is laid out at the depth it has inside the years' array.
+  std::string json = "{\n  \"years\": [";
+  bool first = true;
+  for (const YearSummary& year : summary.years) {
+    json += first ? "\n    " : ",\n    ";
+    first = false;
+    const std::string object = year_json(year, details).dump(2);
+    for (const char c : object) {
+      json += c;
+      if (c == '\n') json += "    ";
+    }
+  }
+  json += first ? "]" : "\n  ]";
   Json totals = Json::array();
   for (const Portfolio portfolio : portfolios) {
     totals.push_back(portfolio_json(portfolio, totals_name(summary, portfolio),
@@ -377,12 +389,13 @@ std::string summary_json(const Summary& summary, bool details) {
   }
   Json missing;
   Json not_summed = left_out_json(summary, missing);
-  const Json json{{"years", years},
-                  {"totals", Json{{"portfolios", totals}}},
+  const Json rest{{"totals", Json{{"portfolios", totals}}},
                   {"not_summed", not_summed},
                   {"missing_years", missing},
                   {"warnings", warnings_of(summary)}};
-  return json.dump(2) + "\n";
+  const std::string tail = rest.dump(2);
+  // The rest's members, without its own braces, follow the years.
+  return json + ",\n" + tail.substr(2, tail.size() - 4) + "\n}\n";
 }
 
 }  // namespace travo
