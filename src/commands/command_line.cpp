@@ -60,9 +60,11 @@ struct ReportOptions {
 // Writes what was made to the output file, or to standard output without one. The year file
 // itself is never written: an output that names it is refused.
 int write_output(const char* command, const std::string& year_file,
-                 const std::optional<std::string>& output, const std::string& bytes) {
+                 const std::optional<std::string>& output,
+                 const std::vector<std::string_view>& pieces) {
   if (!output) {
-    std::cout << bytes << std::flush;
+    for (const std::string_view piece : pieces) std::cout << piece;
+    std::cout << std::flush;
     if (!std::cout) {
       std::cerr << "travo " << command << ": standard output cannot be written\n";
       return file_trouble;
@@ -77,13 +79,18 @@ int write_output(const char* command, const std::string& year_file,
   }
   try {
     // Whole or not at all: a full disk leaves the file that was there as it was.
-    write_file_whole(std::make_shared<HostDisk>(), *output, bytes);
+    write_file_whole(std::make_shared<HostDisk>(), *output, pieces);
   } catch (const Failure& failure) {
     std::cerr << "travo " << command << ": " << shown(*output)
               << ": cannot be written: " << failure.detail << '\n';
     return file_trouble;
   }
   return done;
+}
+
+int write_output(const char* command, const std::string& year_file,
+                 const std::optional<std::string>& output, const std::string& bytes) {
+  return write_output(command, year_file, output, std::vector<std::string_view>{bytes});
 }
 
 // The year file, sound, or nothing after its trouble has been told.
@@ -189,19 +196,20 @@ int summarise_years(const SummaryCommand& command) {
   if (!made.series_read) return file_trouble;
   if (pdf) {
     try {
-      made.bytes = summary_pdf(made.summary, command.options.details,
-                               paper_size_of(Settings::from_environment()));
+      made.pieces = {summary_pdf(made.summary, command.options.details,
+                                 paper_size_of(Settings::from_environment()))};
     } catch (const Failure& failure) {
       tell_no_pdf("summary", failure);
       return file_trouble;
     }
   }
   if (!pdf && !command.output && ::isatty(STDOUT_FILENO) == 1) {
-    made.bytes = printable_lines_on_terminal(made.bytes);
+    // Each piece ends at the end of a line.
+    for (std::string& piece : made.pieces) piece = printable_lines_on_terminal(piece);
   }
-  const int written =
-      write_output("summary", year_file_named_by(command.output, command.options.paths),
-                   command.output, made.bytes);
+  const std::vector<std::string_view> pieces(made.pieces.begin(), made.pieces.end());
+  const int written = write_output(
+      "summary", year_file_named_by(command.output, command.options.paths), command.output, pieces);
   return written != done ? written : made.status;
 }
 

@@ -14,6 +14,7 @@
 #include "base/upper_case.hpp"
 #include "commands/rpi_series_on_host.hpp"
 #include "commands/summary_formats.hpp"
+#include "commands/summary_pdf.hpp"
 #include "commands/year_file_on_host.hpp"
 
 namespace travo {
@@ -59,8 +60,15 @@ std::vector<std::string> each_once(const std::vector<std::string>& files) {
 }
 
 // Reads the year and adds it; a file refused is told on err and named in the summary.
+std::string year_part(const YearSummary& year, const std::string& format, bool details) {
+  if (format == "csv") return year_part_csv(year, details);
+  if (format == "json") return year_part_json(year, details);
+  if (format == "pdf") return year_pages(year, details);
+  return year_part_text(year, details);
+}
+
 bool summarise_file(SummaryOfYears& years, const std::string& path, const RpiSeries* series,
-                    bool details, std::ostream& err) {
+                    const std::string& format, bool details, std::ostream& err) {
   const YearContentsOnHost year = read_year_contents_on_host(path);
   const std::string name = printable(path);
   std::string reason;
@@ -74,7 +82,11 @@ bool summarise_file(SummaryOfYears& years, const std::string& path, const RpiSer
   try {
     const YearOfHistory history =
         year_of_history(name, year.contents.header, year.contents.transactions);
-    years.add(summary_of_year(history, series, details));
+    YearSummary summed = summary_of_year(history, series, details);
+    summed.written = year_part(summed, format, details);
+    // What the output shows of the year is made; its disposals need not be kept.
+    std::vector<DisposalSummary>().swap(summed.disposals);
+    years.add(std::move(summed));
   } catch (const Failure& failure) {
     // Every figure too large to work with is caught where it is worked out; this is the last
     // guard, so that no year is lost from the run without being named.
@@ -86,15 +98,16 @@ bool summarise_file(SummaryOfYears& years, const std::string& path, const RpiSer
   return true;
 }
 
-std::string formatted(const Summary& summary, const SummaryOptions& options, std::ostream& err) {
+std::vector<std::string> formatted(Summary& summary, const SummaryOptions& options,
+                                   std::ostream& err) {
+  // The PDF is drawn from the summary by the caller.
+  if (options.format == "pdf") return {};
   if (options.format == "csv") {
     for (const std::string& warning : warnings_of(summary)) {
       err << "travo summary: warning: " << warning << '\n';
     }
-    return summary_csv(summary, options.details);
   }
-  if (options.format == "json") return summary_json(summary, options.details);
-  return summary_text(summary, options.details);
+  return summary_pieces(summary, options.format, options.details);
 }
 
 }  // namespace
@@ -106,13 +119,14 @@ SummaryMade make_summary(const SummaryOptions& options, std::ostream& err) {
     series = read_rpi_series_on_host(*options.rpi, why);
     if (!series) {
       err << "travo summary: " << printable(*options.rpi) << ": " << why << '\n';
-      return {"", 1, false, {}};
+      return {{}, 1, false, {}};
     }
   }
   bool trouble = false;
   SummaryOfYears years;
   for (const std::string& path : year_files_of(options.paths, err, trouble)) {
-    if (!summarise_file(years, path, series ? &*series : nullptr, options.details, err)) {
+    if (!summarise_file(years, path, series ? &*series : nullptr, options.format, options.details,
+                        err)) {
       trouble = true;
     }
   }
@@ -123,8 +137,14 @@ SummaryMade make_summary(const SummaryOptions& options, std::ostream& err) {
       trouble = true;
     }
   }
-  std::string bytes = formatted(summary, options, err);
-  return {std::move(bytes), trouble ? 1 : 0, true, std::move(summary)};
+  std::vector<std::string> pieces = formatted(summary, options, err);
+  return {std::move(pieces), trouble ? 1 : 0, true, std::move(summary)};
+}
+
+std::string SummaryMade::bytes() const {
+  std::string whole;
+  for (const std::string& piece : pieces) whole += piece;
+  return whole;
 }
 
 Summary summary_of_years(const std::vector<YearRead>& years, const RpiSeries* series,

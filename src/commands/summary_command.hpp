@@ -20,7 +20,9 @@ struct SummaryOptions {
 };
 
 struct SummaryMade {
-  std::string bytes;
+  // The output in the pieces it is written in (none for a PDF, which is drawn from the summary).
+  std::vector<std::string> pieces;
+  std::string bytes() const;
   int status = 0;  // 1 when a file or the series was refused
   bool series_read = true;
   Summary summary;

@@ -116,8 +116,8 @@ std::string year_tables(const YearSummary& year) {
   return text;
 }
 
-std::string year_text(const YearSummary& year, bool details, bool first) {
-  std::string text = year_heading(year) + (first ? what_hmrc_is() : "") + year_tables(year);
+std::string year_text(const YearSummary& year, bool details) {
+  std::string text = year_heading(year) + what_hmrc_is() + year_tables(year);
   if (!details || year.disposals.empty()) return text;
   text += "\nDISPOSALS\n" + disposals_heading();
   for (const DisposalSummary& d : year.disposals) text += disposal_lines(d);
@@ -171,17 +171,40 @@ std::string warnings_text(const Summary& summary) {
   return text;
 }
 
-std::string summary_text(const Summary& summary, bool details) {
-  std::string text;
-  bool first = true;
-  for (const YearSummary& year : summary.years) {
-    text += year_text(year, details, first) + "\n";
-    first = false;
+void without_what_hmrc_is(std::string& part) {
+  const std::size_t line = part.find(what_hmrc_is());
+  if (line != std::string::npos) part.erase(line, what_hmrc_is().size());
+}
+
+namespace {
+
+// The year's part, taken out of the summary where it was made as the year was read.
+std::string taken_part(YearSummary& year, const std::string& format, bool details) {
+  if (year.written.empty()) {
+    if (format == "csv") return year_part_csv(year, details);
+    if (format == "json") return year_part_json(year, details);
+    return year_part_text(year, details);
   }
-  text += totals_text(summary);
-  const std::string warnings = warnings_text(summary);
-  if (!warnings.empty()) text += "\n" + warnings;
-  return text;
+  std::string part;
+  part.swap(year.written);
+  return part;
+}
+
+std::string joined(const std::vector<std::string>& pieces) {
+  std::string whole;
+  for (const std::string& piece : pieces) whole += piece;
+  return whole;
+}
+
+}  // namespace
+
+std::string summary_text(const Summary& summary, bool details) {
+  Summary copy = summary;
+  return joined(summary_pieces(copy, "text", details));
+}
+
+std::string year_part_text(const YearSummary& year, bool details) {
+  return year_text(year, details) + "\n";
 }
 
 namespace {
@@ -248,38 +271,25 @@ void append_disposal_row(std::string& csv, const YearSummary& year, const Dispos
                        csv_field(causes_text(h, ";"))});
 }
 
-std::string details_csv(const Summary& summary) {
-  std::string csv =
-      "financial_year,file,portfolio,event,reference,firm,date,original_date,proceeds,cost,"
-      "indexation,gain,rpi,original_rpi,hmrc_rpi,hmrc_original_rpi,hmrc_indexed_rise,"
-      "hmrc_indexation,hmrc_gain,causes\r\n";
-  for (const YearSummary& year : summary.years) {
+}  // namespace
+
+std::string year_part_csv(const YearSummary& year, bool details) {
+  std::string csv;
+  if (details) {
     for (const DisposalSummary& d : year.disposals) append_disposal_row(csv, year, d);
+    return csv;
+  }
+  for (const Portfolio portfolio : portfolios) {
+    append_sums_row(csv, name_field(year.header.financial_year), name_field(year.header.as_at_date),
+                    portfolio, name_field(portfolio_name(year.header, portfolio)),
+                    year.sums[static_cast<std::size_t>(portfolio)]);
   }
   return csv;
 }
 
-}  // namespace
-
 std::string summary_csv(const Summary& summary, bool details) {
-  if (details) return details_csv(summary);
-  std::string csv =
-      "financial_year,as_at,portfolio,name,disposals,proceeds,cost,indexation,gains,losses,net,"
-      "hmrc_disposals,hmrc_proceeds,hmrc_cost,hmrc_indexation,hmrc_gains,hmrc_losses,hmrc_net,"
-      "hmrc_unknown,program_unknown\r\n";
-  for (const YearSummary& year : summary.years) {
-    for (const Portfolio portfolio : portfolios) {
-      append_sums_row(csv, name_field(year.header.financial_year),
-                      name_field(year.header.as_at_date), portfolio,
-                      name_field(portfolio_name(year.header, portfolio)),
-                      year.sums[static_cast<std::size_t>(portfolio)]);
-    }
-  }
-  for (const Portfolio portfolio : portfolios) {
-    append_sums_row(csv, "ALL", "", portfolio, name_field(totals_name(summary, portfolio)),
-                    summary.totals[static_cast<std::size_t>(portfolio)]);
-  }
-  return csv;
+  Summary copy = summary;
+  return joined(summary_pieces(copy, "csv", details));
 }
 
 namespace {
@@ -368,20 +378,47 @@ Json left_out_json(const Summary& summary, Json& missing) {
 }  // namespace
 
 std::string summary_json(const Summary& summary, bool details) {
-  // Written a year at a time, so that many years never stand as one tree in memory: each
-  // year's object is laid out at the depth it has inside the years' array.
-  std::string json = "{\n  \"years\": [";
-  bool first = true;
-  for (const YearSummary& year : summary.years) {
-    json += first ? "\n    " : ",\n    ";
-    first = false;
-    const std::string object = year_json(year, details).dump(2);
-    for (const char c : object) {
-      json += c;
-      if (c == '\n') json += "    ";
-    }
+  Summary copy = summary;
+  return joined(summary_pieces(copy, "json", details));
+}
+
+namespace {
+
+void add_text_pieces(Summary& summary, bool details, std::vector<std::string>& pieces) {
+  for (std::size_t i = 0; i < summary.years.size(); ++i) {
+    pieces.push_back(taken_part(summary.years[i], "text", details));
+    if (i > 0) without_what_hmrc_is(pieces.back());
   }
-  json += first ? "]" : "\n  ]";
+  pieces.push_back(totals_text(summary));
+  const std::string warnings = warnings_text(summary);
+  if (!warnings.empty()) pieces.push_back("\n" + warnings);
+}
+
+void add_csv_pieces(Summary& summary, bool details, std::vector<std::string>& pieces) {
+  pieces.emplace_back(
+      details ? "financial_year,file,portfolio,event,reference,firm,date,original_date,proceeds,"
+                "cost,indexation,gain,rpi,original_rpi,hmrc_rpi,hmrc_original_rpi,"
+                "hmrc_indexed_rise,hmrc_indexation,hmrc_gain,causes\r\n"
+              : "financial_year,as_at,portfolio,name,disposals,proceeds,cost,indexation,gains,"
+                "losses,net,hmrc_disposals,hmrc_proceeds,hmrc_cost,hmrc_indexation,hmrc_gains,"
+                "hmrc_losses,hmrc_net,hmrc_unknown,program_unknown\r\n");
+  for (YearSummary& year : summary.years) pieces.push_back(taken_part(year, "csv", details));
+  if (details) return;
+  std::string totals;
+  for (const Portfolio portfolio : portfolios) {
+    append_sums_row(totals, "ALL", "", portfolio, name_field(totals_name(summary, portfolio)),
+                    summary.totals[static_cast<std::size_t>(portfolio)]);
+  }
+  pieces.push_back(std::move(totals));
+}
+
+// Written a year at a time, so that many years never stand as one tree in memory.
+void add_json_pieces(Summary& summary, bool details, std::vector<std::string>& pieces) {
+  pieces.emplace_back("{\n  \"years\": [");
+  for (std::size_t i = 0; i < summary.years.size(); ++i) {
+    pieces.emplace_back(i == 0 ? "\n    " : ",\n    ");
+    pieces.push_back(taken_part(summary.years[i], "json", details));
+  }
   Json totals = Json::array();
   for (const Portfolio portfolio : portfolios) {
     totals.push_back(portfolio_json(portfolio, totals_name(summary, portfolio),
@@ -395,7 +432,33 @@ std::string summary_json(const Summary& summary, bool details) {
                   {"warnings", warnings_of(summary)}};
   const std::string tail = rest.dump(2);
   // The rest's members, without its own braces, follow the years.
-  return json + ",\n" + tail.substr(2, tail.size() - 4) + "\n}\n";
+  std::string end = summary.years.empty() ? "]" : "\n  ]";
+  end.append(",\n").append(tail, 2, tail.size() - 4).append("\n}\n");
+  pieces.push_back(std::move(end));
+}
+
+}  // namespace
+
+std::vector<std::string> summary_pieces(Summary& summary, const std::string& format, bool details) {
+  std::vector<std::string> pieces;
+  if (format == "csv") {
+    add_csv_pieces(summary, details, pieces);
+  } else if (format == "json") {
+    add_json_pieces(summary, details, pieces);
+  } else {
+    add_text_pieces(summary, details, pieces);
+  }
+  return pieces;
+}
+
+std::string year_part_json(const YearSummary& year, bool details) {
+  // Laid out at the depth the year's object has inside the years' array.
+  std::string part;
+  for (const char c : year_json(year, details).dump(2)) {
+    part += c;
+    if (c == '\n') part += "    ";
+  }
+  return part;
 }
 
 }  // namespace travo

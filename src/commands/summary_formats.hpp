@@ -5,14 +5,30 @@
 // minus where it is negative.
 
 #include <string>
+#include <vector>
 
 #include "tax/years_summary.hpp"
 
 namespace travo {
 
+// The whole output of the format ("text", "csv" or "json") in the pieces it is written in: the
+// years' parts, each taken out of the summary (YearSummary::written, else made there), and what
+// follows them. The pieces joined are summary_text, summary_csv or summary_json.
+std::vector<std::string> summary_pieces(Summary& summary, const std::string& format, bool details);
+
 std::string summary_text(const Summary& summary, bool details);
 std::string summary_csv(const Summary& summary, bool details);
 std::string summary_json(const Summary& summary, bool details);
+
+// One year as each format writes it, made as soon as the year is summed so that its disposals
+// need not be kept (YearSummary::written): the text's lines (with the line that says what
+// HMRC's row is, which the whole keeps for its first year only), the CSV's rows, the JSON's
+// object.
+std::string year_part_text(const YearSummary& year, bool details);
+std::string year_part_csv(const YearSummary& year, bool details);
+std::string year_part_json(const YearSummary& year, bool details);
+// The part without the line that says what HMRC's row is.
+void without_what_hmrc_is(std::string& part);
 
 // The pieces of the text, for the pages of a PDF too: a year's heading, the line under the
 // first heading that says what HMRC's row is, the year's tables, the heading of its disposals
@@ -22,7 +38,7 @@ std::string what_hmrc_is();
 std::string year_tables(const YearSummary& year);
 std::string disposals_heading();
 std::string disposal_lines(const DisposalSummary& disposal);
-std::string year_text(const YearSummary& year, bool details, bool first);
+std::string year_text(const YearSummary& year, bool details);
 std::string totals_text(const Summary& summary);
 std::string warnings_text(const Summary& summary);
 

@@ -118,11 +118,13 @@ class Pages {
 };
 
 // One year's pages: its heading and tables, then its disposals under their columns' heading.
-std::string year_pages(const YearSummary& year, bool details, bool first) {
+}  // namespace
+
+std::string year_pages(const YearSummary& year, bool details) {
   Pages pages;
   const std::string tables = year_tables(year);
   const std::size_t first_table = tables.find("\n\n");
-  pages.add(year_heading(year) + (first ? what_hmrc_is() : "") + tables.substr(0, first_table + 1));
+  pages.add(year_heading(year) + what_hmrc_is() + tables.substr(0, first_table + 1));
   for (std::size_t at = first_table; at != std::string::npos;) {
     const std::size_t next = tables.find("\n\n", at + 1);
     pages.add(tables.substr(at + 1, next == std::string::npos ? std::string::npos : next - at));
@@ -137,6 +139,8 @@ std::string year_pages(const YearSummary& year, bool details, bool first) {
   }
   return pages.text();
 }
+
+namespace {
 
 std::string totals_pages(const Summary& summary) {
   Pages pages;
@@ -191,7 +195,10 @@ std::string summary_pages_text(const Summary& summary, bool details) {
   std::string text;
   bool first = true;
   for (const YearSummary& year : summary.years) {
-    text += year_pages(year, details, first) + "\f";
+    std::string part = year.written.empty() ? year_pages(year, details) : year.written;
+    // Taking a line out of a page never makes it run on to the next.
+    if (!first) without_what_hmrc_is(part);
+    text += part + "\f";
     first = false;
   }
   return text + totals_pages(summary);

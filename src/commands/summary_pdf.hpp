@@ -15,6 +15,10 @@ namespace travo {
 // The charts of the summary: one per portfolio, one pair of bars per year.
 std::vector<PairedBarChart> net_gain_charts(const Summary& summary);
 
+// One year's pages, made as soon as the year is summed (YearSummary::written), with the line
+// that says what HMRC's row is, which the whole keeps for its first year only.
+std::string year_pages(const YearSummary& year, bool details);
+
 // The pages' text: lines of at most 80 characters, each page ended by a form feed.
 std::string summary_pages_text(const Summary& summary, bool details);
 

@@ -22,17 +22,19 @@ namespace fs = std::filesystem;
 namespace {
 
 // A device or a pipe takes the bytes as they come: there is nothing to rename over it.
-void write_in_place(const fs::path& path, std::string_view bytes) {
+void write_in_place(const fs::path& path, const std::vector<std::string_view>& pieces) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) raise_host_error_in_words(errno);
   int error = 0;
-  while (error == 0 && !bytes.empty()) {
-    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      error = count < 0 ? errno : EIO;
-    } else {
-      bytes.remove_prefix(static_cast<std::size_t>(count));
+  for (std::string_view bytes : pieces) {
+    while (error == 0 && !bytes.empty()) {
+      const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) {
+        error = count < 0 ? errno : EIO;
+      } else {
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+      }
     }
   }
   if (::close(fd) != 0 && error == 0) error = errno;
@@ -75,14 +77,19 @@ ReplacementPlace place_of(const fs::path& path, const struct stat* old) {
 
 void write_file_whole(const std::shared_ptr<Disk>& disk, const fs::path& path,
                       std::string_view bytes) {
+  write_file_whole(disk, path, std::vector<std::string_view>{bytes});
+}
+
+void write_file_whole(const std::shared_ptr<Disk>& disk, const fs::path& path,
+                      const std::vector<std::string_view>& pieces) {
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) {
-    write_in_place(path, bytes);
+    write_in_place(path, pieces);
     return;
   }
   ReplacementFile file = ReplacementFile::start(disk, place_of(path, exists ? &old : nullptr));
-  file.write(bytes);
+  for (const std::string_view piece : pieces) file.write(piece);
   file.commit();
 }
 

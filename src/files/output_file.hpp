@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "files/disk.hpp"
 
@@ -20,5 +21,9 @@ namespace travo {
 // host's words for it as its detail.
 void write_file_whole(const std::shared_ptr<Disk>& disk, const std::filesystem::path& path,
                       std::string_view bytes);
+// The same for bytes made in pieces, written one after another, so that they need never stand
+// together in memory.
+void write_file_whole(const std::shared_ptr<Disk>& disk, const std::filesystem::path& path,
+                      const std::vector<std::string_view>& pieces);
 
 }  // namespace travo

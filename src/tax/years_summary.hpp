@@ -33,6 +33,9 @@ struct YearSummary {
   std::vector<DisposalSummary> disposals;  // only where they are to be shown
   // Each a whole line of UTF-8 naming its file and transaction.
   std::vector<std::string> warnings;
+  // The year as the output writes it, where the writer made it as the year was read and let its
+  // disposals go: what many years keep is what the output shows of them.
+  std::string written;
 };
 
 // The year's sums and warnings; its disposals too, with_disposals.

@@ -180,9 +180,9 @@ TEST(Summary, YearsFromAFolderInTheirOrderAndADamagedOneRefused) {
   EXPECT_EQ(made.summary.years[1].header.financial_year, "1990");
   EXPECT_EQ(made.summary.years[2].header.financial_year, "1991");
   EXPECT_EQ(made.summary.totals[0].program.proceeds.text(2), "600.00");
-  EXPECT_NE(made.bytes.find("\"file\": \"" + (dir.path() / "1990b.s").string() + "\""),
+  EXPECT_NE(made.bytes().find("\"file\": \"" + (dir.path() / "1990b.s").string() + "\""),
             std::string::npos)
-      << made.bytes;
+      << made.bytes();
 }
 
 // Each year once: a file named twice, by another spelling, and through a link, is read once;
@@ -220,9 +220,10 @@ TEST(Summary, EachYearOnceAndWhatIsLeftOutOnTheSummary) {
             "holds the financial year 1990, as " + folder + "/1990B.S does");
   ASSERT_EQ(made.summary.missing_years.size(), 1U);
   EXPECT_EQ(made.summary.missing_years[0], (YearGap{1990, 1992}));
-  EXPECT_NE(made.bytes.find("\"not_summed\": [\n    {\n      \"file\": \"" + folder + "/1991BS\""),
-            std::string::npos)
-      << made.bytes;
+  EXPECT_NE(
+      made.bytes().find("\"not_summed\": [\n    {\n      \"file\": \"" + folder + "/1991BS\""),
+      std::string::npos)
+      << made.bytes();
   EXPECT_NE(err.str().find(folder + "/1990BS: holds the financial year 1990, as "),
             std::string::npos)
       << err.str();
