@@ -190,9 +190,12 @@ int summarise_years(const SummaryCommand& command) {
   // Its messages name files and transactions, whose texts a terminal must not obey.
   std::ostringstream messages;
   SummaryMade made = make_summary(command.options, messages);
-  const bool messages_on_terminal = ::isatty(STDERR_FILENO) == 1;
-  std::cerr << (messages_on_terminal ? printable_lines_on_terminal(messages.str())
-                                     : messages.str());
+  if (::isatty(STDERR_FILENO) == 1) {
+    std::cerr << printable_lines_on_terminal(messages.str());
+  } else {
+    // Moved out of the stream, not copied: over many years the messages are many.
+    std::cerr << std::move(messages).str();
+  }
   if (!made.series_read) return file_trouble;
   if (pdf) {
     try {

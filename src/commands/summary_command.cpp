@@ -84,6 +84,7 @@ bool summarise_file(SummaryOfYears& years, const std::string& path, const RpiSer
         year_of_history(name, year.contents.header, year.contents.transactions);
     YearSummary summed = summary_of_year(history, series, details);
     summed.written = year_part(summed, format, details);
+    summed.written.shrink_to_fit();
     // What the output shows of the year is made; its disposals need not be kept.
     std::vector<DisposalSummary>().swap(summed.disposals);
     years.add(std::move(summed));
@@ -103,9 +104,13 @@ std::vector<std::string> formatted(Summary& summary, const SummaryOptions& optio
   // The PDF is drawn from the summary by the caller.
   if (options.format == "pdf") return {};
   if (options.format == "csv") {
-    for (const std::string& warning : warnings_of(summary)) {
-      err << "travo summary: warning: " << warning << '\n';
-    }
+    const auto tell = [&err](const std::vector<std::string>& warnings) {
+      for (const std::string& warning : warnings) {
+        err << "travo summary: warning: " << warning << '\n';
+      }
+    };
+    for (const YearSummary& year : summary.years) tell(year.warnings);
+    tell(summary.warnings);
   }
   return summary_pieces(summary, options.format, options.details);
 }
@@ -124,7 +129,9 @@ SummaryMade make_summary(const SummaryOptions& options, std::ostream& err) {
   }
   bool trouble = false;
   SummaryOfYears years;
-  for (const std::string& path : year_files_of(options.paths, err, trouble)) {
+  const std::vector<std::string> files = year_files_of(options.paths, err, trouble);
+  years.expect(files.size());
+  for (const std::string& path : files) {
     if (!summarise_file(years, path, series ? &*series : nullptr, options.format, options.details,
                         err)) {
       trouble = true;

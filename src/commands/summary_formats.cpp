@@ -384,14 +384,36 @@ std::string summary_json(const Summary& summary, bool details) {
 
 namespace {
 
+std::string plain_line(const std::string& warning) { return warning; }
+std::string json_string(const std::string& warning) { return Json(warning).dump(); }
+
+// The warnings, a year's at a time, each year's let go once it is a piece: the heading, then
+// each warning as `shown` gives it between `before` and `after`.
+void add_warning_pieces(Summary& summary, std::vector<std::string>& pieces, const char* heading,
+                        const char* before, const char* after,
+                        std::string (*shown)(const std::string&)) {
+  bool any = !summary.warnings.empty();
+  for (const YearSummary& year : summary.years) any = any || !year.warnings.empty();
+  if (!any) return;
+  pieces.emplace_back(heading);
+  const auto add = [&](std::vector<std::string>& warnings) {
+    std::string piece;
+    for (const std::string& warning : warnings)
+      piece.append(before).append(shown(warning)).append(after);
+    std::vector<std::string>().swap(warnings);
+    if (!piece.empty()) pieces.push_back(std::move(piece));
+  };
+  for (YearSummary& year : summary.years) add(year.warnings);
+  add(summary.warnings);
+}
+
 void add_text_pieces(Summary& summary, bool details, std::vector<std::string>& pieces) {
   for (std::size_t i = 0; i < summary.years.size(); ++i) {
     pieces.push_back(taken_part(summary.years[i], "text", details));
     if (i > 0) without_what_hmrc_is(pieces.back());
   }
   pieces.push_back(totals_text(summary));
-  const std::string warnings = warnings_text(summary);
-  if (!warnings.empty()) pieces.push_back("\n" + warnings);
+  add_warning_pieces(summary, pieces, "\nWARNINGS\n", "", "\n", plain_line);
 }
 
 void add_csv_pieces(Summary& summary, bool details, std::vector<std::string>& pieces) {
@@ -429,12 +451,18 @@ void add_json_pieces(Summary& summary, bool details, std::vector<std::string>& p
   const Json rest{{"totals", Json{{"portfolios", totals}}},
                   {"not_summed", not_summed},
                   {"missing_years", missing},
-                  {"warnings", warnings_of(summary)}};
-  const std::string tail = rest.dump(2);
-  // The rest's members, without its own braces, follow the years.
+                  {"warnings", Json::array()}};
+  std::string tail = rest.dump(2);
+  // The rest's members, without its own braces, follow the years; the warnings, written a
+  // year's at a time, go between the brackets of its empty array.
   std::string end = summary.years.empty() ? "]" : "\n  ]";
-  end.append(",\n").append(tail, 2, tail.size() - 4).append("\n}\n");
+  const std::size_t warnings_end = tail.rfind(']');
+  end.append(",\n").append(tail, 2, warnings_end - 2);
   pieces.push_back(std::move(end));
+  const std::size_t before_warnings = pieces.size();
+  add_warning_pieces(summary, pieces, "", "\n    ", ",", json_string);
+  if (pieces.size() > before_warnings) pieces.back().pop_back();  // the last warning's comma
+  pieces.emplace_back(pieces.size() > before_warnings ? "\n  ]\n}\n" : "]\n}\n");
 }
 
 }  // namespace

@@ -179,7 +179,9 @@ Summary SummaryOfYears::finish() {
   std::vector<NotSummed> refused = same_year_files(years_);
   summary.not_summed = std::move(not_summed_);
   summary.not_summed.insert(summary.not_summed.end(), refused.begin(), refused.end());
-  std::stable_sort(years_.begin(), years_.end(), comes_before);
+  // The files' names tell apart the years of one financial year, so the order is whole and
+  // the sort needs no room of its own.
+  std::sort(years_.begin(), years_.end(), comes_before);
   std::vector<int> numbers;
   for (const YearSummary& year : years_) {
     add_to_totals(summary, year);

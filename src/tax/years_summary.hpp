@@ -59,6 +59,8 @@ struct Summary {
 // The years as they come, then the summary of them all.
 class SummaryOfYears {
  public:
+  // Room for as many years as the files that will come, so that no year is moved to make room.
+  void expect(std::size_t years) { years_.reserve(years); }
   void add(YearSummary year) { years_.push_back(std::move(year)); }
   void not_summed(std::string file, std::string reason);
   // The years in their order, every file of a financial year that another file also holds
