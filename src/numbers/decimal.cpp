@@ -231,18 +231,24 @@ Decimal Decimal::floored(int places) const {
 }
 
 std::string Decimal::text(int places) const {
+  // The digits at the figure's own scale, then the zeros that make up the places asked: a
+  // figure as large as a decimal holds is written without being scaled beyond what it holds.
   const Decimal rounded = rounded_half_up(places);
-  Units units = units_at(rounded, places);
-  const bool minus = units < 0;
-  if (minus) units = -units;
+  const bool minus = rounded.units_ < 0;
+  __extension__ using Magnitude = unsigned __int128;
+  Magnitude magnitude = minus ? Magnitude{0} - static_cast<Magnitude>(rounded.units_)
+                              : static_cast<Magnitude>(rounded.units_);
+  const int scale = rounded.scale_;
   std::string reversed;
-  for (; units > 0 || static_cast<int>(reversed.size()) <= places; units /= 10) {
-    reversed.push_back(static_cast<char>('0' + static_cast<int>(units % 10)));
+  for (; magnitude > 0 || static_cast<int>(reversed.size()) <= scale; magnitude /= 10) {
+    reversed.push_back(static_cast<char>('0' + static_cast<int>(magnitude % 10)));
   }
-  const std::string digits(reversed.rbegin(), reversed.rend());
-  const std::size_t point = digits.size() - static_cast<std::size_t>(places);
-  const std::string body =
-      places > 0 ? digits.substr(0, point) + "." + digits.substr(point) : digits;
+  std::string digits(reversed.rbegin(), reversed.rend());
+  const std::size_t point = digits.size() - static_cast<std::size_t>(scale);
+  std::string body = digits.substr(0, point);
+  if (places > 0) {
+    body += "." + digits.substr(point) + std::string(static_cast<std::size_t>(places - scale), '0');
+  }
   return minus ? "-" + body : body;
 }
 

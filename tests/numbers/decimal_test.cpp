@@ -133,5 +133,14 @@ TEST(Decimal, WhatWouldNotFitIsRefusedNotCut) {
   EXPECT_THROW(quotient_floored(Decimal::whole(1), Decimal(), 3), Failure);
 }
 
+// What a decimal holds it can always write, however many places are asked of it.
+TEST(Decimal, TheLargestFiguresAreWrittenWithTheirPlaces) {
+  const Decimal huge = *whole_decimal("1E+38");
+  EXPECT_EQ(huge.text(2), "100000000000000000000000000000000000000.00");
+  EXPECT_EQ((-huge).text(0), "-100000000000000000000000000000000000000");
+  EXPECT_EQ(Decimal(-5, 1).text(3), "-0.500");
+  EXPECT_EQ(Decimal(125, 3).text(2), "0.13");
+}
+
 }  // namespace
 }  // namespace travo
