@@ -177,10 +177,11 @@ Grid grid_for(cairo_t* cr, const Sheet& sheet, int places_across) {
   return grid;
 }
 
-// The glyph of each byte in the font, looked up once.
+// The glyph of each byte in the font, looked up once for the whole document, in the scaled
+// font the paper is drawn in at the time.
 class Glyphs {
  public:
-  explicit Glyphs(cairo_scaled_font_t* font) : font_(font) {}
+  void use_font(cairo_scaled_font_t* font) { font_ = font; }
 
   unsigned long of(unsigned char byte) {
     std::optional<unsigned long>& known = known_[byte];
@@ -198,7 +199,7 @@ class Glyphs {
   }
 
  private:
-  cairo_scaled_font_t* font_;
+  cairo_scaled_font_t* font_ = nullptr;
   std::array<std::optional<unsigned long>, 256> known_{};
 };
 
@@ -238,11 +239,12 @@ void describe(cairo_surface_t* surface, const std::string& title) {
 }
 
 // The paper's pages, each line's strikes in their places.
-void draw_paper_pages(cairo_t* cr, const std::vector<PaperPage>& pages, const Grid& grid) {
+void draw_paper_pages(cairo_t* cr, Glyphs& glyph_of, const std::vector<PaperPage>& pages,
+                      const Grid& grid) {
   cairo_matrix_t scale{};
   cairo_matrix_init_scale(&scale, grid.width_scale, grid.height_scale);
   cairo_set_font_matrix(cr, &scale);
-  Glyphs glyph_of(cairo_get_scaled_font(cr));
+  glyph_of.use_font(cairo_get_scaled_font(cr));
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (const PaperPage& page : pages) {
     for (std::size_t n = 0; n < page.lines.size(); ++n) {
@@ -361,41 +363,66 @@ void draw_chart_pages(cairo_t* cr, const std::vector<PairedBarChart>& charts, co
   }
 }
 
-PdfMade document_with_charts(const FontFile& font, const std::vector<PaperPage>& pages,
-                             int widest_line, const std::vector<PairedBarChart>& charts,
-                             PaperSize size, const std::string& title, std::string& document) {
-  const Sheet sheet = size == PaperSize::letter ? letter_sheet : a4_sheet;
-  const FaceHandle face = face_of(font);
-  if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS) return PdfMade::not_made;
-  {
-    const SurfaceHandle surface(
-        cairo_pdf_surface_create_for_stream(append_to, &document, sheet.width, sheet.height));
-    describe(surface.get(), title);
-    const ContextHandle cr(cairo_create(surface.get()));
-    cairo_set_font_face(cr.get(), face.get());
-    const Grid grid = grid_for(cr.get(), sheet, std::max(fewest_places_across, widest_line));
-    draw_paper_pages(cr.get(), pages, grid);
-    cairo_identity_matrix(cr.get());
-    draw_chart_pages(cr.get(), charts, sheet);
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return PdfMade::not_made;
-    cairo_surface_finish(surface.get());
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return PdfMade::not_made;
-  }
-  return PdfMade::made;
+}  // namespace
+
+// A document being drawn: its sheet, its font, cairo's PDF surface writing into the program's
+// string as each page is shown, and the pitch of the paper's characters for all its pages.
+struct PdfDocument {
+  Sheet sheet;
+  FaceHandle face;
+  SurfaceHandle surface;
+  ContextHandle cr;
+  Grid grid;
+  Glyphs glyphs;
+};
+
+namespace {
+
+bool drawing(const PdfDocument& document) {
+  return cairo_status(document.cr.get()) == CAIRO_STATUS_SUCCESS;
 }
 
-// The paper alone: the same document without a page of charts.
-PdfMade document_of(const FontFile& font, const std::vector<PaperPage>& pages, int widest_line,
-                    PaperSize size, const std::string& title, std::string& document) {
-  return document_with_charts(font, pages, widest_line, {}, size, title, document);
+PdfDocument* begin_document(const FontFile& font, int widest_line, PaperSize size,
+                            const std::string& title, std::string& bytes) {
+  auto document = std::make_unique<PdfDocument>();
+  document->sheet = size == PaperSize::letter ? letter_sheet : a4_sheet;
+  document->face = face_of(font);
+  if (cairo_font_face_status(document->face.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  document->surface.reset(cairo_pdf_surface_create_for_stream(
+      append_to, &bytes, document->sheet.width, document->sheet.height));
+  describe(document->surface.get(), title);
+  document->cr.reset(cairo_create(document->surface.get()));
+  cairo_set_font_face(document->cr.get(), document->face.get());
+  document->grid =
+      grid_for(document->cr.get(), document->sheet, std::max(fewest_places_across, widest_line));
+  if (!drawing(*document)) return nullptr;
+  return document.release();
 }
+
+PdfMade draw_pages(PdfDocument* document, const std::vector<PaperPage>& pages) {
+  draw_paper_pages(document->cr.get(), document->glyphs, pages, document->grid);
+  return drawing(*document) ? PdfMade::made : PdfMade::not_made;
+}
+
+PdfMade end_document(PdfDocument* document, const std::vector<PairedBarChart>& charts) {
+  cairo_t* cr = document->cr.get();
+  cairo_identity_matrix(cr);
+  draw_chart_pages(cr, charts, document->sheet);
+  if (!drawing(*document)) return PdfMade::not_made;
+  cairo_surface_finish(document->surface.get());
+  const bool made = cairo_surface_status(document->surface.get()) == CAIRO_STATUS_SUCCESS;
+  return made ? PdfMade::made : PdfMade::not_made;
+}
+
+void close_document(PdfDocument* document) { const std::unique_ptr<PdfDocument> let_go(document); }
 
 }  // namespace
 
 }  // namespace travo
 
-extern "C" __attribute__((visibility("default"))) const travo::PdfModule* travo_pdf_module_4() {
-  static constexpr travo::PdfModule module{travo::font_file, travo::document_of,
-                                           travo::document_with_charts};
+extern "C" __attribute__((visibility("default"))) const travo::PdfModule* travo_pdf_module_5() {
+  static constexpr travo::PdfModule module{travo::font_file, travo::begin_document,
+                                           travo::draw_pages, travo::end_document,
+                                           travo::close_document};
   return &module;
 }
