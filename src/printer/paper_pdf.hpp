@@ -46,8 +46,9 @@ void require_pdf_font(const std::vector<std::string>& places_first = known_font_
 std::string pdf_of(const PrintedPaper& paper, PaperSize size, const std::string& title = {});
 
 // A bar chart of two figures side by side for each of its labels (the program's net gain and
-// HMRC's for each year), drawn on a page after the paper's. Its texts are UTF-8; its figures
-// only set the bars' heights.
+// HMRC's for each year), drawn on a page after the paper's, up a scale of round sums of pounds
+// with their figures beside it. Its texts are UTF-8; where there are too many labels to write
+// side by side, only every second, fifth, tenth... is written.
 struct PairedBarChart {
   std::string title;
   std::array<std::string, 2> series_names;

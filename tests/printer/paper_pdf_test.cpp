@@ -1,5 +1,5 @@
-// The PDF of paper made part by part, each part's pages drawn as it comes, read back with
-// pdftotext.
+// The PDF of paper made part by part, each part's pages drawn as it comes, and the charts after
+// the paper: their labels under the bars and their scale of pounds, read back with pdftotext.
 
 #include "printer/paper_pdf.hpp"
 
@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -159,6 +160,108 @@ TEST(PdfOfParts, APartThatCannotBeMadeAbandonsTheDocumentAndTheNextIsMade) {
   };
   EXPECT_THROW(pdf_of_parts(failing, 80, {}, PaperSize::a4), std::runtime_error);
   EXPECT_EQ(pages_in(pdf_of_parts(parts_of({"A\r\n\f", "B\r\n"}), 80, {}, PaperSize::a4)), 2u);
+}
+
+// A word pdftotext found, with its box in points from the page's top left.
+struct Word {
+  std::string text;
+  double left = 0;
+  double top = 0;
+  double right = 0;
+};
+
+std::vector<Word> words_of(const std::string& pdf) {
+  const std::string boxes = pdf_text(pdf, "-bbox");
+  const std::regex word(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)"
+      "</word>");
+  std::vector<Word> words;
+  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+       it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    words.push_back(
+        Word{m[4].str(), std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str())});
+  }
+  return words;
+}
+
+// A chart of `groups` years from 1986, alone in its document.
+std::string pdf_of_chart(std::size_t groups, double lowest, double highest) {
+  PairedBarChart chart;
+  chart.title = "R  SMITH: NET GAIN OR LOSS PER YEAR";
+  chart.series_names = {"PROGRAM", "HMRC"};
+  for (std::size_t g = 0; g < groups; ++g) {
+    chart.labels.push_back(std::to_string(1986 + g));
+    const double figure = g % 2 == 0 ? highest : lowest;
+    chart.values.push_back({figure, figure / 2});
+  }
+  return pdf_of_parts(parts_of({}), 80, {chart}, PaperSize::a4);
+}
+
+bool all_digits(const std::string& text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+TEST(PdfCharts, TheLabelsUnderTheBarsNeverRunTogether) {
+  if (!have_pdftotext()) TRAVO_SKIP_FOR_MISSING("pdftotext (poppler-utils)");
+  struct Case {
+    std::size_t groups;
+    std::size_t step;  // 0: whatever step of 1, 2, 5, 10... keeps them apart
+  };
+  const std::set<std::size_t> steps = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000};
+  const Case cases[] = {{1, 1}, {5, 1}, {12, 1}, {24, 2}, {60, 0}, {365, 0}, {10000, 0}};
+  for (const Case& c : cases) {
+    std::vector<Word> labels;
+    for (const Word& word : words_of(pdf_of_chart(c.groups, -311.25, 1394))) {
+      if (all_digits(word.text)) labels.push_back(word);
+    }
+    ASSERT_FALSE(labels.empty()) << c.groups << " groups";
+    const std::size_t step = labels.size() > 1 ? std::stoul(labels[1].text) - 1986 : c.groups;
+    if (c.step != 0) {
+      EXPECT_EQ(step, c.step) << c.groups << " groups";
+    }
+    EXPECT_TRUE(step >= c.groups || steps.count(step) == 1) << c.groups << " groups: " << step;
+    EXPECT_EQ(labels.size(), (c.groups + step - 1) / step) << c.groups << " groups";
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      EXPECT_EQ(labels[i].text, std::to_string(1986 + i * step)) << c.groups << " groups";
+      if (i > 0) {
+        EXPECT_GE(labels[i].left - labels[i - 1].right, 3.0)
+            << c.groups << " groups: " << labels[i - 1].text << " and " << labels[i].text;
+      }
+    }
+  }
+}
+
+TEST(PdfCharts, TheValueAxisIsRoundSumsOfPoundsEvenlySpaced) {
+  if (!have_pdftotext()) TRAVO_SKIP_FOR_MISSING("pdftotext (poppler-utils)");
+  struct Case {
+    double lowest;
+    double highest;
+    std::vector<std::string> ticks;  // from the top of the axis down
+  };
+  const Case cases[] = {
+      {-311.25, 1394, {"£1,500", "£1,000", "£500", "£0", "-£500"}},
+      {0, 671.51, {"£700", "£600", "£500", "£400", "£300", "£200", "£100", "£0"}},
+      {-49.25, -3, {"£0", "-£10", "-£20", "-£30", "-£40", "-£50"}},
+      {0, 0.3, {"£0.30", "£0.25", "£0.20", "£0.15", "£0.10", "£0.05", "£0.00"}},
+      {-25000, 120000, {"£150,000", "£100,000", "£50,000", "£0", "-£50,000"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Word> ticks;
+    for (const Word& word : words_of(pdf_of_chart(3, c.lowest, c.highest))) {
+      if (word.text.find("£") != std::string::npos) ticks.push_back(word);
+    }
+    std::vector<std::string> texts;
+    for (const Word& tick : ticks) texts.push_back(tick.text);
+    EXPECT_EQ(texts, c.ticks) << c.lowest << " to " << c.highest;
+    for (std::size_t i = 2; i < ticks.size(); ++i) {
+      EXPECT_NEAR(ticks[i].top - ticks[i - 1].top, ticks[1].top - ticks[0].top, 0.5)
+          << c.lowest << " to " << c.highest << ": " << ticks[i].text;
+    }
+    // Right-aligned against the axis.
+    for (const Word& tick : ticks) EXPECT_NEAR(tick.right, ticks[0].right, 0.5) << tick.text;
+  }
 }
 
 }  // namespace
