@@ -55,7 +55,7 @@ LoadedPdfModule load_pdf_module() {
       }
       continue;
     }
-    void* entry = ::dlsym(module, "travo_pdf_module_4");
+    void* entry = ::dlsym(module, "travo_pdf_module_5");
     if (entry != nullptr) {
       const PdfModule* (*entry_point)() = nullptr;
       std::memcpy(&entry_point, &entry, sizeof entry_point);
@@ -93,6 +93,46 @@ void require_made(PdfMade made) {
   if (made != PdfMade::made) printer_failure(FailureCode::device_io_error);
 }
 
+// A document the module draws into `bytes`, let go however its drawing ends: a part whose
+// making raises leaves it as it stands.
+class DrawnDocument {
+ public:
+  DrawnDocument(const PdfModule& module, int widest_line, PaperSize size, const std::string& title,
+                std::string& bytes)
+      : module_(module),
+        document_(module.begin_document(required_font(module, known_font_places()), widest_line,
+                                        size, title, bytes)) {
+    if (document_ == nullptr) printer_failure(FailureCode::device_io_error);
+  }
+  ~DrawnDocument() { module_.close_document(document_); }
+  DrawnDocument(const DrawnDocument&) = delete;
+  DrawnDocument& operator=(const DrawnDocument&) = delete;
+
+  void draw(const std::vector<PaperPage>& pages) {
+    require_made(module_.draw_pages(document_, pages));
+  }
+  void end(const std::vector<PairedBarChart>& charts) {
+    require_made(module_.end_document(document_, charts));
+  }
+
+ private:
+  const PdfModule& module_;
+  PdfDocument* document_;
+};
+
+// The paper's pages, then the charts.
+std::string pdf_of_pages(const std::vector<PaperPage>& pages, int widest_line,
+                         const std::vector<PairedBarChart>& charts, PaperSize size,
+                         const std::string& title) {
+  std::string bytes;
+  {
+    DrawnDocument document(required_module(), widest_line, size, title, bytes);
+    document.draw(pages);
+    document.end(charts);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 PaperSize paper_size_of(const Settings& settings) {
@@ -128,21 +168,29 @@ void require_pdf_font(const std::vector<std::string>& places_first) {
 }
 
 std::string pdf_of(const PrintedPaper& paper, PaperSize size, const std::string& title) {
-  const PdfModule& module = required_module();
-  const FontFile font = required_font(module, known_font_places());
-  std::string document;
-  require_made(module.document_of(font, paper.pages(), paper.widest_line(), size, title, document));
-  return document;
+  return pdf_of_pages(paper.pages(), paper.widest_line(), {}, size, title);
 }
 
 std::string pdf_with_charts(const PrintedPaper& paper, const std::vector<PairedBarChart>& charts,
                             PaperSize size, const std::string& title) {
-  const PdfModule& module = required_module();
-  const FontFile font = required_font(module, known_font_places());
-  std::string document;
-  require_made(module.document_with_charts(font, paper.pages(), paper.widest_line(), charts, size,
-                                           title, document));
-  return document;
+  return pdf_of_pages(paper.pages(), paper.widest_line(), charts, size, title);
+}
+
+std::string pdf_of_parts(const NextPaper& next_part, int widest_line,
+                         const std::vector<PairedBarChart>& charts, PaperSize size,
+                         const std::string& title) {
+  std::string bytes;
+  {
+    DrawnDocument document(required_module(), widest_line, size, title, bytes);
+    for (;;) {
+      PrintedPaper part;
+      if (!next_part(part)) break;
+      // A part that printed nothing and never moved the paper has no page.
+      if (!part.empty()) document.draw(part.pages());
+    }
+    document.end(charts);
+  }
+  return bytes;
 }
 
 }  // namespace travo

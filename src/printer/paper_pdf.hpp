@@ -6,6 +6,7 @@
 // the sheet within its margins, and the 66 lines of a page fit down it.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,9 @@ void require_pdf_font(const std::vector<std::string>& places_first = known_font_
 std::string pdf_of(const PrintedPaper& paper, PaperSize size, const std::string& title = {});
 
 // A bar chart of two figures side by side for each of its labels (the program's net gain and
-// HMRC's for each year), drawn on a page after the paper's. Its texts are UTF-8; its figures
-// only set the bars' heights.
+// HMRC's for each year), drawn on a page after the paper's, up a scale of round sums of pounds
+// with their figures beside it. Its texts are UTF-8; where there are too many labels to write
+// side by side, only every second, fifth, tenth... is written.
 struct PairedBarChart {
   std::string title;
   std::array<std::string, 2> series_names;
@@ -57,5 +59,21 @@ struct PairedBarChart {
 // The PDF document of the paper, then the charts, as many to a page as fit. Raises as pdf_of.
 std::string pdf_with_charts(const PrintedPaper& paper, const std::vector<PairedBarChart>& charts,
                             PaperSize size, const std::string& title = {});
+
+// Fills `paper` with the next part of the document (a part is any run of whole pages: a year's
+// pages, say); false when there is none left. The paper handed in is empty each time.
+using NextPaper = std::function<bool(PrintedPaper& paper)>;
+
+// The PDF document of every part's pages in turn, then the charts, so that a document of
+// thousands of pages never holds more than one part's paper: each part's pages are drawn as
+// soon as the part is made, then let go, and only the PDF's own bytes grow. A part left empty
+// has no page (one of a form feed alone is a blank page); a document of no pages and no
+// charts is one blank page, as the PDF of empty paper. `widest_line` (places) sets the pitch
+// for the whole document, since it cannot be learnt from parts not yet made; a longer line
+// runs on past the right margin. Raises as pdf_of, and lets through what next_part raises,
+// the document then abandoned.
+std::string pdf_of_parts(const NextPaper& next_part, int widest_line,
+                         const std::vector<PairedBarChart>& charts, PaperSize size,
+                         const std::string& title = {});
 
 }  // namespace travo

@@ -12,12 +12,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "base/code_page_437.hpp"
+#include "printer/chart_layout.hpp"
 
 namespace travo {
 
@@ -177,10 +177,11 @@ Grid grid_for(cairo_t* cr, const Sheet& sheet, int places_across) {
   return grid;
 }
 
-// The glyph of each byte in the font, looked up once.
+// The glyph of each byte in the font, looked up once for the whole document, in the scaled
+// font the paper is drawn in at the time.
 class Glyphs {
  public:
-  explicit Glyphs(cairo_scaled_font_t* font) : font_(font) {}
+  void use_font(cairo_scaled_font_t* font) { font_ = font; }
 
   unsigned long of(unsigned char byte) {
     std::optional<unsigned long>& known = known_[byte];
@@ -198,7 +199,7 @@ class Glyphs {
   }
 
  private:
-  cairo_scaled_font_t* font_;
+  cairo_scaled_font_t* font_ = nullptr;
   std::array<std::optional<unsigned long>, 256> known_{};
 };
 
@@ -238,11 +239,12 @@ void describe(cairo_surface_t* surface, const std::string& title) {
 }
 
 // The paper's pages, each line's strikes in their places.
-void draw_paper_pages(cairo_t* cr, const std::vector<PaperPage>& pages, const Grid& grid) {
+void draw_paper_pages(cairo_t* cr, Glyphs& glyph_of, const std::vector<PaperPage>& pages,
+                      const Grid& grid) {
   cairo_matrix_t scale{};
   cairo_matrix_init_scale(&scale, grid.width_scale, grid.height_scale);
   cairo_set_font_matrix(cr, &scale);
-  Glyphs glyph_of(cairo_get_scaled_font(cr));
+  glyph_of.use_font(cairo_get_scaled_font(cr));
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (const PaperPage& page : pages) {
     for (std::size_t n = 0; n < page.lines.size(); ++n) {
@@ -267,6 +269,13 @@ struct ChartBox {
 // The program's bars dark, HMRC's lighter, as the legend shows them.
 constexpr std::array<std::array<double, 3>, 2> bar_colours = {
     {{0.25, 0.25, 0.25}, {0.55, 0.7, 0.9}}};
+// The grid behind the bars, at the axis's ticks: light enough not to be taken for a bar.
+constexpr double grid_grey = 0.85;
+// The sizes of the chart's texts, in points.
+constexpr double tick_size = 7;
+constexpr double label_size = 8;
+// Between one label under the bars and the next, at the least.
+constexpr double room_between_labels = 6;
 
 void write_at(cairo_t* cr, double x, double y, double size, const std::string& text) {
   cairo_set_source_rgb(cr, 0, 0, 0);
@@ -275,10 +284,18 @@ void write_at(cairo_t* cr, double x, double y, double size, const std::string& t
   cairo_show_text(cr, text.c_str());
 }
 
-std::string figure_label(double figure) {
-  std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%.2f", figure);
-  return text.data();
+// How far a text moves the pen across, in that size of the font.
+double advance_of(cairo_t* cr, double size, const std::string& text) {
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents{};
+  cairo_text_extents(cr, text.c_str(), &extents);
+  return extents.x_advance;
+}
+
+double widest_of(cairo_t* cr, double size, const std::vector<std::string>& texts) {
+  double widest = 0;
+  for (const std::string& text : texts) widest = std::max(widest, advance_of(cr, size, text));
+  return widest;
 }
 
 void draw_legend(cairo_t* cr, const PairedBarChart& chart, const ChartBox& box) {
@@ -292,24 +309,47 @@ void draw_legend(cairo_t* cr, const PairedBarChart& chart, const ChartBox& box) 
   }
 }
 
-struct Scale {
-  double highest = 0;
-  double lowest = 0;
+// The value axis: its round figures, and the points of the page that stand for them.
+struct ValueAxis {
+  std::vector<double> ticks;
+  std::vector<std::string> texts;
+  double top = 0;
+  double per_pound = 0;
+
+  double y_of(double pounds) const { return top + (ticks.back() - pounds) * per_pound; }
 };
 
-Scale scale_of(const PairedBarChart& chart) {
-  Scale scale;
+// From the lowest figure to the highest, each bar standing on zero: the ticks reach both.
+std::vector<double> ticks_of(const PairedBarChart& chart) {
+  double highest = 0;
+  double lowest = 0;
   for (const std::array<double, 2>& pair : chart.values) {
     for (const double figure : pair) {
-      scale.highest = std::max(scale.highest, figure);
-      scale.lowest = std::min(scale.lowest, figure);
+      if (!std::isfinite(figure)) continue;
+      highest = std::max(highest, figure);
+      lowest = std::min(lowest, figure);
     }
   }
-  if (scale.highest == scale.lowest) scale.highest = 1;
-  return scale;
+  return axis_ticks(lowest, highest);
 }
 
-void draw_axes(cairo_t* cr, const ChartBox& plot, const Scale& scale, double zero_y) {
+// The light lines across the plot at each tick, behind the bars, and each tick's figure beside
+// the axis, ending a little short of it.
+void draw_ticks(cairo_t* cr, const ChartBox& plot, const ValueAxis& axis) {
+  cairo_set_source_rgb(cr, grid_grey, grid_grey, grid_grey);
+  cairo_set_line_width(cr, 0.4);
+  for (const double tick : axis.ticks) {
+    cairo_move_to(cr, plot.left, axis.y_of(tick));
+    cairo_line_to(cr, plot.left + plot.width, axis.y_of(tick));
+  }
+  cairo_stroke(cr);
+  for (std::size_t i = 0; i < axis.ticks.size(); ++i) {
+    const double width = advance_of(cr, tick_size, axis.texts[i]);
+    write_at(cr, plot.left - 4 - width, axis.y_of(axis.ticks[i]) + 2.5, tick_size, axis.texts[i]);
+  }
+}
+
+void draw_axes(cairo_t* cr, const ChartBox& plot, double zero_y) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 0.6);
   cairo_move_to(cr, plot.left, plot.top);
@@ -317,37 +357,57 @@ void draw_axes(cairo_t* cr, const ChartBox& plot, const Scale& scale, double zer
   cairo_move_to(cr, plot.left, zero_y);
   cairo_line_to(cr, plot.left + plot.width, zero_y);
   cairo_stroke(cr);
-  if (scale.highest > 0) write_at(cr, plot.left - 62, plot.top + 4, 7, figure_label(scale.highest));
-  write_at(cr, plot.left - 62, zero_y + 3, 7, figure_label(0));
-  if (scale.lowest < 0)
-    write_at(cr, plot.left - 62, plot.top + plot.height + 3, 7, figure_label(scale.lowest));
+}
+
+// Each group's two bars about its middle, from zero up or down to its figures.
+void draw_bars(cairo_t* cr, const PairedBarChart& chart, const ChartBox& plot,
+               const ValueAxis& axis, double group_width) {
+  const double bar_width = std::min(group_width * 0.35, 40.0);
+  const double zero_y = axis.y_of(0);
+  for (std::size_t g = 0; g < chart.values.size(); ++g) {
+    const double middle = plot.left + (static_cast<double>(g) + 0.5) * group_width;
+    for (std::size_t s = 0; s < 2; ++s) {
+      const double figure = std::isfinite(chart.values[g][s]) ? chart.values[g][s] : 0;
+      const double x = middle - bar_width + static_cast<double>(s) * bar_width;
+      cairo_set_source_rgb(cr, bar_colours[s][0], bar_colours[s][1], bar_colours[s][2]);
+      cairo_rectangle(cr, x, std::min(axis.y_of(figure), zero_y), bar_width,
+                      std::abs(figure) * axis.per_pound);
+      cairo_fill(cr);
+    }
+  }
+}
+
+// The labels under the groups, centred on each: every one where they fit side by side, else
+// only every so many, as few left out as keeps any two from running together.
+void draw_labels(cairo_t* cr, const PairedBarChart& chart, const ChartBox& plot,
+                 double group_width) {
+  const double widest = widest_of(cr, label_size, chart.labels);
+  const std::size_t step =
+      label_step(chart.labels.size(), widest + room_between_labels, plot.width);
+  for (std::size_t g = 0; g < chart.labels.size(); g += step) {
+    const double middle = plot.left + (static_cast<double>(g) + 0.5) * group_width;
+    const double width = advance_of(cr, label_size, chart.labels[g]);
+    write_at(cr, middle - width / 2, plot.top + plot.height + 14, label_size, chart.labels[g]);
+  }
 }
 
 void draw_chart(cairo_t* cr, const PairedBarChart& chart, const ChartBox& box) {
   write_at(cr, box.left, box.top + 11, 11, chart.title);
   draw_legend(cr, chart, box);
-  const ChartBox plot{box.left + 66, box.top + 28, box.width - 70, box.height - 48};
-  const Scale scale = scale_of(chart);
-  const double per_point = plot.height / (scale.highest - scale.lowest);
-  const double zero_y = plot.top + scale.highest * per_point;
-  const std::size_t groups = std::max<std::size_t>(chart.labels.size(), 1);
+  ValueAxis axis;
+  axis.ticks = ticks_of(chart);
+  axis.texts = tick_texts(axis.ticks);
+  // The figures beside the axis have the room their widest needs.
+  const double beside = std::max(widest_of(cr, tick_size, axis.texts) + 8, 40.0);
+  const ChartBox plot{box.left + beside, box.top + 28, box.width - beside - 4, box.height - 48};
+  axis.top = plot.top;
+  axis.per_pound = plot.height / (axis.ticks.back() - axis.ticks.front());
+  const std::size_t groups = std::max({chart.labels.size(), chart.values.size(), std::size_t{1}});
   const double group_width = plot.width / static_cast<double>(groups);
-  const double bar_width = std::min(group_width * 0.35, 40.0);
-  for (std::size_t g = 0; g < chart.values.size(); ++g) {
-    const double middle = plot.left + (static_cast<double>(g) + 0.5) * group_width;
-    for (std::size_t s = 0; s < 2; ++s) {
-      const double figure = chart.values[g][s];
-      const double x = middle - bar_width + static_cast<double>(s) * bar_width;
-      cairo_set_source_rgb(cr, bar_colours[s][0], bar_colours[s][1], bar_colours[s][2]);
-      cairo_rectangle(cr, x, figure >= 0 ? zero_y - figure * per_point : zero_y, bar_width,
-                      std::abs(figure) * per_point);
-      cairo_fill(cr);
-    }
-    if (g < chart.labels.size()) {
-      write_at(cr, middle - bar_width, plot.top + plot.height + 14, 8, chart.labels[g]);
-    }
-  }
-  draw_axes(cr, plot, scale, zero_y);
+  draw_ticks(cr, plot, axis);
+  draw_bars(cr, chart, plot, axis, group_width);
+  draw_labels(cr, chart, plot, group_width);
+  draw_axes(cr, plot, axis.y_of(0));
 }
 
 // Three charts to a page, one under another.
@@ -361,41 +421,66 @@ void draw_chart_pages(cairo_t* cr, const std::vector<PairedBarChart>& charts, co
   }
 }
 
-PdfMade document_with_charts(const FontFile& font, const std::vector<PaperPage>& pages,
-                             int widest_line, const std::vector<PairedBarChart>& charts,
-                             PaperSize size, const std::string& title, std::string& document) {
-  const Sheet sheet = size == PaperSize::letter ? letter_sheet : a4_sheet;
-  const FaceHandle face = face_of(font);
-  if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS) return PdfMade::not_made;
-  {
-    const SurfaceHandle surface(
-        cairo_pdf_surface_create_for_stream(append_to, &document, sheet.width, sheet.height));
-    describe(surface.get(), title);
-    const ContextHandle cr(cairo_create(surface.get()));
-    cairo_set_font_face(cr.get(), face.get());
-    const Grid grid = grid_for(cr.get(), sheet, std::max(fewest_places_across, widest_line));
-    draw_paper_pages(cr.get(), pages, grid);
-    cairo_identity_matrix(cr.get());
-    draw_chart_pages(cr.get(), charts, sheet);
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return PdfMade::not_made;
-    cairo_surface_finish(surface.get());
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return PdfMade::not_made;
-  }
-  return PdfMade::made;
+}  // namespace
+
+// A document being drawn: its sheet, its font, cairo's PDF surface writing into the program's
+// string as each page is shown, and the pitch of the paper's characters for all its pages.
+struct PdfDocument {
+  Sheet sheet;
+  FaceHandle face;
+  SurfaceHandle surface;
+  ContextHandle cr;
+  Grid grid;
+  Glyphs glyphs;
+};
+
+namespace {
+
+bool drawing(const PdfDocument& document) {
+  return cairo_status(document.cr.get()) == CAIRO_STATUS_SUCCESS;
 }
 
-// The paper alone: the same document without a page of charts.
-PdfMade document_of(const FontFile& font, const std::vector<PaperPage>& pages, int widest_line,
-                    PaperSize size, const std::string& title, std::string& document) {
-  return document_with_charts(font, pages, widest_line, {}, size, title, document);
+PdfDocument* begin_document(const FontFile& font, int widest_line, PaperSize size,
+                            const std::string& title, std::string& bytes) {
+  auto document = std::make_unique<PdfDocument>();
+  document->sheet = size == PaperSize::letter ? letter_sheet : a4_sheet;
+  document->face = face_of(font);
+  if (cairo_font_face_status(document->face.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  document->surface.reset(cairo_pdf_surface_create_for_stream(
+      append_to, &bytes, document->sheet.width, document->sheet.height));
+  describe(document->surface.get(), title);
+  document->cr.reset(cairo_create(document->surface.get()));
+  cairo_set_font_face(document->cr.get(), document->face.get());
+  document->grid =
+      grid_for(document->cr.get(), document->sheet, std::max(fewest_places_across, widest_line));
+  if (!drawing(*document)) return nullptr;
+  return document.release();
 }
+
+PdfMade draw_pages(PdfDocument* document, const std::vector<PaperPage>& pages) {
+  draw_paper_pages(document->cr.get(), document->glyphs, pages, document->grid);
+  return drawing(*document) ? PdfMade::made : PdfMade::not_made;
+}
+
+PdfMade end_document(PdfDocument* document, const std::vector<PairedBarChart>& charts) {
+  cairo_t* cr = document->cr.get();
+  cairo_identity_matrix(cr);
+  draw_chart_pages(cr, charts, document->sheet);
+  if (!drawing(*document)) return PdfMade::not_made;
+  cairo_surface_finish(document->surface.get());
+  const bool made = cairo_surface_status(document->surface.get()) == CAIRO_STATUS_SUCCESS;
+  return made ? PdfMade::made : PdfMade::not_made;
+}
+
+void close_document(PdfDocument* document) { const std::unique_ptr<PdfDocument> let_go(document); }
 
 }  // namespace
 
 }  // namespace travo
 
-extern "C" __attribute__((visibility("default"))) const travo::PdfModule* travo_pdf_module_4() {
-  static constexpr travo::PdfModule module{travo::font_file, travo::document_of,
-                                           travo::document_with_charts};
+extern "C" __attribute__((visibility("default"))) const travo::PdfModule* travo_pdf_module_5() {
+  static constexpr travo::PdfModule module{travo::font_file, travo::begin_document,
+                                           travo::draw_pages, travo::end_document,
+                                           travo::close_document};
   return &module;
 }

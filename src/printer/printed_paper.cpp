@@ -65,6 +65,8 @@ int PrintedPaper::widest_line() const {
   return static_cast<int>(widest);
 }
 
+bool PrintedPaper::empty() const { return pages_.size() == 1 && nothing_on(pages_.front()); }
+
 std::string paper_text(const PrintedPaper& paper) {
   std::string text;
   for (const PaperPage& page : paper.pages()) {

@@ -40,6 +40,9 @@ class PrintedPaper {
   std::vector<PaperPage> pages() const;
   // The places of the longest line on any page.
   int widest_line() const;
+  // Nothing has been printed and the paper has not moved: there is no page to print, though
+  // pages() gives the one blank page the paper stands at.
+  bool empty() const;
 
  private:
   PaperLine& line_at_carriage();
