@@ -96,8 +96,7 @@ class Pages {
     const std::string lines = wrapped(block);
     const int count = lines_in(lines);
     if (used_ > 0 && used_ + count > page_lines) {
-      text_ += '\f';
-      used_ = 0;
+      end_page();
       if (!heading_.empty()) add_lines(heading_);
     }
     add_lines(lines);
@@ -105,6 +104,12 @@ class Pages {
   // The heading that the blocks from here on go under, repeated on each page they start.
   void set_heading(const std::string& heading) { heading_ = heading; }
   std::string& text() { return text_; }
+  // The page ended where it stands: a form feed, unless the page is full, when the paper has
+  // moved on to the next by itself.
+  void end_page() {
+    if (used_ > 0 && used_ < page_lines) text_ += '\f';
+    used_ = 0;
+  }
 
  private:
   void add_lines(const std::string& lines) {
@@ -191,23 +196,30 @@ std::vector<PairedBarChart> net_gain_charts(const Summary& summary) {
   return charts;
 }
 
-std::string summary_pages_text(const Summary& summary, bool details) {
-  std::string text;
-  bool first = true;
-  for (const YearSummary& year : summary.years) {
-    std::string part = year.written.empty() ? year_pages(year, details) : year.written;
-    // Taking a line out of a page never makes it run on to the next.
-    if (!first) without_what_hmrc_is(part);
-    text += part + "\f";
-    first = false;
-  }
-  return text + totals_pages(summary);
-}
-
-std::string summary_pdf(const Summary& summary, bool details, PaperSize size) {
-  PrintedPaper paper;
-  paper.feed(printer_bytes_of(summary_pages_text(summary, details)));
-  return pdf_with_charts(paper, net_gain_charts(summary), size, summary_title(summary));
+std::string summary_pdf(Summary& summary, bool details, PaperSize size) {
+  // The charts and the title first, while every year's sums are there; then the pages, a
+  // year's at a time, each year's text let go as soon as its pages are drawn.
+  const std::vector<PairedBarChart> charts = net_gain_charts(summary);
+  const std::string title = summary_title(summary);
+  std::size_t next = 0;
+  bool totals_drawn = false;
+  const NextPaper next_part = [&](PrintedPaper& paper) {
+    if (next < summary.years.size()) {
+      YearSummary& year = summary.years[next];
+      std::string part = year.written.empty() ? year_pages(year, details) : std::move(year.written);
+      std::string().swap(year.written);
+      // Taking a line out of a page never makes it run on to the next.
+      if (next > 0) without_what_hmrc_is(part);
+      ++next;
+      paper.feed(printer_bytes_of(part));
+      return true;
+    }
+    if (totals_drawn) return false;
+    totals_drawn = true;
+    paper.feed(printer_bytes_of(totals_pages(summary)));
+    return true;
+  };
+  return pdf_of_parts(next_part, static_cast<int>(page_width), charts, size, title);
 }
 
 }  // namespace travo

@@ -19,10 +19,8 @@ std::vector<PairedBarChart> net_gain_charts(const Summary& summary);
 // that says what HMRC's row is, which the whole keeps for its first year only.
 std::string year_pages(const YearSummary& year, bool details);
 
-// The pages' text: lines of at most 80 characters, each page ended by a form feed.
-std::string summary_pages_text(const Summary& summary, bool details);
-
-// Raises the printer's failure when no PDF can be made (no module, no font).
-std::string summary_pdf(const Summary& summary, bool details, PaperSize size);
+// The PDF, its pages drawn a year's at a time, each year's part of the summary let go as it is
+// drawn. Raises the printer's failure when no PDF can be made (no module, no font).
+std::string summary_pdf(Summary& summary, bool details, PaperSize size);
 
 }  // namespace travo

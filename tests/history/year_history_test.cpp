@@ -36,11 +36,11 @@ YearHeader header_of(const char* financial_year) {
 }
 
 TEST(History, EachTransactionReadOnceIntoTypedValues) {
-  const YearOfHistory year = year_of_history(
-      "1989BS", header_of("1989"),
-      {dealt(" 1", "1001", "IMPERIAL CHEM", "12 JUNE 89", "S", "R"),
-       dealt(" 2", "", "  marks & spencer ", "14/8/89", "B", "RP"),
-       dealt(" 3", "1002", "BRITISH GAS", "3 SEP 1989", "S", "X")});
+  const YearOfHistory year =
+      year_of_history("1989BS", header_of("1989"),
+                      {dealt(" 1", "1001", "IMPERIAL CHEM", "12 JUNE 89", "S", "R"),
+                       dealt(" 2", "", "  marks & spencer ", "14/8/89", "B", "RP"),
+                       dealt(" 3", "1002", "BRITISH GAS", "3 SEP 1989", "S", "X")});
   ASSERT_EQ(year.events.size(), 3U);
   const HistoryEvent& first = year.events[0];
   EXPECT_EQ(first.event, 1);
@@ -100,10 +100,10 @@ TEST(History, FiguresTooLargeAndSalesOutsideTheYearAreWarned) {
 
 TEST(History, TheYearsTogetherInDateOrder) {
   History history;
-  history.add(year_of_history("1990BS", header_of("1990"),
-                              {dealt(" 1", "1", "C", "1 MAY 1990", "S", "R"),
-                               dealt(" 2", "2", "D", "SOMETIME", "S", "R"),
-                               dealt(" 3", "3", "E", "2 APR 91", "S", "R")}));
+  history.add(year_of_history(
+      "1990BS", header_of("1990"),
+      {dealt(" 1", "1", "C", "1 MAY 1990", "S", "R"), dealt(" 2", "2", "D", "SOMETIME", "S", "R"),
+       dealt(" 3", "3", "E", "2 APR 91", "S", "R")}));
   history.add(year_of_history("1989BS", header_of("1989"),
                               {dealt(" 1", "4", "B", "1 MAR 90", "S", "R"),
                                dealt(" 2", "5", "A", "12 JUNE 89", "B", "R")}));
