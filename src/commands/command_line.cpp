@@ -199,8 +199,9 @@ int summarise_years(const SummaryCommand& command) {
   if (!made.series_read) return file_trouble;
   if (pdf) {
     try {
-      made.pieces = {summary_pdf(made.summary, command.options.details,
-                                 paper_size_of(Settings::from_environment()))};
+      made.pieces.clear();
+      made.pieces.push_back(summary_pdf(made.summary, command.options.details,
+                                        paper_size_of(Settings::from_environment())));
     } catch (const Failure& failure) {
       tell_no_pdf("summary", failure);
       return file_trouble;

@@ -162,6 +162,31 @@ std::string totals_pages(const Summary& summary) {
   return pages.text();
 }
 
+// The text up to the end of its first page: its first form feed or its page's last line.
+std::string_view first_page_of(std::string_view text) {
+  int lines = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\f' || (text[at] == '\n' && ++lines == page_lines)) {
+      return text.substr(0, at + 1);
+    }
+  }
+  return text;
+}
+
+// More room than the PDF of the summary is likely to take: a page's PDF is some 1.5 KB, and a
+// page holds a year, or some 30 disposals or warnings.
+std::size_t room_for_pdf(const Summary& summary, bool details) {
+  constexpr std::size_t per_page = 4096;
+  std::size_t pages = 8;
+  for (const YearSummary& year : summary.years) {
+    pages += 1 + year.warnings.size() / 30;
+    if (details)
+      pages +=
+          static_cast<std::size_t>(std::count(year.written.begin(), year.written.end(), '\n')) / 60;
+  }
+  return pages * per_page;
+}
+
 double figure_of(const Decimal& amount) { return std::stod(amount.text(2)); }
 
 // "TAX YEARS 1989 TO 1993 AT A GLANCE", or of the one year.
@@ -202,7 +227,9 @@ std::string summary_pdf(Summary& summary, bool details, PaperSize size) {
   const std::vector<PairedBarChart> charts = net_gain_charts(summary);
   const std::string title = summary_title(summary);
   std::size_t next = 0;
-  bool totals_drawn = false;
+  std::string totals;
+  std::string_view totals_left;
+  bool totals_made = false;
   const NextPaper next_part = [&](PrintedPaper& paper) {
     if (next < summary.years.size()) {
       YearSummary& year = summary.years[next];
@@ -214,12 +241,20 @@ std::string summary_pdf(Summary& summary, bool details, PaperSize size) {
       paper.feed(printer_bytes_of(part));
       return true;
     }
-    if (totals_drawn) return false;
-    totals_drawn = true;
-    paper.feed(printer_bytes_of(totals_pages(summary)));
+    if (!totals_made) {
+      totals = totals_pages(summary);
+      totals_left = totals;
+      totals_made = true;
+    }
+    // The totals and the warnings, however many, a page at a time.
+    if (totals_left.empty()) return false;
+    const std::string_view page = first_page_of(totals_left);
+    totals_left.remove_prefix(page.size());
+    paper.feed(printer_bytes_of(page));
     return true;
   };
-  return pdf_of_parts(next_part, static_cast<int>(page_width), charts, size, title);
+  return pdf_of_parts(next_part, static_cast<int>(page_width), charts, size, title,
+                      room_for_pdf(summary, details));
 }
 
 }  // namespace travo

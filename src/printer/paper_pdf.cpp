@@ -178,8 +178,9 @@ std::string pdf_with_charts(const PrintedPaper& paper, const std::vector<PairedB
 
 std::string pdf_of_parts(const NextPaper& next_part, int widest_line,
                          const std::vector<PairedBarChart>& charts, PaperSize size,
-                         const std::string& title) {
+                         const std::string& title, std::size_t room_for) {
   std::string bytes;
+  bytes.reserve(room_for);
   {
     DrawnDocument document(required_module(), widest_line, size, title, bytes);
     for (;;) {

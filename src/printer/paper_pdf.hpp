@@ -72,8 +72,11 @@ using NextPaper = std::function<bool(PrintedPaper& paper)>;
 // for the whole document, since it cannot be learnt from parts not yet made; a longer line
 // runs on past the right margin. Raises as pdf_of, and lets through what next_part raises,
 // the document then abandoned.
+// `room_for` is the bytes the document is expected to come to, where the caller can tell:
+// the room is taken at once, so that a long document is never copied to a larger place as it
+// grows (room taken and not written to costs the host no memory).
 std::string pdf_of_parts(const NextPaper& next_part, int widest_line,
                          const std::vector<PairedBarChart>& charts, PaperSize size,
-                         const std::string& title = {});
+                         const std::string& title = {}, std::size_t room_for = 0);
 
 }  // namespace travo

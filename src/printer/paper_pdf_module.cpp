@@ -364,16 +364,18 @@ void draw_bars(cairo_t* cr, const PairedBarChart& chart, const ChartBox& plot,
                const ValueAxis& axis, double group_width) {
   const double bar_width = std::min(group_width * 0.35, 40.0);
   const double zero_y = axis.y_of(0);
-  for (std::size_t g = 0; g < chart.values.size(); ++g) {
-    const double middle = plot.left + (static_cast<double>(g) + 0.5) * group_width;
-    for (std::size_t s = 0; s < 2; ++s) {
+  // Each series' bars are one path filled once: a chart of thousands of years is two fills,
+  // not thousands, for the PDF surface to keep until its page is shown.
+  for (std::size_t s = 0; s < 2; ++s) {
+    cairo_set_source_rgb(cr, bar_colours[s][0], bar_colours[s][1], bar_colours[s][2]);
+    for (std::size_t g = 0; g < chart.values.size(); ++g) {
+      const double middle = plot.left + (static_cast<double>(g) + 0.5) * group_width;
       const double figure = std::isfinite(chart.values[g][s]) ? chart.values[g][s] : 0;
       const double x = middle - bar_width + static_cast<double>(s) * bar_width;
-      cairo_set_source_rgb(cr, bar_colours[s][0], bar_colours[s][1], bar_colours[s][2]);
       cairo_rectangle(cr, x, std::min(axis.y_of(figure), zero_y), bar_width,
                       std::abs(figure) * axis.per_pound);
-      cairo_fill(cr);
     }
+    cairo_fill(cr);
   }
 }
 
