@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "base/printable_text.hpp"
 #include "commands/checks_in_order.hpp"
 #include "commands/year_file_on_host.hpp"
+#include "history/tax_date.hpp"
 #include "numbers/numbers.hpp"
 #include "register/indexation.hpp"
 
@@ -147,8 +149,8 @@ void report_figures(TransactionWarnings& warnings, const Transaction& transactio
 
 // "RPI "115.5" of 12 JUNE 1989, the series gives 115.4"
 void report_rpi(TransactionWarnings& warnings, const Transaction& transaction,
-                const RpiSeries& series) {
-  for (const RpiDifference& d : rpi_differences(transaction, series)) {
+                const RpiSeries& series, std::optional<FinancialYear> financial_year) {
+  for (const RpiDifference& d : rpi_differences(transaction, series, financial_year)) {
     std::string& line = warnings.start_line().append(d.figure).append(" ");
     append_quoted(line, d.typed);
     line += " of ";
@@ -167,11 +169,12 @@ int report_year(std::string& report, std::string_view name, const YearFileConten
   report += ", as at ";
   append_utf8_of_text(report, header.as_at_date);
   report.append(", ").append(count_of(header.transaction_count)).append("\n");
+  const std::optional<FinancialYear> financial_year = financial_year_of(header);
   int warnings = 0;
   for (const Transaction& transaction : year.transactions) {
     TransactionWarnings of_transaction(report, name, transaction);
     report_figures(of_transaction, transaction);
-    if (series != nullptr) report_rpi(of_transaction, transaction, *series);
+    if (series != nullptr) report_rpi(of_transaction, transaction, *series, financial_year);
     warnings += of_transaction.count();
   }
   return warnings;

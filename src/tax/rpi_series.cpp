@@ -72,27 +72,54 @@ void read_row(std::string_view row, RpiSeries& series) {
   }
 }
 
+// The dates of a transaction as the history reads them: near the file's financial year, the
+// original date no later than the disposal.
+struct TransactionDates {
+  std::optional<TaxDate> disposal;
+  std::optional<TaxDate> acquisition;
+};
+
+TransactionDates dates_of(const Transaction& transaction,
+                          std::optional<FinancialYear> financial_year) {
+  const std::optional<TaxDate> disposal = date_of_text(transaction.trans_date, financial_year);
+  return {disposal, acquisition_date_of_text(transaction.orig_date, financial_year, disposal)};
+}
+
+// Whether the typed figure is more than 0.05 from the series' figure; nullopt when it is no
+// number. One of more digits than a decimal holds is further from any index than that.
+std::optional<bool> differs(const std::string& typed, const Decimal& official) {
+  try {
+    const std::optional<Decimal> value = whole_decimal(typed);
+    if (!value) return std::nullopt;
+    const Decimal tolerance(5, 2);
+    const Decimal apart = *value - official;
+    return apart > tolerance || -apart > tolerance;
+  } catch (const Failure&) {
+    return true;
+  }
+}
+
 void compare_figure(const char* figure, const std::string& typed, const std::string& date_text,
-                    const RpiSeries& series, std::vector<RpiDifference>& differences) {
-  const std::optional<TaxDate> date = date_of_text(date_text);
+                    const std::optional<TaxDate>& date, const RpiSeries& series,
+                    std::vector<RpiDifference>& differences) {
   if (!date) return;
   const std::optional<Decimal> official = series.figure_of(date->year, date->month);
-  const std::optional<Decimal> value = whole_decimal(typed);
-  if (!official || !value) return;
-  const Decimal tolerance(5, 2);
-  const Decimal apart = *value - *official;
-  if (apart > tolerance || -apart > tolerance) {
+  if (!official) return;
+  if (differs(typed, *official).value_or(false)) {
     differences.push_back(RpiDifference{figure, typed, date_text, *official});
   }
 }
 
 }  // namespace
 
-std::vector<RpiDifference> rpi_differences(const Transaction& transaction,
-                                           const RpiSeries& series) {
+std::vector<RpiDifference> rpi_differences(const Transaction& transaction, const RpiSeries& series,
+                                           std::optional<FinancialYear> financial_year) {
+  const TransactionDates dates = dates_of(transaction, financial_year);
   std::vector<RpiDifference> differences;
-  compare_figure("RPI", transaction.trans_rpi, transaction.trans_date, series, differences);
-  compare_figure("original RPI", transaction.orig_rpi, transaction.orig_date, series, differences);
+  compare_figure("RPI", transaction.trans_rpi, transaction.trans_date, dates.disposal, series,
+                 differences);
+  compare_figure("original RPI", transaction.orig_rpi, transaction.orig_date, dates.acquisition,
+                 series, differences);
   return differences;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "history/tax_date.hpp"
 #include "numbers/decimal.hpp"
 #include "register/transaction_register.hpp"
 
@@ -38,8 +39,11 @@ struct RpiDifference {
 };
 
 // The transaction's RPI and original RPI against the series, each by its date's month, where
-// they differ by more than 0.05. A date that cannot be read, a month the series does not hold
-// and an RPI text that is no number are not checked.
-std::vector<RpiDifference> rpi_differences(const Transaction& transaction, const RpiSeries& series);
+// they differ by more than 0.05. The dates are read as the history reads them, a year of two
+// digits placed by the file's financial year (the original date's no later than the
+// disposal). A date that cannot be read, a month the series does not hold and an RPI text that
+// is no number are not checked.
+std::vector<RpiDifference> rpi_differences(const Transaction& transaction, const RpiSeries& series,
+                                           std::optional<FinancialYear> financial_year);
 
 }  // namespace travo
