@@ -251,9 +251,12 @@ TEST(CheckReport, EveryKindOfYearGivesTheSameReportByteForByte) {
   const auto relative = [&](const std::string& text) { return without(text, fixtures); };
   for (const Case& c : cases) {
     std::optional<RpiSeries> series;
-    std::string why;
-    if (c.series != nullptr) series = read_rpi_series_on_host(fixtures + c.series, why);
-    ASSERT_EQ(c.series != nullptr, series.has_value()) << c.what << ": " << why;
+    if (c.series != nullptr) {
+      RpiSeriesRead read = read_rpi_series_on_host(fixtures + c.series);
+      ASSERT_TRUE(read.series.has_value()) << c.what << ": " << read.refusal;
+      EXPECT_EQ(read.warnings, std::vector<std::string>{}) << c.what;
+      series = std::move(read.series);
+    }
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(check_year_files(paths, c.strict, out, err, {}, series ? &*series : nullptr), 1)

@@ -12,7 +12,7 @@ namespace travo {
 namespace {
 
 TEST(RpiSeries, TheMonthlyRowsOfTheOfficialDownload) {
-  const RpiSeries series = rpi_series_of(
+  const RpiSeriesRead read = read_rpi_series(
       "\"Title\",\"RPI All Items Index: Jan 1987=100\"\r\n"
       "\"CDID\",\"CHAW\"\r\n"
       "\"Release date\",\"17-04-2024\"\r\n"
@@ -23,9 +23,11 @@ TEST(RpiSeries, TheMonthlyRowsOfTheOfficialDownload) {
       "\"1998 APR\",\"162.6\"\r\n"
       "\"1999 JAN\",\"\"\r\n"
       "\"1999 FEB\",\"x\"\r\n"
-      "\"1999 MAR\",\"-1\"\r\n"
       "\"1999 FOO\",\"100\"\r\n"
       "\"1999 DEC\",\"167.3\"");
+  ASSERT_TRUE(read.series.has_value()) << read.refusal;
+  EXPECT_EQ(read.warnings, std::vector<std::string>{});
+  const RpiSeries& series = *read.series;
   EXPECT_EQ(series.months(), 4U);
   EXPECT_EQ(series.figure_of(1989, 6)->text(1), "115.4");
   EXPECT_EQ(series.figure_of(1989, 5)->text(1), "115.0");
@@ -36,11 +38,177 @@ TEST(RpiSeries, TheMonthlyRowsOfTheOfficialDownload) {
 }
 
 TEST(RpiSeries, APlainCsvOfMonths) {
-  const RpiSeries series =
-      rpi_series_of("month,rpi\n1985-01,91.9\n1989-06, 115.4\n1989-13,1\n1989-6,2\n89-06,3\n");
+  const RpiSeriesRead read =
+      read_rpi_series("month,rpi\n1985-01,91.9\n1989-06, 115.4\n1989-13,1\n1989-6,2\n89-06,3\n");
+  ASSERT_TRUE(read.series.has_value()) << read.refusal;
+  const RpiSeries& series = *read.series;
   EXPECT_EQ(series.months(), 2U);
   EXPECT_EQ(series.figure_of(1985, 1)->text(1), "91.9");
   EXPECT_EQ(series.figure_of(1989, 6)->text(1), "115.4");
+}
+
+// What a downloaded or hand-made series may hold, and what the reading makes of it: the months
+// it holds, or the refusal naming the line; the warnings of months far from the month before.
+struct Reading {
+  const char* what;
+  std::string text;
+  std::size_t months;  // 0 when refused
+  std::string refusal;
+  std::vector<std::string> warnings;
+};
+
+void expect_readings(const std::vector<Reading>& readings) {
+  for (const Reading& r : readings) {
+    const RpiSeriesRead read = read_rpi_series(r.text);
+    EXPECT_EQ(read.series ? read.series->months() : 0U, r.months) << r.what;
+    EXPECT_EQ(read.refusal, r.refusal) << r.what;
+    EXPECT_EQ(read.warnings, r.warnings) << r.what;
+  }
+}
+
+// The rows the official download begins with, before its figures.
+std::string ons_head() {
+  return "\"Title\",\"RPI All Items Index: Jan 1987=100\"\r\n\"CDID\",\"CHAW\"\r\n";
+}
+constexpr const char* no_month =
+    R"(holds no monthly RPI figure ("1989 JUN","115.4" or 1989-06,115.4))";
+
+TEST(RpiSeries, ReadWithEveryMonthItHolds) {
+  expect_readings({
+      {"a byte-order mark before the first month",
+       "\xEF\xBB\xBF"
+       "1989-06,115.4\n1989-08,115.8\n",
+       2,
+       "",
+       {}},
+      {"a byte-order mark before the official download's title",
+       "\xEF\xBB\xBF" + ons_head() + "\"1989 JUN\",\"115.4\"\r\n\"1989 JUL\",\"115.5\"\r\n",
+       2,
+       "",
+       {}},
+      {"the official download, quoted, its figures with blanks inside the quotes",
+       ons_head() + "\"1989\",\"115.2\"\r\n\"1989 Q2\",\"115.0\"\r\n\"1989 JUN\",\" 115.4 \"\r\n",
+       1,
+       "",
+       {}},
+      {"a month twice with one figure, written two ways",
+       "1989-06,115.4\n1989-07,115.5\n1989-06,115.40\n",
+       2,
+       "",
+       {}},
+      {"1 and 10000 are figures an index can have", "1950-01,1\n2089-06,10000\n", 2, "", {}},
+      {"no monthly row", "nothing,here\n\"1989\",\"115.2\"\n", 0, no_month, {}},
+      {"a byte-order mark and nothing more", "\xEF\xBB\xBF", 0, no_month, {}},
+  });
+}
+
+TEST(RpiSeries, RefusedNamingTheLineOrLines) {
+  expect_readings({
+      {"a month twice with two figures",
+       "month,rpi\n1989-06,115.4\n1989-07,115.5\n1989-06,116.0\n",
+       0,
+       "lines 2 and 4 both give 1989-06: 115.4 and 116.0",
+       {}},
+      {"a month of the official download given again in the plain form",
+       ons_head() + "\"1989 JUN\",\"115.4\"\r\n1989-06,115.5\r\n",
+       0,
+       "lines 3 and 4 both give 1989-06: 115.4 and 115.5",
+       {}},
+      {"a figure far below any index",
+       "1989-05,115.0\n1989-06,0.0000000001\n",
+       0,
+       "line 2 gives 1989-06 a figure of 0.0000000001, outside 1 to 10000",
+       {}},
+      {"a figure far above any index",
+       "\"1989 JUN\",\"1E9\"\n",
+       0,
+       "line 1 gives 1989-06 a figure of 1E9, outside 1 to 10000",
+       {}},
+      {"a figure of more digits than a decimal holds",
+       "1989-06,1E99999\n",
+       0,
+       "line 1 gives 1989-06 a figure of 1E99999, outside 1 to 10000",
+       {}},
+      {"a figure of 0",
+       "1989-06,0\n",
+       0,
+       "line 1 gives 1989-06 a figure of 0, outside 1 to 10000",
+       {}},
+      {"a negative figure",
+       "\"1999 MAR\",\"-1\"\n",
+       0,
+       "line 1 gives 1999-03 a figure of -1, outside 1 to 10000",
+       {}},
+      {"just below 1",
+       "1989-06,0.99\n",
+       0,
+       "line 1 gives 1989-06 a figure of 0.99, outside 1 to 10000",
+       {}},
+      {"just above 10000",
+       "1989-06,10000.01\n",
+       0,
+       "line 1 gives 1989-06 a figure of 10000.01, outside 1 to 10000",
+       {}},
+      {"the first fault in the text is the one told",
+       "1989-06,115.4\n1989-07,0\n1989-06,116.0\n",
+       0,
+       "line 2 gives 1989-07 a figure of 0, outside 1 to 10000",
+       {}},
+  });
+}
+
+TEST(RpiSeries, AMonthFarFromTheMonthBeforeIsDoubted) {
+  expect_readings({
+      {"a rise of 10.1% from the month before",
+       "1989-06,100\n1989-07,110.1\n",
+       2,
+       "",
+       {"line 2 gives 1989-07 a figure of 110.1, more than 10% from 100 of 1989-06 before it"}},
+      {"a rise of 9.9%, and of exactly 10%",
+       "1989-06,100\n1989-07,109.9\n1990-01,100\n1990-02,110\n",
+       4,
+       "",
+       {}},
+      {"a fall of 10.1%, and of 9.9%",
+       "1989-06,100\n1989-07,89.9\n1990-01,100\n1990-02,90.1\n",
+       4,
+       "",
+       {"line 2 gives 1989-07 a figure of 89.9, more than 10% from 100 of 1989-06 before it"}},
+      {"a rise from December to January",
+       "\"1989 DEC\",\"118.8\"\n\"1990 JAN\",\"131.0\"\n",
+       2,
+       "",
+       {"line 2 gives 1990-01 a figure of 131.0, more than 10% from 118.8 of 1989-12 before it"}},
+      {"a month the series skips: nothing to weigh against",
+       "1989-06,100\n1989-08,130\n",
+       2,
+       "",
+       {}},
+      {"rows out of order: the months' order, each month against the month before",
+       "1989-08,100\n1989-07,130\n1989-06,100\n",
+       3,
+       "",
+       {"line 2 gives 1989-07 a figure of 130, more than 10% from 100 of 1989-06 before it",
+        "line 1 gives 1989-08 a figure of 100, more than 10% from 130 of 1989-07 before it"}},
+  });
+}
+
+// The figure kept for a month is the one the text gives it, the first month of a text with a
+// byte-order mark included.
+TEST(RpiSeries, TheFiguresKeptAreTheTextsOwn) {
+  const RpiSeriesRead read = read_rpi_series(
+      "\xEF\xBB\xBF"
+      "1989-06,115.4\r\n1989-06,115.40\r\n\"1989 JUL\",\"115.5\"\r\n");
+  ASSERT_TRUE(read.series.has_value()) << read.refusal;
+  EXPECT_EQ(read.series->figure_of(1989, 6)->text(2), "115.40");
+  EXPECT_EQ(read.series->figure_of(1989, 7)->text(1), "115.5");
+  EXPECT_EQ(read.series->months(), 2U);
+}
+
+TEST(RpiSeries, MonthTextIsTheYearAndTheMonthInFigures) {
+  EXPECT_EQ(month_text({1989, 6}), "1989-06");
+  EXPECT_EQ(month_text({1990, 12}), "1990-12");
+  EXPECT_EQ(month_text({2008, 1}), "2008-01");
 }
 
 }  // namespace
