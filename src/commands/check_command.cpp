@@ -160,6 +160,20 @@ void report_rpi(TransactionWarnings& warnings, const Transaction& transaction,
   }
 }
 
+// "1989BS: warning: the series lacks 1985-01, 1989-06": the months of the file's dates whose
+// RPI texts the series cannot check, once for the file; how many lines (0 or 1).
+int report_months_lacking(std::string& report, std::string_view name, const YearFileContents& year,
+                          const RpiSeries& series, std::optional<FinancialYear> financial_year) {
+  const std::vector<RpiMonth> lacking = months_lacking(year.transactions, series, financial_year);
+  if (lacking.empty()) return 0;
+  report.append(name).append(": warning: the series lacks ");
+  for (std::size_t i = 0; i < lacking.size(); ++i) {
+    report.append(i == 0 ? "" : ", ").append(month_text(lacking[i]));
+  }
+  report += '\n';
+  return 1;
+}
+
 // The file's line and its warnings; how many warnings.
 int report_year(std::string& report, std::string_view name, const YearFileContents& year,
                 const RpiSeries* series) {
@@ -176,6 +190,9 @@ int report_year(std::string& report, std::string_view name, const YearFileConten
     report_figures(of_transaction, transaction);
     if (series != nullptr) report_rpi(of_transaction, transaction, *series, financial_year);
     warnings += of_transaction.count();
+  }
+  if (series != nullptr) {
+    warnings += report_months_lacking(report, name, year, *series, financial_year);
   }
   return warnings;
 }

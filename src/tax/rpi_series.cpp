@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,23 @@ std::vector<RpiDifference> rpi_differences(const Transaction& transaction, const
   compare_figure("original RPI", transaction.orig_rpi, transaction.orig_date, dates.acquisition,
                  series, differences);
   return differences;
+}
+
+std::vector<RpiMonth> months_lacking(const std::vector<Transaction>& transactions,
+                                     const RpiSeries& series,
+                                     std::optional<FinancialYear> financial_year) {
+  std::set<RpiMonth> lacking;
+  const auto need = [&](const std::optional<TaxDate>& date) {
+    if (date && !series.figure_of(date->year, date->month)) {
+      lacking.insert(RpiMonth{date->year, date->month});
+    }
+  };
+  for (const Transaction& transaction : transactions) {
+    const TransactionDates dates = dates_of(transaction, financial_year);
+    need(dates.disposal);
+    need(dates.acquisition);
+  }
+  return {lacking.begin(), lacking.end()};
 }
 
 void RpiSeries::add(int year, int month, const Decimal& figure) {

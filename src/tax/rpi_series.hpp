@@ -71,4 +71,10 @@ struct RpiDifference {
 std::vector<RpiDifference> rpi_differences(const Transaction& transaction, const RpiSeries& series,
                                            std::optional<FinancialYear> financial_year);
 
+// The months of the transactions' dates and original dates, read as rpi_differences reads
+// them, that the series does not hold: in order, each once.
+std::vector<RpiMonth> months_lacking(const std::vector<Transaction>& transactions,
+                                     const RpiSeries& series,
+                                     std::optional<FinancialYear> financial_year);
+
 }  // namespace travo

@@ -111,12 +111,13 @@ printf '%s\n' '"Title","RPI All Items Index: Jan 1987=100"' '"CDID","CHAW"' '"19
 "$travo" check --rpi "$work/series.csv" "$years/1989BS" > "$work/out" 2> "$work/err"
 [ $? = 0 ] || fail "check --rpi: status $?: $(cat "$work/err")"
 [ "$(cat "$work/out")" = "$years/1989BS: year 1989, as at 5 APRIL 1990, 2 transactions
-$years/1989BS: warning: transaction 1 (IMPERIAL CHEM): original RPI \"94.6\" of 1 JAN 1985, the series gives 91.2" ] ||
+$years/1989BS: warning: transaction 1 (IMPERIAL CHEM): original RPI \"94.6\" of 1 JAN 1985, the series gives 91.2
+$years/1989BS: warning: the series lacks 1986-12, 1989-09" ] ||
   fail "check --rpi: $(cat "$work/out")"
 [ ! -s "$work/err" ] || fail "check --rpi: a sound series is told of: $(cat "$work/err")"
 "$travo" check --strict --rpi "$work/series.csv" "$years/1989BS" > /dev/null 2>&1
 [ $? = 1 ] || fail "check --strict --rpi: an RPI warning makes the status 1"
-pass "check --rpi: the typed RPI more than 0.05 from the series' month is named"
+pass "check --rpi: the typed RPI more than 0.05 from the series' month is named, and the months it lacks"
 
 # A spreadsheet's CSV UTF-8 with a byte-order mark, one month far from the one before: the series
 # is used, with a warning on standard error; --strict counts it.

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace travo {
@@ -269,6 +271,57 @@ TEST(RpiDifferences, EveryTypedFigureMoreThanAFiftiethFromTheSeries) {
   EXPECT_EQ(differences[0].typed, "115.5");
   EXPECT_EQ(differences[0].date, "12 JUNE 1989");
   EXPECT_EQ(differences[0].official.text(1), "115.4");
+}
+
+}  // namespace
+
+// A month as the messages write it, where a comparison fails.
+void PrintTo(const RpiMonth& month, std::ostream* out) { *out << month_text(month); }
+
+namespace {
+
+// The months a register's dates need that the series does not hold: in order, each once.
+TEST(MonthsLacking, TheDatesAndOriginalDatesMonthsTheSeriesDoesNotHold) {
+  RpiSeries series;
+  series.add(1989, 6, Decimal(1154, 1));
+  series.add(1985, 1, Decimal(912, 1));
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> dates;  // each date and original date
+    std::optional<FinancialYear> year;
+    std::vector<RpiMonth> lacking;
+  };
+  const FinancialYear year_1989{1989};
+  const Case cases[] = {
+      {"every month held", {{"12 JUNE 1989", "1 JAN 1985"}}, year_1989, {}},
+      {"no transactions", {}, year_1989, {}},
+      {"in order of the months, each once, whatever the order of the register",
+       {{"1 FEB 1990", "1 FEB 1990"}, {"3 SEP 1989", "1 DEC 1986"}, {"14 SEP 1989", "2 MAR 1983"}},
+       year_1989,
+       {{1983, 3}, {1986, 12}, {1989, 9}, {1990, 2}}},
+      {"dates that cannot be read need no month",
+       {{"SOMETIME", ""}, {"31 FEB 1989", "1/13/89"}},
+       year_1989,
+       {}},
+      {"two-digit years placed by the financial year",
+       {{"5/4/08", "1.1.86"}},
+       FinancialYear{2007},
+       {{1986, 1}, {2008, 4}}},
+      {"two-digit years need a financial year to be placed",
+       {{"5/4/08", "1.1.86"}},
+       std::nullopt,
+       {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Transaction> transactions;
+    for (const auto& [date, orig_date] : c.dates) {
+      Transaction t;
+      t.trans_date = date;
+      t.orig_date = orig_date;
+      transactions.push_back(t);
+    }
+    EXPECT_EQ(months_lacking(transactions, series, c.year), c.lacking) << c.what;
+  }
 }
 
 }  // namespace
