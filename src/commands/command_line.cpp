@@ -228,7 +228,8 @@ CLI::App* add_check(CLI::App& app, CheckOptions& options) {
   check->add_flag("--strict", options.strict, "a warning makes the exit status 1");
   check
       ->add_option("--rpi", options.rpi,
-                   "the ONS RPI series (CHAW) as CSV: warn of each RPI more than 0.05 from it")
+                   "the ONS RPI series (CHAW) as CSV: warn of each RPI more than 0.05 from it\n"
+                   "and of the months it lacks")
       ->type_name("SERIES");
   return check;
 }
