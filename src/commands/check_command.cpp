@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "base/printable_text.hpp"
 #include "commands/checks_in_order.hpp"
 #include "commands/year_file_on_host.hpp"
+#include "history/tax_date.hpp"
 #include "numbers/numbers.hpp"
 #include "register/indexation.hpp"
 
@@ -147,8 +149,8 @@ void report_figures(TransactionWarnings& warnings, const Transaction& transactio
 
 // "RPI "115.5" of 12 JUNE 1989, the series gives 115.4"
 void report_rpi(TransactionWarnings& warnings, const Transaction& transaction,
-                const RpiSeries& series) {
-  for (const RpiDifference& d : rpi_differences(transaction, series)) {
+                const RpiSeries& series, std::optional<FinancialYear> financial_year) {
+  for (const RpiDifference& d : rpi_differences(transaction, series, financial_year)) {
     std::string& line = warnings.start_line().append(d.figure).append(" ");
     append_quoted(line, d.typed);
     line += " of ";
@@ -156,6 +158,20 @@ void report_rpi(TransactionWarnings& warnings, const Transaction& transaction,
     line.append(", the series gives ").append(d.official.text(std::max(1, d.official.scale())));
     line += '\n';
   }
+}
+
+// "1989BS: warning: the series lacks 1985-01, 1989-06": the months of the file's dates whose
+// RPI texts the series cannot check, once for the file; how many lines (0 or 1).
+int report_months_lacking(std::string& report, std::string_view name, const YearFileContents& year,
+                          const RpiSeries& series, std::optional<FinancialYear> financial_year) {
+  const std::vector<RpiMonth> lacking = months_lacking(year.transactions, series, financial_year);
+  if (lacking.empty()) return 0;
+  report.append(name).append(": warning: the series lacks ");
+  for (std::size_t i = 0; i < lacking.size(); ++i) {
+    report.append(i == 0 ? "" : ", ").append(month_text(lacking[i]));
+  }
+  report += '\n';
+  return 1;
 }
 
 // The file's line and its warnings; how many warnings.
@@ -167,12 +183,16 @@ int report_year(std::string& report, std::string_view name, const YearFileConten
   report += ", as at ";
   append_utf8_of_text(report, header.as_at_date);
   report.append(", ").append(count_of(header.transaction_count)).append("\n");
+  const std::optional<FinancialYear> financial_year = financial_year_of(header);
   int warnings = 0;
   for (const Transaction& transaction : year.transactions) {
     TransactionWarnings of_transaction(report, name, transaction);
     report_figures(of_transaction, transaction);
-    if (series != nullptr) report_rpi(of_transaction, transaction, *series);
+    if (series != nullptr) report_rpi(of_transaction, transaction, *series, financial_year);
     warnings += of_transaction.count();
+  }
+  if (series != nullptr) {
+    warnings += report_months_lacking(report, name, year, *series, financial_year);
   }
   return warnings;
 }

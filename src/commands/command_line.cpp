@@ -165,18 +165,17 @@ int report_year(const ReportOptions& options) {
 }
 
 int check_years(const CheckOptions& options) {
-  std::optional<RpiSeries> series;
+  RpiSeriesRead read;
   if (options.rpi) {
-    std::string why;
-    series = read_rpi_series_on_host(*options.rpi, why);
-    if (!series) {
-      std::cerr << "travo check: " << shown(*options.rpi) << ": " << why << '\n';
-      return file_trouble;
-    }
+    read = read_rpi_series_on_host(*options.rpi);
+    tell_rpi_series_read(std::cerr, "check", *options.rpi, read, ::isatty(STDERR_FILENO) == 1);
+    if (!read.series) return file_trouble;
   }
-  return check_year_files(options.files, options.strict, std::cout, std::cerr,
-                          {::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1},
-                          series ? &*series : nullptr);
+  const int status = check_year_files(options.files, options.strict, std::cout, std::cerr,
+                                      {::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1},
+                                      read.series ? &*read.series : nullptr);
+  // With --strict a doubtful series is a warning like any other.
+  return options.strict && !read.warnings.empty() ? file_trouble : status;
 }
 
 struct SummaryCommand {
@@ -230,7 +229,8 @@ CLI::App* add_check(CLI::App& app, CheckOptions& options) {
   check->add_flag("--strict", options.strict, "a warning makes the exit status 1");
   check
       ->add_option("--rpi", options.rpi,
-                   "the ONS RPI series (CHAW) as CSV: warn of each RPI more than 0.05 from it")
+                   "the ONS RPI series (CHAW) as CSV: warn of each RPI more than 0.05 from it\n"
+                   "and of the months it lacks")
       ->type_name("SERIES");
   return check;
 }

@@ -120,12 +120,10 @@ std::vector<std::string> formatted(Summary& summary, const SummaryOptions& optio
 SummaryMade make_summary(const SummaryOptions& options, std::ostream& err) {
   std::optional<RpiSeries> series;
   if (options.rpi) {
-    std::string why;
-    series = read_rpi_series_on_host(*options.rpi, why);
-    if (!series) {
-      err << "travo summary: " << printable(*options.rpi) << ": " << why << '\n';
-      return {{}, 1, false, {}};
-    }
+    RpiSeriesRead read = read_rpi_series_on_host(*options.rpi);
+    tell_rpi_series_read(err, "summary", *options.rpi, read, false);
+    if (!read.series) return {{}, 1, false, {}};
+    series = std::move(read.series);
   }
   bool trouble = false;
   SummaryOfYears years;

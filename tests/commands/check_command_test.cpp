@@ -9,11 +9,14 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/code_page_437.hpp"
 #include "commands/rpi_series_on_host.hpp"
 #include "commands/year_file_on_host.hpp"
+#include "tax/rpi_series.hpp"
 #include "testkit/dialogue.hpp"
 #include "testkit/names.hpp"
 
@@ -102,10 +105,10 @@ TEST(FigureWarnings, EveryStoredFigureThatTheTextsDoNotGive) {
 class CheckCommand : public testing::Test {
  protected:
   int check(const std::vector<std::string>& paths, bool strict = false,
-            StreamsOnTerminal terminals = {}) {
+            StreamsOnTerminal terminals = {}, const RpiSeries* series = nullptr) {
     out.str("");
     err.str("");
-    return check_year_files(paths, strict, out, err, terminals);
+    return check_year_files(paths, strict, out, err, terminals, series);
   }
   std::string file(const std::string& name, const std::string& bytes) {
     write_bytes(dir.path() / name, bytes);
@@ -164,6 +167,88 @@ TEST_F(CheckCommand, AChangedGainIsAWarningThatOnlyStrictMakesStatus1) {
   EXPECT_EQ(check({path}, true), 1);
   EXPECT_EQ(out.str(), expected);
   EXPECT_EQ(check({TRAVO_FIXTURES "/journey/1989BS"}, true), 0);
+}
+
+// A year of Imperial Chemical's figures (no warning of its own) on the dates given, each a
+// disposal's date and its original date, under a header of that financial year.
+std::string year_of_dates(const std::string& financial_year,
+                          const std::vector<std::pair<std::string, std::string>>& dates) {
+  std::string bytes = "\"R\",\"P\",\"RP\"," + std::to_string(dates.size()) +
+                      ",\"5 APRIL 1990\",\"" + financial_year + "\"\r\n";
+  for (const auto& [date, orig_date] : dates) {
+    bytes += "\" 1\",\"1001\",\"IMPERIAL CHEM\",\"" + date + "\",\"500\",\"2500\",\"1500\",\"" +
+             orig_date +
+             "\",\" 671.51\"\r\n\"S\",\"R\",\"94.6\",\" 1828.49\",\"115.4\",\" 1.219\"\r\n";
+  }
+  return bytes;
+}
+
+// The months of a file's dates that the series lacks, whose RPI texts it cannot check: named
+// once for the file, after its other warnings, in the months' order and each once; a warning
+// like any other, which strict makes status 1.
+TEST_F(CheckCommand, TheMonthsTheSeriesLacksAreNamedOncePerFileInOrder) {
+  const RpiSeriesRead read =
+      read_rpi_series("1983-03,84.3\n1985-01,94.6\n1989-06,115.4\n1989-08,115.8\n1993-11,141.6\n");
+  ASSERT_TRUE(read.series.has_value()) << read.refusal;
+  const RpiSeries* series = &*read.series;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string warnings;  // the lines after the file's own, each after "NAME: warning: "
+  };
+  const Case cases[] = {
+      {"the journey's year: a month twice, and months before and after the held ones", journey,
+       "the series lacks 1986-12, 1989-09, 1990-02\n"},
+      {"every month held", year_of_dates("1989", {{"12 JUNE 1989", "1 JAN 1985"}}), ""},
+      {"no transactions", year_of_dates("1989", {}), ""},
+      {"the register's order is not the months'",
+       year_of_dates("1989", {{"1 FEB 1990", "3 SEP 1989"},
+                              {"12 JUNE 1989", "1 JAN 1984"},
+                              {"3 SEP 1989", "1 FEB 1990"}}),
+       "the series lacks 1984-01, 1989-09, 1990-02\n"},
+      {"years of two digits placed by the file's financial year, itself of two digits",
+       year_of_dates("89", {{"12/6/89", "1.1.85"}, {"1/2/90", "3.9.89"}}),
+       "the series lacks 1989-09, 1990-02\n"},
+      {"a date that cannot be read needs no month",
+       year_of_dates("1989", {{"SOMETIME", "1 JAN 1985"}, {"12 JUNE 1989", "31 FEB 1989"}}), ""},
+      {"a month lacked beside an RPI the series disputes",
+       year_of_dates("1989", {{"14 AUG 1989", "1 JUL 1985"}}),
+       "transaction 1 (IMPERIAL CHEM): RPI \"115.4\" of 14 AUG 1989, the series gives 115.8\n"
+       "the series lacks 1985-07\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = file("1989BS", c.bytes);
+    EXPECT_EQ(check({path}, false, {}, series), 0) << c.what;
+    std::string warnings;
+    for (std::string_view rest = c.warnings; !rest.empty();) {
+      const std::size_t end = rest.find('\n') + 1;
+      warnings.append(path).append(": warning: ").append(rest.substr(0, end));
+      rest.remove_prefix(end);
+    }
+    const std::string text = out.str();
+    const std::string first_line = text.substr(0, text.find('\n') + 1);
+    EXPECT_EQ(text.substr(first_line.size()), warnings) << c.what;
+    EXPECT_EQ(check({path}, true, {}, series), c.warnings.empty() ? 0 : 1) << c.what;
+    EXPECT_EQ(check({path}, false, {}, nullptr), 0) << c.what << ": without a series";
+    EXPECT_EQ(out.str(), first_line) << c.what << ": without a series";
+  }
+}
+
+// Each file has its own line of the months it lacks, told with the file's other lines.
+TEST_F(CheckCommand, EachFileNamesTheMonthsItLacksItself) {
+  const RpiSeriesRead read = read_rpi_series("\"1989 JUN\",\"115.4\"\n\"1985 JAN\",\"94.6\"\n");
+  ASSERT_TRUE(read.series.has_value()) << read.refusal;
+  const std::string first = file("1989BS", year_of_dates("1989", {{"12 JUNE 1989", "1 MAR 1986"}}));
+  const std::string second = file("1990BS", year_of_dates("1990", {{"1 JUNE 1990", "1 JAN 1985"}}));
+  const std::string held = file("1991BS", year_of_dates("1991", {{"12 JUNE 1989", "1 JAN 1985"}}));
+  EXPECT_EQ(check({first, held, second, first}, false, {}, &*read.series), 0);
+  EXPECT_EQ(out.str(), first + ": year 1989, as at 5 APRIL 1990, 1 transaction\n" + first +
+                           ": warning: the series lacks 1986-03\n" + held +
+                           ": year 1991, as at 5 APRIL 1990, 1 transaction\n" + second +
+                           ": year 1990, as at 5 APRIL 1990, 1 transaction\n" + second +
+                           ": warning: the series lacks 1990-06\n" + first +
+                           ": year 1989, as at 5 APRIL 1990, 1 transaction\n" + first +
+                           ": warning: the series lacks 1986-03\n");
 }
 
 // A file's name with controls in it, C1 both alone and as UTF-8: to a terminal each is drawn as
@@ -251,9 +336,12 @@ TEST(CheckReport, EveryKindOfYearGivesTheSameReportByteForByte) {
   const auto relative = [&](const std::string& text) { return without(text, fixtures); };
   for (const Case& c : cases) {
     std::optional<RpiSeries> series;
-    std::string why;
-    if (c.series != nullptr) series = read_rpi_series_on_host(fixtures + c.series, why);
-    ASSERT_EQ(c.series != nullptr, series.has_value()) << c.what << ": " << why;
+    if (c.series != nullptr) {
+      RpiSeriesRead read = read_rpi_series_on_host(fixtures + c.series);
+      ASSERT_TRUE(read.series.has_value()) << c.what << ": " << read.refusal;
+      EXPECT_EQ(read.warnings, std::vector<std::string>{}) << c.what;
+      series = std::move(read.series);
+    }
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(check_year_files(paths, c.strict, out, err, {}, series ? &*series : nullptr), 1)

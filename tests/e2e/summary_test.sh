@@ -1,7 +1,7 @@
 # travo summary and the RPI series of the built program: three years from a folder in their
 # order with a damaged fourth refused, the CSV and the JSON read back with Python's csv and json
 # modules, the text within 80 columns, --rpi for summary and check against a small series of
-# the test's own, and a PDF to the terminal refused.
+# the test's own and against series doubted and refused, and a PDF to the terminal refused.
 # Usage: bash summary_test.sh <travo> <fixtures>
 
 set -u
@@ -111,11 +111,53 @@ printf '%s\n' '"Title","RPI All Items Index: Jan 1987=100"' '"CDID","CHAW"' '"19
 "$travo" check --rpi "$work/series.csv" "$years/1989BS" > "$work/out" 2> "$work/err"
 [ $? = 0 ] || fail "check --rpi: status $?: $(cat "$work/err")"
 [ "$(cat "$work/out")" = "$years/1989BS: year 1989, as at 5 APRIL 1990, 2 transactions
-$years/1989BS: warning: transaction 1 (IMPERIAL CHEM): original RPI \"94.6\" of 1 JAN 1985, the series gives 91.2" ] ||
+$years/1989BS: warning: transaction 1 (IMPERIAL CHEM): original RPI \"94.6\" of 1 JAN 1985, the series gives 91.2
+$years/1989BS: warning: the series lacks 1986-12, 1989-09" ] ||
   fail "check --rpi: $(cat "$work/out")"
+[ ! -s "$work/err" ] || fail "check --rpi: a sound series is told of: $(cat "$work/err")"
 "$travo" check --strict --rpi "$work/series.csv" "$years/1989BS" > /dev/null 2>&1
 [ $? = 1 ] || fail "check --strict --rpi: an RPI warning makes the status 1"
-pass "check --rpi: the typed RPI more than 0.05 from the series' month is named"
+pass "check --rpi: the typed RPI more than 0.05 from the series' month is named, and the months it lacks"
+
+# A spreadsheet's CSV UTF-8 with a byte-order mark, one month far from the one before: the series
+# is used, with a warning on standard error; --strict counts it.
+{
+  printf '\xef\xbb\xbf'
+  printf '%s\r\n' '1985-01,94.6' '1989-06,115.4' '1989-07,130.2' '1989-09,116.6' '1986-12,99.6'
+} > "$work/doubtful.csv"
+"$travo" check --rpi "$work/doubtful.csv" "$years/1989BS" > "$work/out" 2> "$work/err"
+[ $? = 0 ] || fail "check --rpi: a doubtful series: status $?: $(cat "$work/err")"
+[ "$(cat "$work/err")" = "travo check: $work/doubtful.csv: warning: line 3 gives 1989-07 a figure of 130.2, more than 10% from 115.4 of 1989-06 before it" ] ||
+  fail "check --rpi: the doubtful month: $(cat "$work/err")"
+[ "$(cat "$work/out")" = "$years/1989BS: year 1989, as at 5 APRIL 1990, 2 transactions
+$years/1989BS: warning: transaction 2 (BRITISH GAS): RPI \"1\" of 3 SEP 1989, the series gives 116.6
+$years/1989BS: warning: transaction 2 (BRITISH GAS): original RPI \"1\" of 1 DEC 1986, the series gives 99.6" ] ||
+  fail "check --rpi: the first month after the byte-order mark: $(cat "$work/out")"
+"$travo" check --strict --rpi "$work/doubtful.csv" "$years/1989BS" > /dev/null 2>&1
+[ $? = 1 ] || fail "check --strict --rpi: a doubtful series makes the status 1"
+"$travo" summary --format csv --rpi "$work/doubtful.csv" "$years/1989BS" > /dev/null 2> "$work/err"
+[ $? = 0 ] || fail "summary --rpi: a doubtful series: status $?: $(cat "$work/err")"
+[ "$(cat "$work/err")" = "travo summary: $work/doubtful.csv: warning: line 3 gives 1989-07 a figure of 130.2, more than 10% from 115.4 of 1989-06 before it" ] ||
+  fail "summary --rpi: the doubtful month: $(cat "$work/err")"
+pass "--rpi: a byte-order mark passed over; a month far from the month before a warning"
+
+# A month given two figures, and a figure no index has: the series is refused, naming the lines.
+printf '%s\n' 'month,rpi' '1989-06,115.4' '1985-01,94.6' '1989-06,116.0' > "$work/twice.csv"
+printf '%s\n' '"1985 JAN","94.6"' '"1989 JUN","1E9"' > "$work/absurd.csv"
+for command in check summary; do
+  for series in twice absurd; do
+    "$travo" "$command" --rpi "$work/$series.csv" "$years/1989BS" > "$work/out" 2> "$work/err"
+    [ $? = 1 ] || fail "$command --rpi: the $series series is refused with status 1"
+    [ ! -s "$work/out" ] || fail "$command --rpi: a refused series checks nothing: $(cat "$work/out")"
+    case $series in
+      twice) why="lines 2 and 4 both give 1989-06: 115.4 and 116.0" ;;
+      absurd) why="line 2 gives 1989-06 a figure of 1E9, outside 1 to 10000" ;;
+    esac
+    [ "$(cat "$work/err")" = "travo $command: $work/$series.csv: $why" ] ||
+      fail "$command --rpi: the $series series: $(cat "$work/err")"
+  done
+done
+pass "--rpi: a month of two figures or a figure outside 1 to 10000 refuses the series"
 
 "$travo" summary --format csv --rpi "$work/series.csv" "$years/1989BS" > "$work/out.csv" 2> "$work/err"
 python3 - "$work/out.csv" << 'PY' || fail "summary --rpi does not use the series"
