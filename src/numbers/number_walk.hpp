@@ -22,7 +22,7 @@ struct NumberWalk {
   bool any_digit = false;
   // The mantissa as it stands in the text: its digits, at most one point and the fillers
   // between them, every digit kept (leading zeros too); empty for an &H/&O number.
-  std::string_view mantissa;
+  std::string_view mantissa{};
   std::size_t digits_after_point = 0;
   // After E or D with its sign; 0 without one. A long run of digits stops adding to it once
   // it passes a million, far beyond any power a reader can hold, so that it cannot overflow.
