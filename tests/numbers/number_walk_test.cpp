@@ -18,6 +18,7 @@
 #include "numbers/decimal.hpp"
 #include "numbers/numbers.hpp"
 #include "testkit/failures.hpp"
+#include "testkit/nearest_double.hpp"
 
 namespace travo {
 namespace {
@@ -217,21 +218,6 @@ TEST(NumberWalk, TextValueAndTheExactDecimalReadTheSameNumber) {
   }
 }
 
-// Where the exact decimal has at most 15 digits and 22 decimals, one division of its units by a
-// power of ten (each a double exactly) is its nearest double: text_value must give that one.
-double nearest_double(const Decimal& figure) {
-  constexpr std::array<double, 23> powers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  return static_cast<double>(static_cast<long long>(figure.units())) /
-         powers[static_cast<std::size_t>(figure.scale())];
-}
-
-bool within_a_double(const Decimal& figure) {
-  const Decimal::Units limit = 1'000'000'000'000'000;
-  return figure.units() < limit && figure.units() > -limit && figure.scale() <= 22;
-}
-
 // Numbers as the year file and the user write them and a good deal worse: blanks between the
 // digits, leading zeros, a point anywhere, an exponent, a type character, something after.
 std::string awkward_number(std::mt19937& random) {
@@ -269,10 +255,10 @@ TEST(NumberWalk, TextValueIsTheNearestDoubleToTheExactDecimal) {
       EXPECT_EQ(double_failure, FailureCode::type_mismatch);
       continue;
     }
-    const Decimal figure = leading_decimal(text);
-    if (!within_a_double(figure)) continue;
+    const std::optional<double> nearest = testkit::nearest_double(leading_decimal(text));
+    if (!nearest) continue;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(text_value(text)),
-              std::bit_cast<std::uint64_t>(nearest_double(figure)));
+              std::bit_cast<std::uint64_t>(*nearest));
     ++compared;
   }
   EXPECT_GT(compared, 15000);
