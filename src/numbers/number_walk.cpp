@@ -16,31 +16,25 @@ bool is_filler(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 bool is_type_character(char c) { return c == '#' || c == '!' || c == '%' || c == '&'; }
 
 // Walks through a number. Once the number has begun, fillers before each further character
-// are passed over; `end` stays just past the last character that belongs to the number.
+// are passed over; `end` stays just past the last character that belongs to the number, and
+// the place of the next character is found once, as soon as the one before it is taken.
 class NumberCursor {
  public:
-  NumberCursor(std::string_view text, std::size_t start) : text_(text), end_(start) {}
+  NumberCursor(std::string_view text, std::size_t start)
+      : text_(text), end_(start), next_place_(start) {}
 
-  char next() const {
-    const std::size_t place = next_place();
-    return place < text_.size() ? text_[place] : '\0';
-  }
+  char next() const { return next_place_ < text_.size() ? text_[next_place_] : '\0'; }
   void take() {
-    end_ = next_place() + 1;
-    begun_ = true;
+    end_ = next_place_ + 1;
+    next_place_ = end_;
+    while (next_place_ < text_.size() && is_filler(text_[next_place_])) ++next_place_;
   }
   // A type character belongs to the number only when it follows without a filler.
   char directly_next() const { return end_ < text_.size() ? text_[end_] : '\0'; }
-  void take_directly() { ++end_; }
+  void take_directly() { next_place_ = ++end_; }
   std::size_t end() const { return end_; }
   // Where the next character taken would stand.
-  std::size_t next_place() const {
-    std::size_t place = end_;
-    if (begun_) {
-      while (place < text_.size() && is_filler(text_[place])) ++place;
-    }
-    return place;
-  }
+  std::size_t next_place() const { return next_place_; }
   std::string_view taken_since(std::size_t place) const {
     return end_ > place ? text_.substr(place, end_ - place) : std::string_view{};
   }
@@ -48,7 +42,7 @@ class NumberCursor {
  private:
   std::string_view text_;
   std::size_t end_;
-  bool begun_ = false;
+  std::size_t next_place_;
 };
 
 int digit_value(char c) {
