@@ -1,6 +1,8 @@
 #include "numbers/decimal.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "base/failure.hpp"
 #include "numbers/number_walk.hpp"
@@ -79,13 +81,43 @@ Fraction fraction_of(const Decimal& a, const Decimal& b, int places) {
   return {n, d};
 }
 
-// The mantissa's digits, every one, and the exponent, as units and a scale.
-Decimal mantissa_decimal(const NumberWalk& walk) {
+// The mantissa's digits, every one, as one whole number. Most figures have fewer than the
+// eighteen digits that 64 bits hold unchecked; past them each digit is checked against the
+// decimal's bound (the units only grow, so a figure overflows exactly when the whole of it
+// would).
+Units units_of(const NumberWalk& walk) {
+  constexpr int unchecked_digits = 18;
+  std::uint64_t first = 0;
+  int count = 0;
   Units units = 0;
-  walk.for_each_digit([&](char digit) { units = plus(times(units, 10), digit - '0'); });
+  walk.for_each_digit([&](char digit) {
+    if (count == unchecked_digits) {
+      units = plus(times(units, 10), digit - '0');
+      return;
+    }
+    first = first * 10 + static_cast<std::uint64_t>(digit - '0');
+    if (++count == unchecked_digits) units = first;
+  });
+  return count < unchecked_digits ? static_cast<Units>(first) : units;
+}
+
+// Zeros at the end of the decimals say nothing: 7.50 is 7.5. The units are positive.
+void drop_trailing_zeros(Units& units, long long& scale) {
+  if (units <= std::numeric_limits<std::uint64_t>::max()) {
+    auto small = static_cast<std::uint64_t>(units);
+    for (; scale > 0 && small % 10 == 0; --scale) small /= 10;
+    units = small;
+    return;
+  }
+  for (; scale > 0 && units % 10 == 0; --scale) units /= 10;
+}
+
+// The mantissa's digits and the exponent, as units and a scale.
+Decimal mantissa_decimal(const NumberWalk& walk) {
+  Units units = units_of(walk);
   long long scale = static_cast<long long>(walk.digits_after_point) - walk.exponent;
   if (units == 0) return {};
-  for (; scale > 0 && units % 10 == 0; --scale) units /= 10;
+  drop_trailing_zeros(units, scale);
   if (scale < 0) {
     if (scale < -max_power) overflow();
     return {times(units, power_of_ten(static_cast<int>(-scale))), 0};
