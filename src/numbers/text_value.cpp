@@ -25,24 +25,32 @@ constexpr std::array<double, 23> exact_powers_of_ten = {
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::size_t exactly_whole_digits = 15;  // any 15 digits are below 2^53
 
+// The significant digits kept of a mantissa, as written and as one whole number (below 10^18).
+struct SignificantDigits {
+  std::array<char, significant_digits_kept> written{};
+  std::size_t size = 0;
+  std::uint64_t whole = 0;
+
+  bool empty() const { return size == 0; }
+  const char* begin() const { return written.data(); }
+  const char* end() const { return written.data() + size; }
+};
+
 // significant × 10^scale, correctly rounded to a double.
-double decimal_value(std::string_view significant, long long scale) {
+double decimal_value(const SignificantDigits& significant, long long scale) {
   if (significant.empty()) return 0.0;
   // Beyond these bounds the answer is certain without converting: at least 10^400, or below
   // 10^-800.
-  const long long magnitude = scale + static_cast<long long>(significant.size());
+  const long long magnitude = scale + static_cast<long long>(significant.size);
   if (magnitude > 400) throw Failure{FailureCode::overflow};
   if (magnitude < -800) return 0.0;
   // The numbers of a year file and of the user's answers: their digits are a double exactly,
   // and so is the power of ten, so that one multiplication or division rounds the value once,
   // correctly. A year's check reads a few million of them.
   const long long power = scale < 0 ? -scale : scale;
-  if (significant.size() <= exactly_whole_digits &&
+  if (significant.size <= exactly_whole_digits &&
       power < static_cast<long long>(exact_powers_of_ten.size())) {
-    std::uint64_t whole = 0;
-    for (const char digit : significant)
-      whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
-    const auto digits = static_cast<double>(whole);
+    const auto digits = static_cast<double>(significant.whole);
     const double ten_to_the_power = exact_powers_of_ten[static_cast<std::size_t>(power)];
     return scale < 0 ? digits / ten_to_the_power : digits * ten_to_the_power;
   }
@@ -63,19 +71,19 @@ double decimal_value(std::string_view significant, long long scale) {
 // at the power of ten they stand at: digits dropped beyond the eighteenth only make the
 // number larger by their places, those after the point shift it down.
 double mantissa_value(const NumberWalk& walk) {
-  std::array<char, significant_digits_kept> kept{};
-  std::size_t count = 0;
+  SignificantDigits kept;
   long long dropped = 0;
   walk.for_each_digit([&](char digit) {
-    if (count == 0 && digit == '0') return;
-    if (count < kept.size()) {
-      kept[count++] = digit;
+    if (kept.empty() && digit == '0') return;
+    if (kept.size < kept.written.size()) {
+      kept.written[kept.size++] = digit;
+      kept.whole = kept.whole * 10 + static_cast<std::uint64_t>(digit - '0');
     } else {
       ++dropped;
     }
   });
   const long long scale = dropped - static_cast<long long>(walk.digits_after_point) + walk.exponent;
-  return decimal_value(std::string_view(kept.data(), count), scale);
+  return decimal_value(kept, scale);
 }
 
 // "#" and "!" only name the precision; "%" asks for a whole number of sixteen bits and "&" for
