@@ -10,7 +10,6 @@ namespace travo {
 
 namespace {
 
-bool is_blank_or_line_feed(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 // Blanks and line breaks may stand anywhere inside a number: "1 000" is 1000.
 bool is_filler(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool is_type_character(char c) { return c == '#' || c == '!' || c == '%' || c == '&'; }
@@ -134,13 +133,6 @@ NumberWalk walk_number(std::string_view text) {
   }
   walk.end = cursor.end();
   return walk;
-}
-
-bool only_blanks_after(std::string_view text, std::size_t place) {
-  for (; place < text.size(); ++place) {
-    if (!is_blank_or_line_feed(text[place])) return false;
-  }
-  return true;
 }
 
 }  // namespace travo

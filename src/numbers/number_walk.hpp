@@ -12,6 +12,8 @@
 namespace travo {
 
 constexpr bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
+// What may stand before a number, and after one that is the whole text.
+constexpr bool is_blank_or_line_feed(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 struct NumberWalk {
   std::size_t start = 0;  // past the blanks and line feeds before the number
@@ -51,7 +53,12 @@ NumberWalk walk_number(std::string_view text);
 
 // Whether only blanks and line feeds follow that place: a text that is a number and nothing
 // more ends so after the number.
-bool only_blanks_after(std::string_view text, std::size_t place);
+inline bool only_blanks_after(std::string_view text, std::size_t place) {
+  for (; place < text.size(); ++place) {
+    if (!is_blank_or_line_feed(text[place])) return false;
+  }
+  return true;
+}
 
 // The walked number as the program reads it, the double text_value gives (its failures
 // included).
