@@ -1,6 +1,8 @@
 #include "numbers/decimal.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -18,11 +20,17 @@ constexpr int max_power = 38;
 
 [[noreturn]] void overflow() { throw Failure{FailureCode::overflow}; }
 
+// 10^0 to 10^38, worked out once when the program is built.
+constexpr std::array<Units, max_power + 1> powers_of_ten = [] {
+  std::array<Units, max_power + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
 Units power_of_ten(int exponent) {
   if (exponent < 0 || exponent > max_power) overflow();
-  Units power = 1;
-  for (int i = 0; i < exponent; ++i) power *= 10;
-  return power;
+  return powers_of_ten[static_cast<std::size_t>(exponent)];
 }
 
 Units times(Units a, Units b) {
