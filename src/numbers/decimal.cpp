@@ -1,9 +1,13 @@
 #include "numbers/decimal.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 
 #include "base/failure.hpp"
-#include "numbers/numbers.hpp"
+#include "numbers/number_walk.hpp"
 
 namespace travo {
 
@@ -16,11 +20,17 @@ constexpr int max_power = 38;
 
 [[noreturn]] void overflow() { throw Failure{FailureCode::overflow}; }
 
+// 10^0 to 10^38, worked out once when the program is built.
+constexpr std::array<Units, max_power + 1> powers_of_ten = [] {
+  std::array<Units, max_power + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
 Units power_of_ten(int exponent) {
   if (exponent < 0 || exponent > max_power) overflow();
-  Units power = 1;
-  for (int i = 0; i < exponent; ++i) power *= 10;
-  return power;
+  return powers_of_ten[static_cast<std::size_t>(exponent)];
 }
 
 Units times(Units a, Units b) {
@@ -79,87 +89,43 @@ Fraction fraction_of(const Decimal& a, const Decimal& b, int places) {
   return {n, d};
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_blank_or_line_feed(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool is_filler(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Walks the text as the program's number reading does: once the number has begun, the fillers
-// before each further character are passed over.
-class Scanner {
- public:
-  explicit Scanner(std::string_view text) : text_(text) {
-    while (end_ < text_.size() && is_blank_or_line_feed(text_[end_])) ++end_;
-  }
-  char next() const {
-    const std::size_t place = next_place();
-    return place < text_.size() ? text_[place] : '\0';
-  }
-  void take() {
-    end_ = next_place() + 1;
-    begun_ = true;
-  }
-  char directly_next() const { return end_ < text_.size() ? text_[end_] : '\0'; }
-  void take_directly() { ++end_; }
-  bool only_blanks_left() const {
-    for (std::size_t place = end_; place < text_.size(); ++place) {
-      if (!is_blank_or_line_feed(text_[place])) return false;
+// The mantissa's digits, every one, as one whole number. Most figures have fewer than the
+// eighteen digits that 64 bits hold unchecked; past them each digit is checked against the
+// decimal's bound (the units only grow, so a figure overflows exactly when the whole of it
+// would).
+Units units_of(const NumberWalk& walk) {
+  constexpr int unchecked_digits = 18;
+  std::uint64_t first = 0;
+  int count = 0;
+  Units units = 0;
+  walk.for_each_digit([&](char digit) {
+    if (count == unchecked_digits) {
+      units = plus(times(units, 10), digit - '0');
+      return;
     }
-    return true;
-  }
-
- private:
-  std::size_t next_place() const {
-    std::size_t place = end_;
-    if (begun_) {
-      while (place < text_.size() && is_filler(text_[place])) ++place;
-    }
-    return place;
-  }
-
-  std::string_view text_;
-  std::size_t end_ = 0;
-  bool begun_ = false;
-};
-
-struct Scanned {
-  Decimal value;
-  bool any_digit = false;
-  bool whole_text = false;
-};
-
-long long exponent_of(Scanner& scanner) {
-  const char mark = scanner.next();
-  if (mark != 'E' && mark != 'e' && mark != 'D' && mark != 'd') return 0;
-  scanner.take();
-  const char sign = scanner.next();
-  const bool negative = sign == '-';
-  if (sign == '+' || sign == '-') scanner.take();
-  long long exponent = 0;
-  while (is_digit(scanner.next())) {
-    if (exponent < 1'000'000) exponent = exponent * 10 + (scanner.next() - '0');
-    scanner.take();
-  }
-  return negative ? -exponent : exponent;
+    first = first * 10 + static_cast<std::uint64_t>(digit - '0');
+    if (++count == unchecked_digits) units = first;
+  });
+  return count < unchecked_digits ? static_cast<Units>(first) : units;
 }
 
-// The digits, the point and the exponent, as units and a scale.
-Decimal digits_of(Scanner& scanner, bool& any_digit) {
-  Units units = 0;
-  long long scale = 0;
-  bool point = false;
-  for (char c = scanner.next(); is_digit(c) || (c == '.' && !point); c = scanner.next()) {
-    scanner.take();
-    if (c == '.') {
-      point = true;
-      continue;
-    }
-    any_digit = true;
-    units = plus(times(units, 10), c - '0');
-    if (point) ++scale;
+// Zeros at the end of the decimals say nothing: 7.50 is 7.5. The units are positive.
+void drop_trailing_zeros(Units& units, long long& scale) {
+  if (units <= std::numeric_limits<std::uint64_t>::max()) {
+    auto small = static_cast<std::uint64_t>(units);
+    for (; scale > 0 && small % 10 == 0; --scale) small /= 10;
+    units = small;
+    return;
   }
-  scale -= exponent_of(scanner);
-  if (units == 0) return {};
   for (; scale > 0 && units % 10 == 0; --scale) units /= 10;
+}
+
+// The mantissa's digits and the exponent, as units and a scale.
+Decimal mantissa_decimal(const NumberWalk& walk) {
+  Units units = units_of(walk);
+  long long scale = static_cast<long long>(walk.digits_after_point) - walk.exponent;
+  if (units == 0) return {};
+  drop_trailing_zeros(units, scale);
   if (scale < 0) {
     if (scale < -max_power) overflow();
     return {times(units, power_of_ten(static_cast<int>(-scale))), 0};
@@ -168,27 +134,13 @@ Decimal digits_of(Scanner& scanner, bool& any_digit) {
   return {units, static_cast<int>(scale)};
 }
 
-Scanned scan(std::string_view text) {
-  Scanner scanner(text);
-  Scanned scanned;
-  const char sign = scanner.next();
-  const bool negative = sign == '-';
-  if (sign == '+' || sign == '-') scanner.take();
-  if (scanner.next() == '&') {
-    // A whole number of sixteen bits: the program's own reading is exact for it.
-    const double value = text_value(text);
-    scanned.value = Decimal::whole(static_cast<long long>(value));
-    scanned.any_digit = true;
-    return scanned;
-  }
-  scanned.value = digits_of(scanner, scanned.any_digit);
-  if (negative) scanned.value = -scanned.value;
-  const char type = scanner.directly_next();
-  if (scanned.any_digit && (type == '#' || type == '!' || type == '%' || type == '&')) {
-    scanner.take_directly();
-  }
-  scanned.whole_text = scanned.any_digit && scanner.only_blanks_left();
-  return scanned;
+Decimal walked_decimal(const NumberWalk& walk) {
+  // A whole number of sixteen bits: the program's own reading is exact for it, and its
+  // failures are the reading's.
+  if (walk.ampersand_form()) return Decimal::whole(static_cast<long long>(walked_value(walk)));
+  // A type character only names the precision here: the figure is kept whatever it says.
+  const Decimal value = mantissa_decimal(walk);
+  return walk.negative ? -value : value;
 }
 
 }  // namespace
@@ -262,12 +214,16 @@ Decimal quotient_floored(const Decimal& a, const Decimal& b, int places) {
   return {divided(fraction.numerator, fraction.denominator).quotient, places};
 }
 
-Decimal leading_decimal(std::string_view text) { return scan(text).value; }
+Decimal leading_decimal(std::string_view text) { return walked_decimal(walk_number(text)); }
 
 std::optional<Decimal> whole_decimal(std::string_view text) {
-  const Scanned scanned = scan(text);
-  if (!scanned.whole_text) return std::nullopt;
-  return scanned.value;
+  const NumberWalk walk = walk_number(text);
+  const Decimal value = walked_decimal(walk);
+  // An amount is a decimal number: an &H/&O number is not taken for one.
+  if (walk.ampersand_form() || !walk.any_digit || !only_blanks_after(text, walk.end)) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 }  // namespace travo
