@@ -87,7 +87,17 @@ std::string disposal_lines(const DisposalSummary& d) {
   if (!d.hmrc.known) return line + " UNKNOWN\n";
   line += " " + right(d.hmrc.indexed_rise.text(3), 6) + column(d.hmrc.indexation) +
           column(d.hmrc.gain) + "\n";
-  if (!d.hmrc.causes.empty()) line += "                 " + causes_text(d.hmrc, ", ") + "\n";
+  // The causes under the figures, as many to a line as fit in 80 columns.
+  std::string causes;
+  for (const Cause cause : d.hmrc.causes) {
+    const std::string text = cause_text(cause);
+    if (!causes.empty() && causes.size() + 2 + text.size() > 80) {
+      line += causes + ",\n";
+      causes.clear();
+    }
+    causes += causes.empty() ? "                 " + text : ", " + text;
+  }
+  if (!causes.empty()) line += causes + "\n";
   return line;
 }
 

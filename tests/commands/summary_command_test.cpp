@@ -125,6 +125,28 @@ TEST(Summary, TheTextFitsEightyColumns) {
   EXPECT_GT(count, 30);
 }
 
+// However many causes a disposal has, its lines keep within 80 columns.
+TEST(Summary, EveryCauseWithinEightyColumns) {
+  DisposalSummary d;
+  d.texts = readme_year().transactions.slot(1);
+  d.program = program_disposal(d.texts);
+  d.hmrc.known = true;
+  d.hmrc.causes = {Cause::single_precision, Cause::rounding,      Cause::base_1974,
+                   Cause::rpi_series,       Cause::stored_figure, Cause::rpi_fell,
+                   Cause::loss_restricted,  Cause::april_1998,    Cause::after_april_2008};
+  const std::string lines = disposal_lines(d);
+  std::istringstream in(lines);
+  std::string all;
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_LE(line.size(), 80U) << line;
+    all += line.substr(line.find_first_not_of(' ')) + " ";
+  }
+  EXPECT_NE(all.find("single precision, rounding, 1974 base, rpi series, stored figure, rpi "
+                     "fell, loss restricted, April 1998, after April 2008"),
+            std::string::npos)
+      << lines;
+}
+
 TEST(Summary, TheTextAndTheCsvOfTheReadmeYear) {
   const Summary summary = summary_of(readme_year());
   const std::string text = summary_text(summary, false);
