@@ -175,13 +175,19 @@ TEST(Summary, TheTextAndTheCsvOfTheReadmeYear) {
   EXPECT_NE(csv.find("\r\nALL,,RP,SMITH & JONES,1,1650.00,"), std::string::npos) << csv;
 }
 
+// A year file of one sale in portfolio R, of that value for a cost of 100.
+void write_year_of_one_sale(const std::filesystem::path& file, const char* financial_year,
+                            const char* value) {
+  Year year;
+  year.header.financial_year = financial_year;
+  year.add(sold(" 1", "FIRM", value, "100", " 0", "R"));
+  write_bytes(file, year_file_bytes(year.transactions, year.header));
+}
+
 TEST(Summary, YearsFromAFolderInTheirOrderAndADamagedOneRefused) {
   const testkit::TempDir dir;
-  const auto year_file = [&](const char* name, const char* financial_year, const char* value) {
-    Year year;
-    year.header.financial_year = financial_year;
-    year.add(sold(" 1", "FIRM", value, "100", " 0", "R"));
-    write_bytes(dir.path() / name, year_file_bytes(year.transactions, year.header));
+  const auto year_file = [&dir](const char* name, const char* financial_year, const char* value) {
+    write_year_of_one_sale(dir.path() / name, financial_year, value);
   };
   year_file("1991BS", "1991", "300");
   year_file("1989BS", "1989", "100");
@@ -212,11 +218,8 @@ TEST(Summary, YearsFromAFolderInTheirOrderAndADamagedOneRefused) {
 // the years missing between the first and the last are on the summary itself.
 TEST(Summary, EachYearOnceAndWhatIsLeftOutOnTheSummary) {
   const testkit::TempDir dir;
-  const auto year_file = [&](const char* name, const char* financial_year, const char* value) {
-    Year year;
-    year.header.financial_year = financial_year;
-    year.add(sold(" 1", "FIRM", value, "100", " 0", "R"));
-    write_bytes(dir.path() / name, year_file_bytes(year.transactions, year.header));
+  const auto year_file = [&dir](const char* name, const char* financial_year, const char* value) {
+    write_year_of_one_sale(dir.path() / name, financial_year, value);
   };
   year_file("1989BS", "1989", "100");
   year_file("1990BS", "1990", "200");
