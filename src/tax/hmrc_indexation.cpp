@@ -62,7 +62,8 @@ struct Worked {
   Decimal indexation;
   Decimal rd;
   Decimal ri;
-  bool rebased = false;
+  bool rd_rebased = false;
+  bool ri_rebased = false;
 };
 
 // An RPI as the working takes it, or why it cannot: nullopt and `why` set.
@@ -120,7 +121,7 @@ std::optional<Worked> worked_out(const Inputs& in, const Ways& ways) {
   if (!rd.value) return std::nullopt;
   const Figure ri = ri_of(in, ways, *rd.value);
   if (!ri.value) return std::nullopt;
-  Worked worked{{}, {}, *rd.value, *ri.value, rd.rebased || ri.rebased};
+  Worked worked{{}, {}, *rd.value, *ri.value, rd.rebased, ri.rebased};
   worked.indexed_rise = indexed_rise_of(worked.rd, worked.ri, ways);
   // The allowance is the cost times the rise, to the penny: half a penny up for HMRC, cut
   // down for the program.
@@ -172,8 +173,12 @@ std::string unread_rpi(const HistoryEvent& e, const Inputs& in) {
 
 void add_notes(const HistoryEvent& e, const Worked& worked, HmrcDisposal& disposal) {
   const Transaction& t = e.texts;
-  if (worked.rebased) {
-    disposal.notes.push_back("an RPI of " + quoted(t.trans_date) + " or " + quoted(t.orig_date) +
+  if (worked.ri_rebased) {
+    disposal.notes.push_back("original RPI " + quoted(t.orig_rpi) + " of " + quoted(t.orig_date) +
+                             " is on the January 1974 base: HMRC's figure divides it by 3.945");
+  }
+  if (worked.rd_rebased) {
+    disposal.notes.push_back("RPI " + quoted(t.trans_rpi) + " of " + quoted(t.trans_date) +
                              " is on the January 1974 base: HMRC's figure divides it by 3.945");
   }
   if (!e.acquired) {
