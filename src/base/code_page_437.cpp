@@ -161,6 +161,18 @@ std::string utf8_of_text(std::string_view text, ControlBytes controls) {
   return utf8;
 }
 
+std::string quoted_text(std::string_view text) {
+  std::string quoted;
+  append_quoted_text(quoted, text);
+  return quoted;
+}
+
+void append_quoted_text(std::string& to, std::string_view text) {
+  to += '"';
+  append_utf8_of_text(to, text);
+  to += '"';
+}
+
 void append_utf8_of_text(std::string& to, std::string_view text, ControlBytes controls) {
   // The printable ASCII characters are the PC's own glyphs for their bytes: they are taken a
   // run at a time, and only the rest looked up one by one.

@@ -47,5 +47,8 @@ std::string utf8_of_text(std::string_view text, ControlBytes controls = ControlB
 // utf8_of_text added to the end of `to`.
 void append_utf8_of_text(std::string& to, std::string_view text,
                          ControlBytes controls = ControlBytes::drawn);
+// The text as a message quotes it: utf8_of_text between double quotes ("94.6").
+std::string quoted_text(std::string_view text);
+void append_quoted_text(std::string& to, std::string_view text);
 
 }  // namespace travo

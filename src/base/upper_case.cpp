@@ -10,4 +10,10 @@ std::string upper_case(std::string_view text) {
   return out;
 }
 
+std::string_view outer_blanks_trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace travo

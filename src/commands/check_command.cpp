@@ -11,6 +11,7 @@
 #include "commands/checks_in_order.hpp"
 #include "commands/year_file_on_host.hpp"
 #include "history/tax_date.hpp"
+#include "history/year_history.hpp"
 #include "numbers/numbers.hpp"
 #include "register/indexation.hpp"
 
@@ -58,25 +59,6 @@ class Report {
   std::string text_;
 };
 
-std::string_view without_leading_blank(std::string_view text) {
-  return !text.empty() && text.front() == ' ' ? text.substr(1) : text;
-}
-
-// "transaction 2 (MARKS & SPENCER)": the event number as the list shows it, and the firm.
-void append_name_of(std::string& to, const Transaction& transaction) {
-  to += "transaction ";
-  append_utf8_of_text(to, without_leading_blank(transaction.event_no));
-  to += " (";
-  append_utf8_of_text(to, transaction.firm);
-  to += ')';
-}
-
-void append_quoted(std::string& to, std::string_view text) {
-  to += '"';
-  append_utf8_of_text(to, text);
-  to += '"';
-}
-
 std::string count_of(int transactions) {
   return std::to_string(transactions) + (transactions == 1 ? " transaction" : " transactions");
 }
@@ -108,7 +90,7 @@ class TransactionWarnings {
   std::string& start_line() {
     if (prefix_.empty()) {
       prefix_.append(name_).append(": warning: ");
-      append_name_of(prefix_, transaction_);
+      append_transaction_name(prefix_, transaction_);
       prefix_ += ": ";
     }
     ++count_;
@@ -140,9 +122,9 @@ void report_figures(TransactionWarnings& warnings, const Transaction& transactio
     const std::string text = number_text(f.worked_out);
     if (text == *f.stored) continue;
     std::string& line = warnings.start_line().append(f.figure).append(" stored ");
-    append_quoted(line, *f.stored);
+    append_quoted_text(line, *f.stored);
     line += ", worked out ";
-    append_quoted(line, text);
+    append_quoted_text(line, text);
     line += '\n';
   }
 }
@@ -152,7 +134,7 @@ void report_rpi(TransactionWarnings& warnings, const Transaction& transaction,
                 const RpiSeries& series, std::optional<FinancialYear> financial_year) {
   for (const RpiDifference& d : rpi_differences(transaction, series, financial_year)) {
     std::string& line = warnings.start_line().append(d.figure).append(" ");
-    append_quoted(line, d.typed);
+    append_quoted_text(line, d.typed);
     line += " of ";
     append_utf8_of_text(line, d.date);
     line.append(", the series gives ").append(d.official.text(std::max(1, d.official.scale())));

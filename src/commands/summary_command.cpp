@@ -59,14 +59,12 @@ std::vector<std::string> each_once(const std::vector<std::string>& files) {
   return once;
 }
 
-// Reads the year and adds it; a file refused is told on err and named in the summary.
-std::string year_part(const YearSummary& year, const std::string& format, bool details) {
-  if (format == "csv") return year_part_csv(year, details);
-  if (format == "json") return year_part_json(year, details);
-  if (format == "pdf") return year_pages(year, details);
-  return year_part_text(year, details);
+// The year's part of the output: its pages for a PDF, else as its format writes it.
+std::string part_of(const YearSummary& year, const std::string& format, bool details) {
+  return format == "pdf" ? year_pages(year, details) : year_part(year, format, details);
 }
 
+// Reads the year and adds it; a file refused is told on err and named in the summary.
 bool summarise_file(SummaryOfYears& years, const std::string& path, const RpiSeries* series,
                     const std::string& format, bool details, std::ostream& err) {
   const YearContentsOnHost year = read_year_contents_on_host(path);
@@ -83,7 +81,7 @@ bool summarise_file(SummaryOfYears& years, const std::string& path, const RpiSer
     const YearOfHistory history =
         year_of_history(name, year.contents.header, year.contents.transactions);
     YearSummary summed = summary_of_year(history, series, details);
-    summed.written = year_part(summed, format, details);
+    summed.written = part_of(summed, format, details);
     summed.written.shrink_to_fit();
     // What the output shows of the year is made; its disposals need not be kept.
     std::vector<DisposalSummary>().swap(summed.disposals);
@@ -146,11 +144,7 @@ SummaryMade make_summary(const SummaryOptions& options, std::ostream& err) {
   return {std::move(pieces), trouble ? 1 : 0, true, std::move(summary)};
 }
 
-std::string SummaryMade::bytes() const {
-  std::string whole;
-  for (const std::string& piece : pieces) whole += piece;
-  return whole;
-}
+std::string SummaryMade::bytes() const { return joined(pieces); }
 
 Summary summary_of_years(const std::vector<YearRead>& years, const RpiSeries* series,
                          bool details) {

@@ -190,14 +190,18 @@ namespace {
 
 // The year's part, taken out of the summary where it was made as the year was read.
 std::string taken_part(YearSummary& year, const std::string& format, bool details) {
-  if (year.written.empty()) {
-    if (format == "csv") return year_part_csv(year, details);
-    if (format == "json") return year_part_json(year, details);
-    return year_part_text(year, details);
-  }
+  if (year.written.empty()) return year_part(year, format, details);
   std::string part;
   part.swap(year.written);
   return part;
+}
+
+}  // namespace
+
+std::string year_part(const YearSummary& year, const std::string& format, bool details) {
+  if (format == "csv") return year_part_csv(year, details);
+  if (format == "json") return year_part_json(year, details);
+  return year_part_text(year, details);
 }
 
 std::string joined(const std::vector<std::string>& pieces) {
@@ -205,8 +209,6 @@ std::string joined(const std::vector<std::string>& pieces) {
   for (const std::string& piece : pieces) whole += piece;
   return whole;
 }
-
-}  // namespace
 
 std::string summary_text(const Summary& summary, bool details) {
   Summary copy = summary;

@@ -27,6 +27,10 @@ std::string summary_json(const Summary& summary, bool details);
 std::string year_part_text(const YearSummary& year, bool details);
 std::string year_part_csv(const YearSummary& year, bool details);
 std::string year_part_json(const YearSummary& year, bool details);
+// The year's part in the format named ("text", "csv" or "json").
+std::string year_part(const YearSummary& year, const std::string& format, bool details);
+// The pieces as one text.
+std::string joined(const std::vector<std::string>& pieces);
 // The part without the line that says what HMRC's row is.
 void without_what_hmrc_is(std::string& part);
 

@@ -64,12 +64,6 @@ std::optional<int> small_number(std::string_view digits) {
   return number_of(digits);
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 int days_in(int year, int month) {
   constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -135,7 +129,7 @@ std::optional<TaxDate> date_in_figures(std::string_view text, char separator,
 }
 
 std::optional<TaxDate> placed_date(std::string_view text, const Placing& placing) {
-  text = trimmed(text);
+  text = outer_blanks_trimmed(text);
   for (const char separator : {'/', '.'}) {
     if (text.find(separator) != std::string_view::npos) {
       return date_in_figures(text, separator, placing);
@@ -159,7 +153,7 @@ std::optional<TaxDate> acquisition_date_of_text(std::string_view text,
 }
 
 std::optional<FinancialYear> financial_year_of(const YearHeader& header) {
-  const std::string_view year = trimmed(header.financial_year);
+  const std::string_view year = outer_blanks_trimmed(header.financial_year);
   const std::optional<TaxDate> as_at = date_of_text(header.as_at_date);
   if (all_digits(year) && year.size() == 4) return FinancialYear{number_of(year)};
   if (!as_at) return std::nullopt;

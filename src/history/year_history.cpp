@@ -15,14 +15,6 @@ namespace {
 // The month from which every RPI is on the January 1987 base.
 constexpr TaxDate rebased_index_starts{1987, 2, 1};
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-std::string quoted(const std::string& text) { return "\"" + utf8_of_text(text) + "\""; }
-
 // The events and warnings of one year as they are read.
 class YearReader {
  public:
@@ -48,14 +40,15 @@ class YearReader {
     if (!event.sold() || !event.date || !year_.financial_year) return;
     if (year_.financial_year->holds(*event.date)) return;
     const int year = year_.financial_year->year;
-    warn(event, "its date " + quoted(event.texts.trans_date) + " is outside the financial year " +
-                    std::to_string(year) + " (6 April " + std::to_string(year) + " to 5 April " +
-                    std::to_string(year + 1) + "); it is used as it stands");
+    warn(event, "its date " + quoted_text(event.texts.trans_date) +
+                    " is outside the financial year " + std::to_string(year) + " (6 April " +
+                    std::to_string(year) + " to 5 April " + std::to_string(year + 1) +
+                    "); it is used as it stands");
   }
 
  private:
   static int whole_number_of(std::string_view text) {
-    text = trimmed(text);
+    text = outer_blanks_trimmed(text);
     if (text.empty() || text.size() > 6) return 0;
     int number = 0;
     for (const char c : text) {
@@ -73,9 +66,9 @@ class YearReader {
   }
 
   static Holding holding_of(const Transaction& t) {
-    const std::string_view reference = trimmed(t.ref_no);
+    const std::string_view reference = outer_blanks_trimmed(t.ref_no);
     if (!reference.empty()) return Holding{true, std::string(reference)};
-    return Holding{false, upper_case(trimmed(t.firm))};
+    return Holding{false, upper_case(outer_blanks_trimmed(t.firm))};
   }
 
   // The amount a text gives exactly; nullopt when it is no number, or one too large to work
@@ -84,7 +77,8 @@ class YearReader {
     try {
       return whole_decimal(text);
     } catch (const Failure&) {
-      warn(event, std::string("its ") + name + " " + quoted(text) + " is too large to work with");
+      warn(event,
+           std::string("its ") + name + " " + quoted_text(text) + " is too large to work with");
       return std::nullopt;
     }
   }
@@ -122,13 +116,19 @@ bool HistoryEvent::sold() const {
 }
 
 std::string transaction_name(const Transaction& transaction) {
-  std::string name = "transaction ";
+  std::string name;
+  append_transaction_name(name, transaction);
+  return name;
+}
+
+void append_transaction_name(std::string& to, const Transaction& transaction) {
   std::string_view event = transaction.event_no;
   if (!event.empty() && event.front() == ' ') event.remove_prefix(1);
-  append_utf8_of_text(name, event);
-  name += " (";
-  append_utf8_of_text(name, transaction.firm);
-  return name + ")";
+  to += "transaction ";
+  append_utf8_of_text(to, event);
+  to += " (";
+  append_utf8_of_text(to, transaction.firm);
+  to += ')';
 }
 
 YearOfHistory year_of_history(const std::string& file, const YearHeader& header,
@@ -138,7 +138,7 @@ YearOfHistory year_of_history(const std::string& file, const YearHeader& header,
   year.header = header;
   year.financial_year = financial_year_of(header);
   if (!year.financial_year) {
-    year.warnings.push_back(file + ": its financial year " + quoted(header.financial_year) +
+    year.warnings.push_back(file + ": its financial year " + quoted_text(header.financial_year) +
                             " cannot be read, so no date of two-digit year can be placed");
   }
   YearReader reader(year);

@@ -82,6 +82,8 @@ YearOfHistory year_of_history(const std::string& file, const YearHeader& header,
 // "transaction 2 (MARKS & SPENCER)": the event number as the list shows it, and the firm, in
 // UTF-8 with every byte as the PC's screen shows it.
 std::string transaction_name(const Transaction& transaction);
+// transaction_name added to the end of `to`.
+void append_transaction_name(std::string& to, const Transaction& transaction);
 
 // The years together, each once, and their events in date order.
 class History {

@@ -39,14 +39,19 @@ single gain_of(std::string_view value, single indexed_cost) {
   return store_single(divide(floor_of(difference), hundredths));
 }
 
-WorkedFigures figures_of_texts(const Transaction& transaction) {
+RpiTexts rpi_texts_of(const Transaction& transaction) {
   const std::string_view trans_rpi =
       transaction.trans_rpi.empty() ? std::string_view("1") : transaction.trans_rpi;
   const std::string_view orig_rpi =
       transaction.orig_rpi.empty() ? trans_rpi : std::string_view(transaction.orig_rpi);
+  return {trans_rpi, orig_rpi};
+}
+
+WorkedFigures figures_of_texts(const Transaction& transaction) {
+  const RpiTexts rpi = rpi_texts_of(transaction);
   WorkedFigures figures;
-  figures.index_allowance =
-      index_allowance_of(store_single(text_value(trans_rpi)), store_single(text_value(orig_rpi)));
+  figures.index_allowance = index_allowance_of(store_single(text_value(rpi.trans_rpi)),
+                                               store_single(text_value(rpi.orig_rpi)));
   figures.indexed_cost = indexed_cost_of(figures.index_allowance, transaction.orig_cost);
   figures.gain = gain_of(transaction.value, figures.indexed_cost);
   return figures;

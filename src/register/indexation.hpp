@@ -24,6 +24,14 @@ single gain_of(std::string_view value, single indexed_cost);
 // The three figures of a transaction worked out again from its texts as amend works them out
 // when every answer is kept: an empty RPI taken as 1, an empty original RPI as the
 // transaction's. Raises the failure amend would stop at (division_by_zero, overflow).
+// The two RPI texts the arithmetic works from, as amend keeps them when every answer is
+// kept: an empty RPI taken as 1, an empty original RPI as the transaction's.
+struct RpiTexts {
+  std::string_view trans_rpi;
+  std::string_view orig_rpi;
+};
+RpiTexts rpi_texts_of(const Transaction& transaction);
+
 struct WorkedFigures {
   single index_allowance = 0;
   single indexed_cost = 0;

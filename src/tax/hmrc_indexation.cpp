@@ -133,8 +133,6 @@ std::optional<Worked> worked_out(const Inputs& in, const Ways& ways) {
   return worked;
 }
 
-std::string quoted(const std::string& text) { return "\"" + utf8_of_text(text) + "\""; }
-
 std::optional<Decimal> series_figure(const RpiSeries* series, const std::optional<TaxDate>& date) {
   if (series == nullptr || !date) return std::nullopt;
   return series->figure_of(date->year, date->month);
@@ -143,9 +141,9 @@ std::optional<Decimal> series_figure(const RpiSeries* series, const std::optiona
 // The inputs, or why the disposal cannot be worked out.
 std::optional<Inputs> inputs_of(const HistoryEvent& e, const RpiSeries* series, std::string& why) {
   const Transaction& t = e.texts;
-  if (!e.date) why = "its date " + quoted(t.trans_date) + " cannot be read";
-  if (!e.cost) why = "its original cost " + quoted(t.orig_cost) + " cannot be read";
-  if (!e.value) why = "its value " + quoted(t.value) + " cannot be read";
+  if (!e.date) why = "its date " + quoted_text(t.trans_date) + " cannot be read";
+  if (!e.cost) why = "its original cost " + quoted_text(t.orig_cost) + " cannot be read";
+  if (!e.value) why = "its value " + quoted_text(t.value) + " cannot be read";
   if (!e.date || !e.value || !e.cost) return std::nullopt;
   return Inputs{*e.date,
                 e.acquired,
@@ -161,32 +159,34 @@ std::optional<Inputs> inputs_of(const HistoryEvent& e, const RpiSeries* series, 
 std::string unread_rpi(const HistoryEvent& e, const Inputs& in) {
   const Transaction& t = e.texts;
   if (!in.ri.typed && !in.ri_series) {
-    return "its original RPI " + quoted(t.orig_rpi) + " cannot be read";
+    return "its original RPI " + quoted_text(t.orig_rpi) + " cannot be read";
   }
   if (in.ri.base == RpiBase::unknown && !in.ri_series && in.ri.typed) {
-    return "its original RPI " + quoted(t.orig_rpi) +
+    return "its original RPI " + quoted_text(t.orig_rpi) +
            " may be on the January 1974 base or the 1987 base, and its date " +
-           quoted(t.orig_date) + " cannot be read to tell which";
+           quoted_text(t.orig_date) + " cannot be read to tell which";
   }
-  return "its RPI " + quoted(t.trans_rpi) + " cannot be read";
+  return "its RPI " + quoted_text(t.trans_rpi) + " cannot be read";
 }
 
 void add_notes(const HistoryEvent& e, const Worked& worked, HmrcDisposal& disposal) {
   const Transaction& t = e.texts;
   if (worked.ri_rebased) {
-    disposal.notes.push_back("original RPI " + quoted(t.orig_rpi) + " of " + quoted(t.orig_date) +
+    disposal.notes.push_back("original RPI " + quoted_text(t.orig_rpi) + " of " +
+                             quoted_text(t.orig_date) +
                              " is on the January 1974 base: HMRC's figure divides it by 3.945");
   }
   if (worked.rd_rebased) {
-    disposal.notes.push_back("RPI " + quoted(t.trans_rpi) + " of " + quoted(t.trans_date) +
+    disposal.notes.push_back("RPI " + quoted_text(t.trans_rpi) + " of " +
+                             quoted_text(t.trans_date) +
                              " is on the January 1974 base: HMRC's figure divides it by 3.945");
   }
   if (!e.acquired) {
-    disposal.notes.push_back("its original date " + quoted(t.orig_date) +
+    disposal.notes.push_back("its original date " + quoted_text(t.orig_date) +
                              " cannot be read, so whether it was held at 31 March 1982 "
                              "cannot be told");
   } else if (*e.acquired < march_1982_rebasing) {
-    disposal.notes.push_back("acquired " + quoted(t.orig_date) +
+    disposal.notes.push_back("acquired " + quoted_text(t.orig_date) +
                              ", before 31 March 1982: HMRC index such a holding from its value "
                              "in March 1982, which the register does not hold, so HMRC's "
                              "figure here indexes the cost as typed");
@@ -201,10 +201,9 @@ struct ProgramWorkings {
 };
 
 std::optional<Decimal> exact_program_indexation(const Transaction& t) {
-  const std::string& rd_text = t.trans_rpi.empty() ? std::string("1") : t.trans_rpi;
-  const std::string& ri_text = t.orig_rpi.empty() ? rd_text : t.orig_rpi;
-  const Decimal rd = leading_decimal(rd_text);
-  const Decimal ri = leading_decimal(ri_text);
+  const RpiTexts rpi = rpi_texts_of(t);
+  const Decimal rd = leading_decimal(rpi.trans_rpi);
+  const Decimal ri = leading_decimal(rpi.orig_rpi);
   if (!ri.positive() || rd.negative()) return std::nullopt;
   const Decimal cost = leading_decimal(t.orig_cost);
   return (cost * quotient_floored(rd, ri, 3)).floored(2) - cost;

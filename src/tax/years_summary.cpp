@@ -12,8 +12,6 @@ namespace travo {
 
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + utf8_of_text(text) + "\""; }
-
 // Where the reports count the transaction more than once, said in a warning.
 void add_membership_warnings(const std::string& prefix, const Transaction& t,
                              std::vector<std::string>& warnings) {
@@ -25,11 +23,11 @@ void add_membership_warnings(const std::string& prefix, const Transaction& t,
                                             listed_in(t, portfolio, Section::bought));
   }
   if (belongs > 1) {
-    warnings.push_back(prefix + "its investor " + quoted(t.investor) +
+    warnings.push_back(prefix + "its investor " + quoted_text(t.investor) +
                        " names none of R, P and RP, so it counts in all three portfolios");
   }
   if (in_both_sections) {
-    warnings.push_back(prefix + "its bought or sold letter " + quoted(t.bought_sold) +
+    warnings.push_back(prefix + "its bought or sold letter " + quoted_text(t.bought_sold) +
                        " is neither B nor S, so it counts as sold and as bought");
   }
 }
@@ -40,8 +38,8 @@ void add_figure_warnings(const std::string& prefix, const Transaction& t,
     if (warning.figure.empty()) {
       warnings.push_back(prefix + "its figures cannot be worked out: " + warning.worked_out);
     } else {
-      warnings.push_back(prefix + warning.figure + " stored " + quoted(warning.stored) +
-                         ", worked out " + quoted(warning.worked_out));
+      warnings.push_back(prefix + warning.figure + " stored " + quoted_text(warning.stored) +
+                         ", worked out " + quoted_text(warning.worked_out));
     }
   }
 }
