@@ -167,6 +167,24 @@ std::string cash_account(Portfolio p, bool opening) {
 
 std::string bean_amount(const Decimal& figure) { return figure.text(2) + " GBP"; }
 
+// A lot's cost: its total ({{...}}) where Beancount's cost a share, the total divided, ends
+// within its 28 digits; else a cost a share rounded up just far enough that the shares at it
+// come to the total and less than half a penny more, so that no display of it, rounded or cut
+// down to the penny, shows a penny less than the pool (Beancount cuts 300 shares at a third
+// of 1,000.00 each down to 999.99).
+std::string bean_cost(const PooledFigures& lot) {
+  if (quotient_floored(lot.cost, lot.shares, 24) * lot.shares == lot.cost) {
+    return "{{" + bean_amount(lot.cost) + "}}";
+  }
+  const Decimal half_penny{5, 3};
+  Decimal each;
+  for (int places = 2; places <= 24; ++places) {
+    each = quotient_floored(lot.cost, lot.shares, places) + Decimal{1, places};
+    if (each * lot.shares - lot.cost < half_penny) break;
+  }
+  return "{" + plain_number(each) + " GBP}\n    pool-cost: " + bean_amount(lot.cost);
+}
+
 std::string bean_lot_postings(const Step& step, const std::string& account,
                               const std::string& commodity) {
   const PooledFigures& b = step.before;
@@ -187,8 +205,7 @@ std::string bean_lot_postings(const Step& step, const std::string& account,
   } else if (b.shares.positive()) {
     out += "  " + account + "  -" + b.shares.text(0) + shares_of + " {}\n";
   }
-  out += "  " + account + "  " + a.shares.text(0) + shares_of + " {{" + bean_amount(a.cost) +
-         "}}\n";
+  out += "  " + account + "  " + a.shares.text(0) + shares_of + " " + bean_cost(a) + "\n";
   if (before_one_pool(*step.event)) out += "    indexed-cost: " + bean_amount(a.indexed_cost) + "\n";
   return out;
 }
