@@ -14,7 +14,7 @@ fixtures=$(realpath "$2")
 work=$(mktemp -d "${TMPDIR:-/tmp}/travo-pitch.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-exec python3 - "$travo" "$fixtures/../../README.md" "$fixtures/readme/home/accounts/shares" "$work" <<'PYTHON'
+python3 - "$travo" "$fixtures/../../README.md" "$fixtures/readme/home/accounts/shares" "$work" <<'PYTHON'
 import math, os, re, subprocess, sys
 
 travo, readme, shares, work = sys.argv[1:5]
