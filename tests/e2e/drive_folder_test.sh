@@ -20,7 +20,7 @@ e2e_keys Enter
 e2e_wait_for "WHICH DRIVE AND DIRECTORY ARE YOU USING ?"
 answer 'A:'
 e2e_wait_for "TO LEAVE PROGRAM"
-for attempt in 1 2; do
+for _ in 1 2; do
   answer N
   e2e_wait_for_row 3 "WHICH FINANCIAL YEAR ?"
   answer 1989
