@@ -16,6 +16,8 @@
 #include "base/printable_text.hpp"
 #include "commands/check_command.hpp"
 #include "commands/export_command.hpp"
+#include "commands/holdings_command.hpp"
+#include "commands/holdings_pdf.hpp"
 #include "commands/report_command.hpp"
 #include "commands/rpi_series_on_host.hpp"
 #include "commands/summary_command.hpp"
@@ -25,6 +27,7 @@
 #include "files/output_file.hpp"
 #include "printer/paper_pdf.hpp"
 #include "printer/printed_paper.hpp"
+#include "tax/opening_holdings.hpp"
 
 namespace travo {
 
@@ -216,6 +219,47 @@ int summarise_years(const SummaryCommand& command) {
   return written != done ? written : made.status;
 }
 
+struct HoldingsCommand {
+  HoldingsCommandOptions options;
+  std::optional<std::string> output;
+};
+
+// Its messages go out, made safe for a terminal, before anything is written.
+void tell_messages(const std::string& messages) {
+  if (::isatty(STDERR_FILENO) == 1) {
+    std::cerr << printable_lines_on_terminal(messages);
+  } else {
+    std::cerr << messages;
+  }
+}
+
+int follow_holdings(const HoldingsCommand& command) {
+  const std::string& format = command.options.format;
+  if (format == "pdf" && refused_pdf_to_terminal("holdings", command.output)) {
+    return wrong_command_line;
+  }
+  std::ostringstream messages;
+  const HoldingsMade made = make_holdings(command.options, messages);
+  std::string bytes;
+  if (made.made && format != "pdf") bytes = holdings_in_format(made, format, messages);
+  tell_messages(messages.str());
+  if (!made.made) return file_trouble;
+  if (format == "pdf") {
+    try {
+      bytes = holdings_pdf(made.holdings, made.names, paper_size_of(Settings::from_environment()));
+    } catch (const Failure& failure) {
+      tell_no_pdf("holdings", failure);
+      return file_trouble;
+    }
+  } else if (!command.output && ::isatty(STDOUT_FILENO) == 1) {
+    bytes = printable_lines_on_terminal(bytes);
+  }
+  const int written =
+      write_output("holdings", year_file_named_by(command.output, command.options.paths),
+                   command.output, bytes);
+  return written != done ? written : made.status;
+}
+
 CLI::App* add_check(CLI::App& app, CheckOptions& options) {
   CLI::App* check = app.add_subcommand(
       "check",
@@ -298,11 +342,55 @@ CLI::App* add_summary(CLI::App& app, SummaryCommand& command) {
   return summary;
 }
 
+CLI::App* add_holdings(CLI::App& app, HoldingsCommand& command) {
+  HoldingsCommandOptions& options = command.options;
+  CLI::App* holdings = app.add_subcommand(
+      "holdings",
+      "Each company held in each portfolio across the years: every buy and sale in\n"
+      "date order, each sale matched and pooled by HMRC's rules of its day (same day,\n"
+      "10 or 30 days, the section 104 pool, the 1982 holding, the pool of 2008), the\n"
+      "pool after each event, and what is held at the date: a second opinion, not tax\n"
+      "advice. A folder stands for its year files.");
+  holdings->set_help_flag("--help", "show this help and exit");
+  holdings->add_option("--format", options.format, "text (the default), csv, json or pdf")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"text", "csv", "json", "pdf"}));
+  holdings->add_option("--output", command.output, "the file to write (default: standard output)")
+      ->type_name("FILE");
+  holdings
+      ->add_option_function<std::string>(
+          "--at", [&options](const std::string& text) { options.at = date_of_iso_text(text); },
+          "the date of the holdings, YYYY-MM-DD (default:\n"
+          "the day after the last transaction read)")
+      ->type_name("DATE")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return date_of_iso_text(text) ? std::string()
+                                          : "'" + text + "' is no date YYYY-MM-DD";
+          },
+          "", "date"));
+  holdings
+      ->add_option("--rpi", options.rpi,
+                   "the ONS RPI series (CHAW) as CSV, in place of\n"
+                   "the typed RPIs")
+      ->type_name("SERIES");
+  holdings
+      ->add_option("--opening", options.opening,
+                   "holdings before the first year, as CSV rows of\n"
+                   "date,portfolio,company,shares,cost and an\n"
+                   "indexed_cost where it differs")
+      ->type_name("FILE");
+  holdings->add_option("PATH", options.paths, "a year file or a folder of them")
+      ->required()
+      ->type_name("");
+  return holdings;
+}
+
 }  // namespace
 
 bool names_a_command(std::string_view argument) {
   return argument == "check" || argument == "export" || argument == "report" ||
-         argument == "summary";
+         argument == "summary" || argument == "holdings";
 }
 
 int run_command(int argc, char** argv) {
@@ -313,10 +401,12 @@ int run_command(int argc, char** argv) {
   ExportOptions exported;
   ReportOptions reported;
   SummaryCommand summarised;
+  HoldingsCommand held;
   const CLI::App* check = add_check(app, checked);
   const CLI::App* exporting = add_export(app, exported);
   add_report(app, reported);
   const CLI::App* summary = add_summary(app, summarised);
+  const CLI::App* holdings = add_holdings(app, held);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -329,6 +419,7 @@ int run_command(int argc, char** argv) {
   if (check->parsed()) return check_years(checked);
   if (exporting->parsed()) return export_year(exported);
   if (summary->parsed()) return summarise_years(summarised);
+  if (holdings->parsed()) return follow_holdings(held);
   return report_year(reported);
 }
 
