@@ -24,12 +24,7 @@ constexpr TaxDate march_1982_rebasing{1982, 3, 31};
 
 // The April 1998 RPI (January 1987 = 100) that FA 1998 s122 freezes the allowance at.
 Decimal april_1998_rpi() { return {1626, 1}; }
-// CG17274: a figure on the January 1974 base is divided by 3.945 for the January 1987 base;
-// HMRC's own tables give the quotient to two decimals (March 1982: 313.4 / 3.945 = 79.44).
-Decimal january_1974_factor() { return {3945, 3}; }
-Decimal on_1987_base(const Decimal& figure_1974) {
-  return quotient_rounded_half_up(figure_1974, january_1974_factor(), 2);
-}
+Decimal on_1987_base(const Decimal& figure_1974) { return rpi_on_1987_base(figure_1974); }
 
 // Which of HMRC's ways the working takes: all of them for HMRC's figure; one set aside at a
 // time to learn whether it changed the figure; none for the program's own rule in decimal.
@@ -313,6 +308,12 @@ ProgramDisposal program_disposal(const Transaction& transaction) {
   } catch (const Failure&) {
     return ProgramDisposal{};
   }
+}
+
+Decimal rpi_on_1987_base(const Decimal& figure_1974) {
+  // CG17274: a figure on the January 1974 base is divided by 3.945 for the January 1987 base;
+  // HMRC's own tables give the quotient to two decimals (March 1982: 313.4 / 3.945 = 79.44).
+  return quotient_rounded_half_up(figure_1974, Decimal{3945, 3}, 2);
 }
 
 HmrcDisposal hmrc_disposal(const HistoryEvent& event, const ProgramDisposal& program,

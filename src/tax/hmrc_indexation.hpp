@@ -69,6 +69,9 @@ struct HmrcDisposal {
   std::vector<std::string> notes;
 };
 
+// A figure on the January 1974 base on the January 1987 base, as HMRC's tables give it.
+Decimal rpi_on_1987_base(const Decimal& figure_1974);
+
 // HMRC's figures for the sold transaction beside the program's. With a series, the RPI of
 // each date's month is the series' figure where it holds that month, the typed one where it
 // does not.

@@ -101,7 +101,7 @@ struct HoldingStatement {
   Holding holding;
   std::string firm;  // the latest firm name, as stored (code page 437)
   std::vector<HoldingEvent> events;
-  PooledFigures at;                       // every share held on the holdings' date
+  PooledFigures at;                         // every share held on the holdings' date
   std::optional<PooledFigures> april_2008;  // on 6 April 2008, where the history crosses it
 };
 
