@@ -349,8 +349,10 @@ Json holding_json(const HoldingStatement& holding, const Holdings& holdings,
                   const PortfolioNames& names) {
   Json events = Json::array();
   for (const HoldingEvent& event : holding.events) events.push_back(event_json(event));
-  Json at = pooled_json(holding.at);
-  at.insert(at.begin(), {"date", iso_text_of_date(holdings.at)});
+  const Json at{{"date", iso_text_of_date(holdings.at)},
+                {"shares", whole(holding.at.shares)},
+                {"cost", amount(holding.at.cost)},
+                {"indexed_cost", amount(holding.at.indexed_cost)}};
   Json json{{"portfolio", letter_of(holding.portfolio)},
             {"portfolio_name", utf8_of_text(names[static_cast<std::size_t>(holding.portfolio)])},
             {"company", utf8_of_text(holding.holding.key)},
