@@ -36,14 +36,15 @@ std::string holdings_pages(const Holdings& holdings, const PortfolioNames& names
 
 }  // namespace
 
-std::vector<PairedBarChart> shares_held_charts(const Holdings& holdings,
-                                               const PortfolioNames& names) {
+std::vector<PairedBarChart> shares_held_charts(const Holdings& holdings) {
   std::vector<PairedBarChart> charts;
   for (const HoldingStatement& holding : holdings.holdings) {
     PairedBarChart chart;
-    std::string title = holding_heading(holding, names);
-    title.pop_back();
-    chart.title = title + ": SHARES HELD";
+    // Short enough to stand clear of the legend: the firm and its reference, no portfolio name.
+    const Holding& held = holding.holding;
+    chart.title = std::string(letter_of(holding.portfolio)) + "  " +
+                  utf8_of_text(holding.firm.empty() ? held.key : holding.firm) +
+                  (held.by_reference ? " (" + utf8_of_text(held.key) + ")" : "") + ": SHARES HELD";
     chart.series_names = {"HELD", "IN THE POOL"};
     chart.figures = ChartFigures::shares;
     for (const HoldingEvent& event : holding.events) {
@@ -58,7 +59,7 @@ std::vector<PairedBarChart> shares_held_charts(const Holdings& holdings,
 std::string holdings_pdf(const Holdings& holdings, const PortfolioNames& names, PaperSize size) {
   PrintedPaper paper;
   paper.feed(printer_bytes_of(holdings_pages(holdings, names)));
-  return pdf_with_charts(paper, shares_held_charts(holdings, names), size,
+  return pdf_with_charts(paper, shares_held_charts(holdings), size,
                          "HOLDINGS ON " + iso_text_of_date(holdings.at));
 }
 

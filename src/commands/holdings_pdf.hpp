@@ -14,8 +14,7 @@
 namespace travo {
 
 // The charts of the holdings: one per holding, one pair of bars per event.
-std::vector<PairedBarChart> shares_held_charts(const Holdings& holdings,
-                                               const PortfolioNames& names);
+std::vector<PairedBarChart> shares_held_charts(const Holdings& holdings);
 
 // The PDF. Raises the printer's failure when no PDF can be made (no module, no font).
 std::string holdings_pdf(const Holdings& holdings, const PortfolioNames& names, PaperSize size);
