@@ -254,9 +254,8 @@ int follow_holdings(const HoldingsCommand& command) {
   } else if (!command.output && ::isatty(STDOUT_FILENO) == 1) {
     bytes = printable_lines_on_terminal(bytes);
   }
-  const int written =
-      write_output("holdings", year_file_named_by(command.output, command.options.paths),
-                   command.output, bytes);
+  const int written = write_output(
+      "holdings", year_file_named_by(command.output, command.options.paths), command.output, bytes);
   return written != done ? written : made.status;
 }
 
@@ -365,8 +364,7 @@ CLI::App* add_holdings(CLI::App& app, HoldingsCommand& command) {
       ->type_name("DATE")
       ->check(CLI::Validator(
           [](const std::string& text) {
-            return date_of_iso_text(text) ? std::string()
-                                          : "'" + text + "' is no date YYYY-MM-DD";
+            return date_of_iso_text(text) ? std::string() : "'" + text + "' is no date YYYY-MM-DD";
           },
           "", "date"));
   holdings

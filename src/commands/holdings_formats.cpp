@@ -32,12 +32,9 @@ std::string column(std::string_view text, std::size_t width) {
 
 std::string upper_kind(HoldingEventKind kind) {
   switch (kind) {
-    case HoldingEventKind::buy:
-      return "BUY";
-    case HoldingEventKind::sale:
-      return "SALE";
-    case HoldingEventKind::opening:
-      return "OPENING";
+    case HoldingEventKind::buy: return "BUY";
+    case HoldingEventKind::sale: return "SALE";
+    case HoldingEventKind::opening: return "OPENING";
   }
   return "";
 }
@@ -55,9 +52,9 @@ std::string taper_text(int years, int percent) {
 }
 
 std::string match_lines(const ShareMatch& match, bool own_taper) {
-  std::string line = "  " + left(match_rule_text(match.rule), 16) + column(whole(match.shares), 10) +
-                     column(amount(match.cost), 11) + column(amount(match.indexation), 11) +
-                     column(amount(match.gain), 11);
+  std::string line = "  " + left(match_rule_text(match.rule), 16) +
+                     column(whole(match.shares), 10) + column(amount(match.cost), 11) +
+                     column(amount(match.indexation), 11) + column(amount(match.gain), 11);
   if (match.acquired) line += "  " + iso_text_of_date(*match.acquired);
   line += "\n";
   if (own_taper && match.taper_years && match.taper_percent) {
@@ -212,12 +209,12 @@ void append_event_rows(std::string& csv, const HoldingStatement& holding,
   };
   append_figures(row, {csv_name_field(event.file), std::to_string(event.event_no), "", ""});
   if (sale) {
-    append_figures(row, {amount(event.cost), amount(event.indexation), amount(event.gain), "",
-                         optional_number(event.taper_percent), event.provisional ? "yes" : "no",
-                         known(p.known, p.cost), known(p.known, p.indexation),
-                         known(p.known, p.gain), known(h.known, h.cost),
-                         known(h.known, h.indexation), known(h.known, h.gain),
-                         csv_field(causes_text(h, ";"))});
+    append_figures(row,
+                   {amount(event.cost), amount(event.indexation), amount(event.gain), "",
+                    optional_number(event.taper_percent), event.provisional ? "yes" : "no",
+                    known(p.known, p.cost), known(p.known, p.indexation), known(p.known, p.gain),
+                    known(h.known, h.cost), known(h.known, h.indexation), known(h.known, h.gain),
+                    csv_field(causes_text(h, ";"))});
   } else {
     append_figures(row, std::vector<std::string>(13));
   }
@@ -227,12 +224,12 @@ void append_event_rows(std::string& csv, const HoldingStatement& holding,
   for (const ShareMatch& match : event.matches) {
     std::vector<std::string> match_row =
         row_start(holding, event.date, "match", match.shares, amount(match.proceeds));
-    append_figures(match_row, {csv_name_field(event.file), std::to_string(event.event_no),
-                               match_rule_text(match.rule),
-                               match.acquired ? iso_text_of_date(*match.acquired) : "",
-                               amount(match.cost), amount(match.indexation), amount(match.gain),
-                               optional_number(match.taper_years),
-                               optional_number(match.taper_percent)});
+    append_figures(
+        match_row,
+        {csv_name_field(event.file), std::to_string(event.event_no), match_rule_text(match.rule),
+         match.acquired ? iso_text_of_date(*match.acquired) : "", amount(match.cost),
+         amount(match.indexation), amount(match.gain), optional_number(match.taper_years),
+         optional_number(match.taper_percent)});
     // No figures three ways and no pool of its own: those are the sale's.
     append_figures(match_row, std::vector<std::string>(11));
     append_csv_row(csv, match_row);
@@ -277,9 +274,7 @@ Json optional_amount(bool known, const Decimal& figure) {
   return known ? Json(amount(figure)) : Json();
 }
 
-Json optional_json(const std::optional<int>& number) {
-  return number ? Json(*number) : Json();
-}
+Json optional_json(const std::optional<int>& number) { return number ? Json(*number) : Json(); }
 
 Json program_json(const ProgramDisposal& p) {
   return Json{{"proceeds", optional_amount(p.known, p.proceeds)},
@@ -371,12 +366,12 @@ std::string holdings_json(const Holdings& holdings, const PortfolioNames& names)
   for (const HoldingStatement& holding : holdings.holdings) {
     list.push_back(holding_json(holding, holdings, names));
   }
-  const Json json{{"at", iso_text_of_date(holdings.at)},
-                  {"last_transaction", holdings.last_transaction
-                                           ? Json(iso_text_of_date(*holdings.last_transaction))
-                                           : Json()},
-                  {"holdings", list},
-                  {"warnings", holdings.warnings}};
+  const Json json{
+      {"at", iso_text_of_date(holdings.at)},
+      {"last_transaction",
+       holdings.last_transaction ? Json(iso_text_of_date(*holdings.last_transaction)) : Json()},
+      {"holdings", list},
+      {"warnings", holdings.warnings}};
   return json.dump(2) + "\n";
 }
 

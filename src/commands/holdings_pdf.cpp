@@ -49,7 +49,8 @@ std::vector<PairedBarChart> shares_held_charts(const Holdings& holdings) {
     chart.figures = ChartFigures::shares;
     for (const HoldingEvent& event : holding.events) {
       chart.labels.push_back(iso_text_of_date(event.date));
-      chart.values.push_back({figure_of(event.held_after.shares), figure_of(event.pool_after.shares)});
+      chart.values.push_back(
+          {figure_of(event.held_after.shares), figure_of(event.pool_after.shares)});
     }
     charts.push_back(std::move(chart));
   }

@@ -273,11 +273,10 @@ TEST(HoldingsJson, TheKeysOfEachKindOfEvent) {
   EXPECT_EQ(bought["kind"], "buy");
   EXPECT_EQ(bought["shares"], "1000");
   EXPECT_EQ(bought["amount"], "2500.00");
-  EXPECT_EQ(bought["pool_after"], (nlohmann::json{{"shares", "1000"},
-                                                  {"cost", "2500.00"},
-                                                  {"indexed_cost", "2500.00"}}));
-  for (const char* sale_only :
-       {"matches", "cost", "indexation", "gain", "taper_percent", "provisional", "program", "hmrc"}) {
+  EXPECT_EQ(bought["pool_after"],
+            (nlohmann::json{{"shares", "1000"}, {"cost", "2500.00"}, {"indexed_cost", "2500.00"}}));
+  for (const char* sale_only : {"matches", "cost", "indexation", "gain", "taper_percent",
+                                "provisional", "program", "hmrc"}) {
     EXPECT_FALSE(bought.contains(sale_only)) << sale_only;
   }
   // Before 6 April 1998: no taper.
