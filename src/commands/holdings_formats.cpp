@@ -112,9 +112,9 @@ bool in_taper_years(const TaxDate& date) {
 }
 
 std::string company_text(const HoldingStatement& holding) {
-  const std::string firm = utf8_of_text(holding.firm.empty() ? holding.holding.key : holding.firm);
+  std::string firm = utf8_of_text(holding.firm.empty() ? holding.holding.key : holding.firm);
   if (!holding.holding.by_reference) return firm;
-  return firm + " (REFERENCE " + utf8_of_text(holding.holding.key) + ")";
+  return firm.append(" (REFERENCE ").append(utf8_of_text(holding.holding.key)).append(")");
 }
 
 std::string holdings_heading(const Holdings& holdings) {

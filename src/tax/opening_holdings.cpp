@@ -1,5 +1,6 @@
 #include "tax/opening_holdings.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -19,11 +20,8 @@ int days_in(int year, int month) {
 }
 
 bool digits_only(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int number_of(std::string_view digits) {
@@ -207,7 +205,8 @@ OpeningHoldingsRead read_opening_holdings(std::string_view text, const std::stri
     if (!row) {
       read.rows.clear();
       read.refused = true;
-      read.refusal = file + ": line " + std::to_string(line_number) + ": " + why;
+      read.refusal.append(file).append(": line ").append(std::to_string(line_number));
+      read.refusal.append(": ").append(why);
       return read;
     }
     row->file = file;
