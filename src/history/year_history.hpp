@@ -37,6 +37,9 @@ RpiFigure rpi_figure_of(const std::string& text, const std::optional<TaxDate>& m
 struct Holding {
   bool by_reference = false;
   std::string key;
+  // clang-tidy 14 takes the 0 and the bool the defaulted comparison is made of for a null
+  // pointer and a conversion.
+  // NOLINTNEXTLINE(modernize-use-nullptr,readability-implicit-bool-conversion)
   friend auto operator<=>(const Holding&, const Holding&) = default;
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/code_page_437.hpp"
+#include "base/failure.hpp"
 #include "base/upper_case.hpp"
 #include "tax/share_identification.hpp"
 
@@ -126,7 +127,8 @@ class HoldingsBuilder {
       if (!why.empty()) {
         std::string line = *file + ": ";
         append_transaction_name(line, e->texts);
-        out_.warnings.push_back(line + " " + why + ", so it is left out of the holdings");
+        line += " " + why + ", so it is left out of the holdings";
+        out_.warnings.push_back(line);
         continue;
       }
       holdings_[{*e->portfolio, e->holding}].entries.push_back({*e->date, e, file, nullptr});
@@ -186,8 +188,15 @@ class HoldingsBuilder {
     }
     IdentificationContext context{options_.series, out_.at, out_.last_transaction,
                                   name_of(statement)};
-    identify_shares(statement, std::move(acquisitions), std::move(disposals), context,
-                    out_.warnings);
+    try {
+      identify_shares(statement, acquisitions, disposals, context, out_.warnings);
+    } catch (const Failure&) {
+      // An amount beyond what exact decimal holds: the holding cannot be followed at all.
+      out_.warnings.push_back(context.name +
+                              ": its figures are too large to be worked with, so it is left "
+                              "out of the holdings");
+      return;
+    }
     out_.holdings.push_back(std::move(statement));
   }
 

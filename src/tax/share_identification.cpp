@@ -97,21 +97,14 @@ struct Pool {
 
 class Identification {
  public:
-  Identification(HoldingStatement& statement, std::vector<PoolAcquisition> acquisitions,
-                 std::vector<PoolDisposal> disposals, const IdentificationContext& context,
+  Identification(HoldingStatement& statement, const std::vector<PoolAcquisition>& acquisitions,
+                 const std::vector<PoolDisposal>& disposals, const IdentificationContext& context,
                  std::vector<std::string>& warnings)
       : statement_(statement), context_(context), warnings_(warnings) {
-    for (PoolAcquisition& a : acquisitions) {
-      const Decimal indexed = a.indexed_cost.value_or(a.cost);
-      acquisitions_.push_back({std::move(a), {}, {}, indexed});
-      acquisitions_.back().remaining = acquisitions_.back().in.shares;
-      acquisitions_.back().cost_left = acquisitions_.back().in.cost;
+    for (const PoolAcquisition& a : acquisitions) {
+      acquisitions_.push_back({a, a.shares, a.cost, a.indexed_cost.value_or(a.cost)});
     }
-    for (PoolDisposal& d : disposals) {
-      disposals_.push_back({std::move(d), {}, {}});
-      disposals_.back().remaining = disposals_.back().in.shares;
-      disposals_.back().proceeds_left = disposals_.back().in.proceeds;
-    }
+    for (const PoolDisposal& d : disposals) disposals_.push_back({d, d.shares, d.proceeds});
   }
 
   void run() {
@@ -143,12 +136,12 @@ class Identification {
     if (context_.series == nullptr) return std::nullopt;
     return context_.series->figure_of(month.year, month.month);
   }
-  Decimal fixed_rpi(const TaxDate& month, Decimal figure) const {
-    return series_figure(month).value_or(std::move(figure));
+  Decimal fixed_rpi(const TaxDate& month, const Decimal& figure) const {
+    return series_figure(month).value_or(figure);
   }
 
   // Part of an acquisition: n of its remaining shares, with their part of its cost.
-  Decimal take(Acquisition& a, const Decimal& n) {
+  static Decimal take(Acquisition& a, const Decimal& n) {
     const Decimal cost = part_of(a.cost_left, n, a.remaining);
     a.indexed_left = a.indexed_left - part_of(a.indexed_left, n, a.remaining);
     a.cost_left = a.cost_left - cost;
@@ -183,7 +176,7 @@ class Identification {
     match.gain = match.proceeds - match.cost - match.indexation;
     match.acquired = part.acquired;
     if (d.in.date >= pool_frozen && d.in.date < one_pool) add_taper(match, d, part.taper);
-    statement_.events[d.in.event].matches.push_back(std::move(match));
+    statement_.events[d.in.event].matches.push_back(match);
   }
 
   static void add_taper(ShareMatch& match, const Disposal& d, const TaperFrom& from) {
@@ -240,8 +233,7 @@ class Identification {
     if (frozen_ || one_pool_) return;
     if (!re) {
       if (pool_.indexed.positive() || acquiring) {
-        warn("the RPI of " + date_text(date) +
-             " is not known, so the pool is not indexed to it" +
+        warn("the RPI of " + date_text(date) + " is not known, so the pool is not indexed to it" +
              (acquiring ? "; it is indexed again from the next event's" : ""));
       }
       if (acquiring) pool_.last_rpi.reset();
@@ -348,7 +340,7 @@ class Identification {
       }
       advance_to(event.date);
       if (item.second) {
-        acquire(acquisitions_[item.first]);
+        acquire(item.first);
       } else {
         dispose(disposals_[item.first]);
       }
@@ -376,21 +368,25 @@ class Identification {
     return all;
   }
 
-  void acquire(Acquisition& a) {
+  void acquire(std::size_t index) {
+    Acquisition& a = acquisitions_[index];
     if (!a.remaining.positive()) return;
-    const std::size_t index = static_cast<std::size_t>(&a - acquisitions_.data());
-    if (a.in.date < kept_apart_from) {
+    const TaxDate& date = a.in.date;
+    // An opening holding of 1998 to 2008 whose indexed cost is above its cost was a pool
+    // frozen at April 1998, held before then: it joins the frozen pool.
+    const bool frozen_opening = a.in.opening && a.indexed_left > a.cost_left;
+    const bool kept_apart = (date >= kept_apart_from && date < pool_forms) ||
+                            (date >= pool_frozen && date < one_pool && !frozen_opening);
+    if (date < kept_apart_from) {
       add_to_1982_holding(a);
-    } else if (a.in.date < pool_forms) {
+    } else if (kept_apart) {
       kept_apart_.push_back(index);
-    } else if (a.in.date < pool_frozen) {
-      index_pool(a.in.rpi, a.in.date, true);
+    } else if (date < pool_frozen) {
+      index_pool(a.in.rpi, date, true);
       add_to_pool(a, a.indexed_left);
-    } else if (a.in.date < one_pool && !(a.in.opening && a.indexed_left > a.cost_left)) {
-      kept_apart_.push_back(index);
     } else {
-      // From 2008 nothing is indexed; an opening holding of 1998 to 2008 whose indexed cost
-      // is above its cost was a pool frozen at April 1998, and joins the frozen pool.
+      // From 2008 nothing is indexed.
+      if (!one_pool_) pool_bonus_ = true;
       add_to_pool(a, one_pool_ ? a.cost_left : a.indexed_left);
     }
   }
@@ -411,8 +407,9 @@ class Identification {
     a.remaining = {};
     if (warned_1982_) return;
     warned_1982_ = true;
-    warn("shares acquired before 6 April 1982 form its 1982 holding at their typed cost; HMRC "
-         "rebase it to its value on 31 March 1982, which the register does not hold");
+    warn(
+        "shares acquired before 6 April 1982 form its 1982 holding at their typed cost; HMRC "
+        "rebase it to its value on 31 March 1982, which the register does not hold");
   }
 
   void dispose(Disposal& d) {
@@ -468,17 +465,17 @@ class Identification {
   // 1998 to 2008: the acquisitions kept apart since 6 April 1998, latest first (s106A(6)),
   // with no indexation, their taper counted from their own date.
   void identify_latest_first(Disposal& d) {
-    for (auto i = kept_apart_.rbegin(); i != kept_apart_.rend(); ++i) {
-      Acquisition& a = acquisitions_[*i];
-      identify_with(d, a,
-                    a.in.opening ? MatchRule::opening : MatchRule::after_april_1998,
+    for (std::size_t k = kept_apart_.size(); k-- > 0;) {
+      Acquisition& a = acquisitions_[kept_apart_[k]];
+      identify_with(d, a, a.in.opening ? MatchRule::opening : MatchRule::after_april_1998,
                     TaperFrom{a.in.date, a.in.date < taper_bonus_day});
     }
     drop_spent();
   }
 
   void drop_spent() {
-    std::erase_if(kept_apart_, [&](std::size_t i) { return !acquisitions_[i].remaining.positive(); });
+    std::erase_if(kept_apart_,
+                  [&](std::size_t i) { return !acquisitions_[i].remaining.positive(); });
   }
 
   // The section 104 pool: the same proportion of both its sums (TCGA 1992 s110(8)(b)); the
@@ -529,8 +526,7 @@ class Identification {
   void identify_unmatched(Disposal& d) {
     if (!d.remaining.positive()) return;
     const Decimal n = d.remaining;
-    const Decimal cost =
-        d.in.typed_cost ? part_of(*d.in.typed_cost, n, d.in.shares) : Decimal{};
+    const Decimal cost = d.in.typed_cost ? part_of(*d.in.typed_cost, n, d.in.shares) : Decimal{};
     const Decimal indexation =
         d.in.typed_indexation ? part_of(*d.in.typed_indexation, n, d.in.shares) : Decimal{};
     HoldingEvent& event = statement_.events[d.in.event];
@@ -542,8 +538,8 @@ class Identification {
     if (!d.in.typed_cost) what += ", which cannot be read, so at nil";
     warn(what);
     identify(d, {MatchRule::unmatched, n, cost, indexation, d.in.typed_acquired,
-                 TaperFrom{d.in.typed_acquired, d.in.typed_acquired &&
-                                                    *d.in.typed_acquired < taper_bonus_day}});
+                 TaperFrom{d.in.typed_acquired,
+                           d.in.typed_acquired && *d.in.typed_acquired < taper_bonus_day}});
   }
 
   void sum_up(const Disposal& d) {
@@ -571,11 +567,10 @@ class Identification {
 
 }  // namespace
 
-void identify_shares(HoldingStatement& statement, std::vector<PoolAcquisition> acquisitions,
-                     std::vector<PoolDisposal> disposals, const IdentificationContext& context,
-                     std::vector<std::string>& warnings) {
-  Identification identification(statement, std::move(acquisitions), std::move(disposals),
-                                context, warnings);
+void identify_shares(HoldingStatement& statement, const std::vector<PoolAcquisition>& acquisitions,
+                     const std::vector<PoolDisposal>& disposals,
+                     const IdentificationContext& context, std::vector<std::string>& warnings) {
+  Identification identification(statement, acquisitions, disposals, context, warnings);
   identification.run();
 }
 

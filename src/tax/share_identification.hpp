@@ -50,8 +50,8 @@ struct IdentificationContext {
 // sums and the pools after each), its holding at `context.at` and on 6 April 2008. The
 // statement's events are in date order, and each acquisition and disposal names its event.
 // Each warning is a whole line of UTF-8.
-void identify_shares(HoldingStatement& statement, std::vector<PoolAcquisition> acquisitions,
-                     std::vector<PoolDisposal> disposals, const IdentificationContext& context,
-                     std::vector<std::string>& warnings);
+void identify_shares(HoldingStatement& statement, const std::vector<PoolAcquisition>& acquisitions,
+                     const std::vector<PoolDisposal>& disposals,
+                     const IdentificationContext& context, std::vector<std::string>& warnings);
 
 }  // namespace travo

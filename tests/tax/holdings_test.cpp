@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,17 +99,29 @@ std::string statement_text(const HoldingStatement& s) {
   return text;
 }
 
+struct RpiMonthFigure {
+  int year;
+  int month;
+  const char* figure;
+};
+
 struct Scenario {
   const char* what;
   std::vector<Tx> transactions;
   const char* expected;
   std::vector<OpeningRow> opening = {};
   const char* warning = nullptr;  // a warning the scenario must give, in part
+  std::vector<RpiMonthFigure> series = {};
 };
 
 Holdings run(const Scenario& scenario) {
+  RpiSeries series;
+  for (const RpiMonthFigure& month : scenario.series) {
+    series.add(month.year, month.month, *whole_decimal(month.figure));
+  }
   HoldingsOptions options;
   options.opening = scenario.opening;
+  if (!scenario.series.empty()) options.series = &series;
   return holdings_of(history_of(scenario.transactions), options);
 }
 
@@ -125,8 +139,7 @@ TEST(Holdings, ScenariosPoolAfterEachEventAndEachSalesMatches) {
       // is divided by 3.945 to two decimals (86.84, 94.78, 99.62) and each rise is to the
       // penny: 1,991.86, then 2,093.58 and 5,118.58.
       {"CG51621: a pool formed in April 1985 and a later buy",
-       {{"15 JAN 1984", "B", "400", "1825", "342.6"},
-        {"15 DEC 1986", "B", "500", "3025", "393.0"}},
+       {{"15 JAN 1984", "B", "400", "1825", "342.6"}, {"15 DEC 1986", "B", "500", "3025", "393.0"}},
        "1984-01-15 buy 400 1825.00 | pool 0 0.00 0.00\n"
        "1986-12-15 buy 500 3025.00 | pool 900 4850.00 5118.58\n"
        "at 900 4850.00 5118.58\n"},
@@ -220,8 +233,7 @@ TEST(Holdings, ScenariosPoolAfterEachEventAndEachSalesMatches) {
       // FA 1994 s93 and CG51624: the allowance of 355.17 may only bring the gain of 50 to nil,
       // while the indexed pool still gives up the whole 2,855.17.
       {"a loss restricted after 30 November 1993, the pool reduced in full",
-       {{"1 JUN 1990", "B", "1000", "5000", "126.7"},
-        {"1 JUN 1994", "S", "500", "2550", "144.7"}},
+       {{"1 JUN 1990", "B", "1000", "5000", "126.7"}, {"1 JUN 1994", "S", "500", "2550", "144.7"}},
        "1990-06-01 buy 1000 5000.00 | pool 1000 5000.00 5000.00\n"
        "1994-06-01 sale 500 2550.00 | pool 500 2500.00 2855.17\n"
        "  pool 500 2500.00 50.00 0.00\n"
@@ -249,8 +261,14 @@ TEST(Holdings, ScenariosPoolAfterEachEventAndEachSalesMatches) {
        "  pool 500 1500.00 150.00 850.00\n"
        "  = 1500.00 150.00 850.00\n"
        "at 500 1500.00 1650.00\n",
-       {OpeningRow{{1990, 4, 6}, Portfolio::r, "123", Decimal::whole(1000), Decimal::whole(3000),
-                   Decimal::whole(3300), "OPENING.CSV", 2}},
+       {OpeningRow{{1990, 4, 6},
+                   Portfolio::r,
+                   "123",
+                   Decimal::whole(1000),
+                   Decimal::whole(3000),
+                   Decimal::whole(3300),
+                   "OPENING.CSV",
+                   2}},
        "the RPI of 1990-04-06 is not known"},
       // The 1982 holding is kept apart until 2008, then joins the pool at its typed cost.
       {"the 6 April 2008 pool takes in the 1982 holding at its typed cost",
@@ -266,17 +284,65 @@ TEST(Holdings, ScenariosPoolAfterEachEventAndEachSalesMatches) {
        "at 150 525.00 525.00\n",
        {},
        "joins the pool of 6 April 2008 at its typed cost"},
+      // FA 1982 s86: each acquisition since 6 April 1982 is its own asset, indexed from the
+      // twelfth month after its own (June 1983: 84.84, January 1985: 91.20, from the series);
+      // the 1982 holding comes last. In April 1985 what is left forms the pool, indexed from
+      // its month to April 1985; the 1982 holding stays apart.
+      {"before 1985: first in first out, the 1982 holding last, then the pool of 1985",
+       {{"1 JUN 1981", "B", "100", "100", "295.3"},
+        {"1 JUN 1982", "B", "200", "400", "81.85"},
+        {"1 JAN 1984", "B", "100", "300", "86.84"},
+        {"1 MAR 1985", "S", "250", "1000", "92.80"},
+        {"1 JUN 1985", "B", "100", "400", "95.41"}},
+       "1981-06-01 buy 100 100.00 | pool 0 0.00 0.00\n"
+       "1982-06-01 buy 200 400.00 | pool 0 0.00 0.00\n"
+       "1984-01-01 buy 100 300.00 | pool 0 0.00 0.00\n"
+       "1985-03-01 sale 250 1000.00 | pool 0 0.00 0.00\n"
+       "  before 1985 200 400.00 37.60 362.40 from 1982-06-01\n"
+       "  before 1985 50 150.00 2.70 47.30 from 1984-01-01\n"
+       "  = 550.00 40.30 409.70\n"
+       "1985-06-01 buy 100 400.00 | pool 150 550.00 564.80\n"
+       "at 250 650.00 664.80\n",
+       {},
+       "form its 1982 holding at their typed cost",
+       {{1983, 6, "84.84"}, {1985, 1, "91.20"}}},
+      // TCGA 1992 s109: the 1982 holding is indexed from March 1982 (79.44): 0.595.
+      {"a 1982 holding sold in 1990, indexed from March 1982",
+       {{"1 JUN 1980", "B", "100", "200", "263.7"}, {"1 JUN 1990", "S", "100", "600", "126.7"}},
+       "1980-06-01 buy 100 200.00 | pool 0 0.00 0.00\n"
+       "1990-06-01 sale 100 600.00 | pool 0 0.00 0.00\n"
+       "  1982 holding 100 200.00 119.00 281.00\n"
+       "  = 200.00 119.00 281.00\n"
+       "at 0 0.00 0.00\n"},
+      // Bought on 1 April 1998, after 17 March: no year more; indexed to April 1998 only.
+      {"taper: a pool first bought after 17 March 1998 has no year more",
+       {{"1 APR 1998", "B", "100", "1000", "162.2"}, {"1 MAY 2002", "S", "100", "2000", "176.2"}},
+       "1998-04-01 buy 100 1000.00 | pool 100 1000.00 1000.00\n"
+       "2002-05-01 sale 100 2000.00 | pool 0 0.00 0.00\n"
+       "  pool 100 1000.00 2.47 997.53 taper 90%\n"
+       "  = 1000.00 2.47 997.53 taper 90% provisional\n"
+       "at 0 0.00 0.00\n"},
+      // From 2008, what the pool cannot meet is met by the acquisitions after the 30 days.
+      {"from 2008: more sold than the pool holds is matched with a later buy",
+       {{"1 JUN 2009", "B", "100", "1000", "213.4"},
+        {"1 JUL 2009", "S", "300", "3600", "213.4"},
+        {"1 OCT 2009", "B", "500", "4000", "215.3"}},
+       "2009-06-01 buy 100 1000.00 | pool 100 1000.00 1000.00\n"
+       "2009-07-01 sale 300 3600.00 | pool 0 0.00 0.00\n"
+       "  pool 100 1000.00 0.00 200.00\n"
+       "  later 200 1600.00 0.00 800.00 from 2009-10-01\n"
+       "  = 2600.00 0.00 1000.00\n"
+       "2009-10-01 buy 500 4000.00 | pool 300 2400.00 2400.00\n"
+       "at 300 2400.00 2400.00\n"},
   };
   for (const Scenario& scenario : scenarios) {
     const Holdings h = run(scenario);
     ASSERT_EQ(h.holdings.size(), 1U) << scenario.what << "\n" << all_warnings(h);
-    EXPECT_EQ(statement_text(h.holdings[0]), scenario.expected)
-        << scenario.what << "\n"
-        << all_warnings(h);
+    EXPECT_EQ(statement_text(h.holdings[0]), scenario.expected) << scenario.what << "\n"
+                                                                << all_warnings(h);
     if (scenario.warning != nullptr) {
-      EXPECT_NE(all_warnings(h).find(scenario.warning), std::string::npos)
-          << scenario.what << "\n"
-          << all_warnings(h);
+      EXPECT_NE(all_warnings(h).find(scenario.warning), std::string::npos) << scenario.what << "\n"
+                                                                           << all_warnings(h);
     }
   }
 }
