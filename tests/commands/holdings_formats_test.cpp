@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/holdings_command.hpp"
+#include "commands/holdings_pdf.hpp"
 
 namespace travo {
 namespace {
@@ -327,6 +328,23 @@ TEST(HoldingsFormats, CsvTellsItsWarningsOnTheErrorStream) {
   std::ostringstream none;
   holdings_in_format(made, "json", none);
   EXPECT_EQ(none.str(), "");
+}
+
+// The PDF's chart of each holding: the shares held after each event in all, then in the pool.
+TEST(HoldingsPdf, AChartPerHoldingOfItsSharesAfterEachEvent) {
+  Holdings holdings = sample();
+  // A buy of 2000 kept apart from the pool: held, not pooled.
+  holdings.holdings[0].events[2].held_after.shares = money("800");
+  const std::vector<PairedBarChart> charts = shares_held_charts(holdings);
+  ASSERT_EQ(charts.size(), 2U);
+  const PairedBarChart& imperial = charts[0];
+  EXPECT_EQ(imperial.title, "R  IMPERIAL CHEM \u00A3 (1001): SHARES HELD");
+  EXPECT_EQ(imperial.figures, ChartFigures::shares);
+  EXPECT_EQ(imperial.series_names, (std::array<std::string, 2>{"HELD", "IN THE POOL"}));
+  EXPECT_EQ(imperial.labels, (std::vector<std::string>{"1985-05-15", "1995-01-03", "2001-06-12"}));
+  EXPECT_EQ(imperial.values,
+            (std::vector<std::array<double, 2>>{{1000, 1000}, {950, 950}, {800, 700}}));
+  EXPECT_EQ(charts[1].title, "P  =HYPERLINK(1): SHARES HELD");
 }
 
 }  // namespace
