@@ -2,8 +2,9 @@
 // The printed paper as a PDF: one PDF page for each page of paper, every character in its
 // place on a fixed pitch in a monospaced font that has every character of code page 437 (found
 // at a known place, else through fontconfig), characters struck on one place drawn over one
-// another. The pitch is chosen so that the widest line (the 119 places of a sold line) fits across
-// the sheet within its margins, and the 66 lines of a page fit down it.
+// another. The pitch is chosen so that the widest line (a sold line is as wide as its texts make
+// it, 120 places or more) fits across the sheet within its margins, and the 66 lines of a page
+// fit down it.
 
 #include <array>
 #include <functional>
