@@ -16,6 +16,8 @@
 #include "base/printable_text.hpp"
 #include "commands/check_command.hpp"
 #include "commands/export_command.hpp"
+#include "commands/holdings_command.hpp"
+#include "commands/holdings_pdf.hpp"
 #include "commands/report_command.hpp"
 #include "commands/rpi_series_on_host.hpp"
 #include "commands/summary_command.hpp"
@@ -25,6 +27,7 @@
 #include "files/output_file.hpp"
 #include "printer/paper_pdf.hpp"
 #include "printer/printed_paper.hpp"
+#include "tax/opening_holdings.hpp"
 
 namespace travo {
 
@@ -216,6 +219,46 @@ int summarise_years(const SummaryCommand& command) {
   return written != done ? written : made.status;
 }
 
+struct HoldingsCommand {
+  HoldingsCommandOptions options;
+  std::optional<std::string> output;
+};
+
+// Its messages go out, made safe for a terminal, before anything is written.
+void tell_messages(const std::string& messages) {
+  if (::isatty(STDERR_FILENO) == 1) {
+    std::cerr << printable_lines_on_terminal(messages);
+  } else {
+    std::cerr << messages;
+  }
+}
+
+int follow_holdings(const HoldingsCommand& command) {
+  const std::string& format = command.options.format;
+  if (format == "pdf" && refused_pdf_to_terminal("holdings", command.output)) {
+    return wrong_command_line;
+  }
+  std::ostringstream messages;
+  const HoldingsMade made = make_holdings(command.options, messages);
+  std::string bytes;
+  if (made.made && format != "pdf") bytes = holdings_in_format(made, format, messages);
+  tell_messages(messages.str());
+  if (!made.made) return file_trouble;
+  if (format == "pdf") {
+    try {
+      bytes = holdings_pdf(made.holdings, made.names, paper_size_of(Settings::from_environment()));
+    } catch (const Failure& failure) {
+      tell_no_pdf("holdings", failure);
+      return file_trouble;
+    }
+  } else if (!command.output && ::isatty(STDOUT_FILENO) == 1) {
+    bytes = printable_lines_on_terminal(bytes);
+  }
+  const int written = write_output(
+      "holdings", year_file_named_by(command.output, command.options.paths), command.output, bytes);
+  return written != done ? written : made.status;
+}
+
 CLI::App* add_check(CLI::App& app, CheckOptions& options) {
   CLI::App* check = app.add_subcommand(
       "check",
@@ -297,6 +340,48 @@ CLI::App* add_summary(CLI::App& app, SummaryCommand& command) {
   return summary;
 }
 
+CLI::App* add_holdings(CLI::App& app, HoldingsCommand& command) {
+  HoldingsCommandOptions& options = command.options;
+  CLI::App* holdings = app.add_subcommand(
+      "holdings",
+      "Each company held in each portfolio across the years: every buy and sale in\n"
+      "date order, each sale matched and pooled by HMRC's rules of its day (same day,\n"
+      "10 or 30 days, the section 104 pool, the 1982 holding, the pool of 2008), the\n"
+      "pool after each event, and what is held at the date: a second opinion, not tax\n"
+      "advice. A folder stands for its year files.");
+  holdings->add_option("--format", options.format, "text (the default), csv, json or pdf")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"text", "csv", "json", "pdf"}));
+  holdings->add_option("--output", command.output, "the file to write (default: standard output)")
+      ->type_name("FILE");
+  holdings
+      ->add_option_function<std::string>(
+          "--at", [&options](const std::string& text) { options.at = date_of_iso_text(text); },
+          "the date of the holdings, YYYY-MM-DD (default:\n"
+          "the day after the last transaction read)")
+      ->type_name("DATE")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return date_of_iso_text(text) ? std::string() : "'" + text + "' is no date YYYY-MM-DD";
+          },
+          "", "date"));
+  holdings
+      ->add_option("--rpi", options.rpi,
+                   "the ONS RPI series (CHAW) as CSV, in place of\n"
+                   "the typed RPIs")
+      ->type_name("SERIES");
+  holdings
+      ->add_option("--opening", options.opening,
+                   "holdings before the first year, as CSV rows of\n"
+                   "date,portfolio,company,shares,cost and an\n"
+                   "indexed_cost where it differs")
+      ->type_name("FILE");
+  holdings->add_option("PATH", options.paths, "a year file or a folder of them")
+      ->required()
+      ->type_name("");
+  return holdings;
+}
+
 // The usage line names every option, as the manual page's synopsis does, and is broken before
 // an option that would pass the 80th column, carried on under the sub-command's first option.
 class UsageNamingOptions : public CLI::Formatter {
@@ -357,6 +442,7 @@ struct CommandLine {
     exporting = add_export(app, exported);
     add_report(app, reported);
     summary = add_summary(app, summarised);
+    holdings = add_holdings(app, held);
   }
 
   CLI::App app{"The year's data outside the dialogue.", "travo"};
@@ -364,16 +450,18 @@ struct CommandLine {
   ExportOptions exported;
   ReportOptions reported;
   SummaryCommand summarised;
+  HoldingsCommand held;
   const CLI::App* check = nullptr;
   const CLI::App* exporting = nullptr;
   const CLI::App* summary = nullptr;
+  const CLI::App* holdings = nullptr;
 };
 
 }  // namespace
 
 bool names_a_command(std::string_view argument) {
   return argument == "check" || argument == "export" || argument == "report" ||
-         argument == "summary";
+         argument == "summary" || argument == "holdings";
 }
 
 std::vector<std::string> command_names() {
@@ -397,6 +485,7 @@ int run_command(int argc, char** argv) {
   if (line.check->parsed()) return check_years(line.checked);
   if (line.exporting->parsed()) return export_year(line.exported);
   if (line.summary->parsed()) return summarise_years(line.summarised);
+  if (line.holdings->parsed()) return follow_holdings(line.held);
   return report_year(line.reported);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/settings.hpp"
+#include "printer/chart_layout.hpp"
 #include "printer/printed_paper.hpp"
 
 namespace travo {
@@ -47,14 +48,16 @@ void require_pdf_font(const std::vector<std::string>& places_first = known_font_
 std::string pdf_of(const PrintedPaper& paper, PaperSize size, const std::string& title = {});
 
 // A bar chart of two figures side by side for each of its labels (the program's net gain and
-// HMRC's for each year), drawn on a page after the paper's, up a scale of round sums of pounds
-// with their figures beside it. Its texts are UTF-8; where there are too many labels to write
+// HMRC's for each year; the shares held in all and in the pool after each event), drawn on a
+// page after the paper's, up a scale of round sums of pounds, or of shares, with their figures
+// beside it. Its texts are UTF-8; where there are too many labels to write
 // side by side, only every second, fifth, tenth... is written.
 struct PairedBarChart {
   std::string title;
   std::array<std::string, 2> series_names;
   std::vector<std::string> labels;
   std::vector<std::array<double, 2>> values;
+  ChartFigures figures = ChartFigures::pounds;
 };
 
 // The PDF document of the paper, then the charts, as many to a page as fit. Raises as pdf_of.
