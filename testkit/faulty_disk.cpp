@@ -92,4 +92,9 @@ void FaultyDisk::flush_directory(const std::filesystem::path& directory) {
   host_.flush_directory(directory);
 }
 
+int FaultyDisk::lock(int descriptor, int operation) {
+  if (refuse_at(DiskFault::Step::lock) != 0) return -1;
+  return host_.lock(descriptor, operation);
+}
+
 }  // namespace travo::testkit

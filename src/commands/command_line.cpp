@@ -95,7 +95,9 @@ int write_output(const char* command, const std::string& year_file,
 
 // The year file, sound, or nothing after its trouble has been told.
 std::optional<YearOnHost> sound_year(const char* command, const std::string& path) {
-  YearOnHost year = read_year_on_host(path);
+  ReadingHolds holds(command, ::isatty(STDERR_FILENO) == 1);
+  YearOnHost year = read_year_on_host(path, holds);
+  for (const std::string& note : year.notes) std::cerr << note << '\n';
   if (!year.unreadable.empty()) {
     std::cerr << "travo " << command << ": " << shown(path)
               << ": cannot be read: " << year.unreadable << '\n';
