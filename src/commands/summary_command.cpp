@@ -159,18 +159,6 @@ Summary summary_of_years(const std::vector<YearRead>& years, const RpiSeries* se
   return summary.finish();
 }
 
-std::string year_file_named_by(const std::optional<std::string>& output,
-                               const std::vector<std::string>& paths) {
-  if (!output) return "";
-  std::ostringstream ignored_err;
-  bool ignored_trouble = false;
-  for (const std::string& file : year_files_of(paths, ignored_err, ignored_trouble)) {
-    std::error_code ignored;
-    if (std::filesystem::equivalent(*output, file, ignored)) return file;
-  }
-  return "";
-}
-
 std::vector<std::string> year_files_of(const std::vector<std::string>& paths, std::ostream& err,
                                        bool& trouble) {
   std::vector<std::string> files;

@@ -33,11 +33,6 @@ struct SummaryMade {
 // too.
 SummaryMade make_summary(const SummaryOptions& options, std::ostream& err);
 
-// The year file among those the paths stand for that output names, or an empty text: the
-// year files are never written.
-std::string year_file_named_by(const std::optional<std::string>& output,
-                               const std::vector<std::string>& paths);
-
 // The year files the paths stand for, each once: a file as named, a folder as every file in it
 // whose name ends in BS or B.S in any case; a file named again (by another spelling, through a
 // link, or as a file of a folder also named) is left out. A path that gives none is told on
