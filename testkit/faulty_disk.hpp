@@ -39,6 +39,9 @@ class FaultyDisk final : public Disk {
     before_rename_ = std::move(hold);
   }
 
+  // Runs before every write from now on (nothing: none): a test's look at the save's screen.
+  void set_before_write(std::function<void()> look) { before_write_ = std::move(look); }
+
   int open_existing(const std::filesystem::path& path) override;
   int create(const std::filesystem::path& path) override;
   int create_unnamed(const std::filesystem::path& directory) override;
@@ -64,6 +67,7 @@ class FaultyDisk final : public Disk {
 
   std::optional<DiskFault> fault_;
   std::function<void(const std::filesystem::path& to)> before_rename_;
+  std::function<void()> before_write_;
   HostDisk host_;
   // The bytes each open file has taken so far.
   std::map<int, std::size_t> written_;
