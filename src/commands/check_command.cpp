@@ -222,7 +222,8 @@ int check_year_files(const std::vector<std::string>& paths, bool strict, std::os
     report.text() += checked.lines;
     report.end_of_file();
   };
-  const auto check = [&](std::size_t i) { return check_file(paths[i], strict, terminals, series, holds);
+  const auto check = [&](std::size_t i) {
+    return check_file(paths[i], strict, terminals, series, holds);
   };
   if (paths.size() < files_for_threads) {
     for (std::size_t i = 0; i < paths.size(); ++i) tell(paths[i], check(i));

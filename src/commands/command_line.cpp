@@ -91,8 +91,7 @@ int write_output(const char* command, const std::optional<std::string>& output,
 // An output onto a year file, told; the command then ends with wrong_command_line.
 bool refused_output(const char* command, const std::optional<std::string>& output,
                     const std::vector<std::string>& paths) {
-  return refuse_output_onto_years(command, output, paths, ::isatty(STDERR_FILENO) == 1,
-                                  std::cerr);
+  return refuse_output_onto_years(command, output, paths, ::isatty(STDERR_FILENO) == 1, std::cerr);
 }
 
 // The year file, sound, or nothing after its trouble has been told.

@@ -26,7 +26,9 @@ bool ends_in(const std::string& upper, std::string_view end) {
 }
 
 // The rule by which summary takes a folder's files for years.
-bool names_a_year(const std::string& upper) { return ends_in(upper, "BS") || ends_in(upper, "B.S"); }
+bool names_a_year(const std::string& upper) {
+  return ends_in(upper, "BS") || ends_in(upper, "B.S");
+}
 
 // The backup a save keeps beside a year: the year's name part with the extension BAK (1989BS
 // gives 1989BS.BAK, 1990-91B.S gives 1990-91B.BAK).

@@ -17,8 +17,7 @@ namespace travo {
 // any case, as summary reads a folder) or for a year's backup (such a name with .BAK for its
 // extension: 1989BS.BAK, 1990-91B.BAK); or it is an existing file whose first line reads as a
 // year file's header; or it is, by any spelling or link, a file that one of the paths names.
-std::string why_output_is_refused(const std::string& output,
-                                  const std::vector<std::string>& paths);
+std::string why_output_is_refused(const std::string& output, const std::vector<std::string>& paths);
 
 // Tells err "travo COMMAND: OUTPUT: <why>" and returns true when the output is refused (the
 // command then ends with status 2, its files unread); false without an output, or when it may

@@ -35,6 +35,12 @@ std::filesystem::path real_folder_of(const std::string& path) {
   return folder.empty() ? "." : folder;
 }
 
+// 10, or 0.3 for a wait shorter than a second.
+std::string seconds_of(std::chrono::milliseconds wait) {
+  const auto tenths = wait.count() / 100;
+  return std::to_string(tenths / 10) + (tenths % 10 == 0 ? "" : "." + std::to_string(tenths % 10));
+}
+
 }  // namespace
 
 FolderLock ReadingHolds::hold(const std::string& path, std::vector<std::string>& notes) {
@@ -58,7 +64,7 @@ FolderLock ReadingHolds::hold(const std::string& path, std::vector<std::string>&
     const std::lock_guard<std::mutex> guard(mutex_);
     if (waited_out_.insert(folder).second) {
       notes.push_back("travo " + command_ + ": " + shown + ": a save has held the folder for " +
-                      std::to_string(wait_.count() / 1000) +
+                      seconds_of(wait_) +
                       " s; its year files are read without waiting longer, as a save leaves "
                       "each whole at every moment");
     }

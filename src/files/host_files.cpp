@@ -187,8 +187,9 @@ FolderLock HostFiles::hold(const fs::path& folder, LockKind kind,
     std::error_code error;
     fs::path shown = fs::absolute(folder, error);
     if (error) shown = folder;
-    const bool told = std::any_of(unguarded_.begin(), unguarded_.end(),
-                                  [&](const UnguardedFolder& seen) { return seen.folder == shown; });
+    const bool told =
+        std::any_of(unguarded_.begin(), unguarded_.end(),
+                    [&](const UnguardedFolder& seen) { return seen.folder == shown; });
     if (!told) unguarded_.push_back({shown, lock.refusal()});
   }
   return lock;

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <cstdio>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "base/failure.hpp"
 #include "printer/printed_paper.hpp"

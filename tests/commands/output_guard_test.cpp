@@ -117,8 +117,8 @@ TEST(RefuseOutputOntoYears, TellsTheCommandAndTheFileOnce) {
   EXPECT_FALSE(
       refuse_output_onto_years("holdings", (dir.path() / "out.txt").string(), paths, false, err));
   EXPECT_EQ(err.str(), "");
-  EXPECT_TRUE(refuse_output_onto_years("holdings", (dir.path() / "1989BS").string(), paths,
-                                       false, err));
+  EXPECT_TRUE(
+      refuse_output_onto_years("holdings", (dir.path() / "1989BS").string(), paths, false, err));
   EXPECT_EQ(err.str(), "travo holdings: " + (dir.path() / "1989BS").string() +
                            ": is named as a year file, which no sub-command writes\n");
 }

@@ -112,6 +112,23 @@ TEST(LinkedYearFile, TwoSessionsThroughDifferentFoldersWaitForEachOtherAndTheSec
   EXPECT_TRUE(fs::is_symlink(a.drive_c() / "1989BS"));
 }
 
+// A load through the link waits for a save in the folder the year is really in.
+TEST(LinkedYearFile, ALoadThroughTheLinkWaitsForTheRealFilesFolder) {
+  DialogueSession d{{}, {.drives = "CD"}};
+  const fs::path real = d.sandbox.drive('D') / "1989BS";
+  write_bytes(real, empty_year);
+  fs::create_symlink(real, d.drive_c() / "1989BS");
+  d.session.data_dir = "C:";
+  HeldFolder other(real.parent_path());
+  d.terminal.type(load_answers);
+  auto loaded = std::async(std::launch::async, [&] { d.run(load_year_file); });
+  EXPECT_EQ(loaded.wait_for(200ms), std::future_status::timeout);
+  other.let_go();
+  ASSERT_EQ(loaded.wait_for(10s), std::future_status::ready);
+  loaded.get();
+  EXPECT_EQ(d.session.header.financial_year, "1989");
+}
+
 // While another program holds the folder the screen shows the answer and, below it, the wait;
 // once the lock is had the save goes on as ever, its rows where they always are.
 TEST(SaveWaiting, TheRowBelowTheAnswerSaysSoUntilTheLockIsHad) {
