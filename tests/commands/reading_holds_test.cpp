@@ -92,7 +92,8 @@ TEST(ReadingHolds, AFolderHeldPastTheWaitIsReadAndToldOnce) {
   HeldFolder stuck(dir.path());
   ReadingHolds holds("summary", false, std::make_shared<HostDisk>(), 300ms);
   auto started = std::chrono::steady_clock::now();
-  const YearContentsOnHost first = read_year_contents_on_host((dir.path() / "1989BS").string(), holds);
+  const YearContentsOnHost first =
+      read_year_contents_on_host((dir.path() / "1989BS").string(), holds);
   EXPECT_GE(std::chrono::steady_clock::now() - started, 300ms);
   EXPECT_EQ(first.contents.header.transaction_count, 1);
   EXPECT_EQ(first.notes,
@@ -101,7 +102,8 @@ TEST(ReadingHolds, AFolderHeldPastTheWaitIsReadAndToldOnce) {
                                      "read without waiting longer, as a save leaves each whole "
                                      "at every moment"});
   started = std::chrono::steady_clock::now();
-  const YearContentsOnHost second = read_year_contents_on_host((dir.path() / "1990BS").string(), holds);
+  const YearContentsOnHost second =
+      read_year_contents_on_host((dir.path() / "1990BS").string(), holds);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 250ms);
   EXPECT_EQ(second.contents.header.transaction_count, 1);
   EXPECT_TRUE(second.notes.empty());
