@@ -185,7 +185,7 @@ FolderLock HostFiles::hold(const fs::path& folder, LockKind kind,
   FolderLock lock = FolderLock::take(*disk_, folder, kind, lock_wait_, before_waiting);
   if (lock.refusal() != 0) {
     std::error_code error;
-    fs::path shown = fs::absolute(folder, error);
+    fs::path shown = fs::weakly_canonical(fs::absolute(folder, error), error);
     if (error) shown = folder;
     const bool told =
         std::any_of(unguarded_.begin(), unguarded_.end(),

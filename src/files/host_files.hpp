@@ -73,7 +73,7 @@ class HostFiles {
   std::filesystem::path drive_root(char drive) const;
 
   // The folders whose lock the file system refused in this run and that no earlier call gave
-  // (each once in a run, by its absolute path, in the order met): their saves and loads went
+  // (each once in a run, by its real path, in the order met): their saves and loads went
   // ahead unguarded against a second program.
   std::vector<UnguardedFolder> untold_unguarded_folders();
 

@@ -205,7 +205,7 @@ TEST(UnguardedFolder, IsSavedInAndToldOnceAtTheEnd) {
   keep_unguarded_folders(d.session);
   keep_unguarded_folders(d.session);
   EXPECT_EQ(d.session.notes_at_exit,
-            std::vector<std::string>{"travo: saves in " + fs::absolute(d.drive_c()).string() +
+            std::vector<std::string>{"travo: saves in " + fs::canonical(d.drive_c()).string() +
                                      " were not guarded against a second program: the folder "
                                      "cannot be locked (No locks available)"});
 }
