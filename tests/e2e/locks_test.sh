@@ -19,11 +19,12 @@ year="$fixtures/yearfiles/1989BS"
 cp "$year" "$shares/1989BS"
 release="$E2E_DIR/release"
 
-# Another program holds the folder until `let_go`.
+# Another program holds the folder until `let_go`, or until the script ends, however it ends.
+holder=
 hold_folder() {
   rm -f "$release"
   mkfifo "$release"
-  flock -x "$shares" -c "cat $(printf '%q' "$release") > /dev/null" &
+  flock -x "$shares" -c "cat $(printf '%q' "$release") > /dev/null" < /dev/null > /dev/null 2>&1 &
   holder=$!
   local tries=0
   while flock -n -s "$shares" true; do
@@ -35,7 +36,15 @@ hold_folder() {
 let_go() {
   echo > "$release"
   wait "$holder"
+  holder=
 }
+printing=
+end_of_script() {
+  [ -z "$holder" ] || timeout 5 bash -c 'echo > "$1"' _ "$release"
+  [ -z "$printing" ] || kill -KILL "$printing" 2> /dev/null
+  e2e_cleanup
+}
+trap end_of_script EXIT
 
 answer() {
   e2e_type "$1"
@@ -104,7 +113,12 @@ e2e_pass "held for 10 s: the save is refused as Permission denied; a check reads
 cp "$year" "$E2E_DIR/whole"
 flock -x "$shares" -c "head -c 60 $(printf '%q' "$year") > $(printf '%q' "$shares/1989BS"); : > $(printf '%q' "$E2E_DIR/half"); sleep 1; cat $(printf '%q' "$E2E_DIR/whole") > $(printf '%q' "$shares/1989BS")" &
 writer=$!
-while [ ! -e "$E2E_DIR/half" ]; do sleep 0.02; done
+tries=0
+until [ -e "$E2E_DIR/half" ]; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 500 ] || e2e_fail "the writer never held the folder"
+  sleep 0.02
+done
 "$travo" check "$shares/1989BS" > "$E2E_DIR/check.out" 2> "$E2E_DIR/check.err"
 check_status=$?
 wait "$writer"
@@ -134,6 +148,7 @@ done
 [ -z "$(find "$pdfs" -name 'travo-*.pdf')" ] || e2e_fail "a PDF stands under its name before the report is done"
 kill -KILL "$printing"
 wait "$printing" 2> /dev/null
+printing=
 exec 3>&-
 [ -z "$(find "$pdfs" -name 'travo-*.pdf')" ] || e2e_fail "the killed report left $(ls -A "$pdfs")"
 e2e_pass "a PDF report killed part-way leaves no file under a report's name"
