@@ -95,10 +95,17 @@ Resume show(Console& console, const TrapScreen& screen, const Failure& failure) 
 }
 
 // A printer failure's cause (where the PDF module was looked for, the spooler that is not
-// installed) is kept for standard error, once, to be read after the run.
+// installed) and the folder of a drive that cannot be used are kept for standard error, once,
+// to be read after the run.
 void keep_cause(Session& session, const Failure& failure) {
-  if (failure.origin != FailureOrigin::printer || failure.detail.empty()) return;
-  const std::string note = "travo: the report was not printed: " + printable(failure.detail);
+  std::string note;
+  if (!failure.note_at_exit.empty()) {
+    note = "travo: " + printable(failure.note_at_exit);
+  } else if (failure.origin == FailureOrigin::printer && !failure.detail.empty()) {
+    note = "travo: the report was not printed: " + printable(failure.detail);
+  } else {
+    return;
+  }
   auto& notes = session.notes_at_exit;
   if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
 }
@@ -134,6 +141,13 @@ void standard_failure_report(Session& session, const Failure& failure) {
   console.put_text(" in module TRAVO   ");
   console.line_end();
   end_after_report(session);
+}
+
+void keep_unguarded_folders(Session& session) {
+  for (const UnguardedFolder& folder : session.files.untold_unguarded_folders()) {
+    session.notes_at_exit.push_back(
+        "travo: " + unguarded_folder_text(printable(folder.folder.string()), folder.refusal));
+  }
 }
 
 void tell_notes(const std::vector<std::string>& notes) {
