@@ -246,10 +246,18 @@ int follow_holdings(const HoldingsCommand& command) {
   if (refused_output("holdings", command.output, command.options.paths)) {
     return wrong_command_line;
   }
+  HoldingsCommandOptions options = command.options;
+  const std::string refusal = handed_over_refusal(options);
+  if (!refusal.empty()) {
+    std::cerr << "travo holdings: " << refusal << '\n';
+    return wrong_command_line;
+  }
   std::ostringstream messages;
-  const HoldingsMade made = make_holdings(command.options, messages);
+  const HoldingsMade made = make_holdings(options, messages);
   std::string bytes;
-  if (made.made && format != "pdf") bytes = holdings_in_format(made, format, messages);
+  if (made.made && format != "pdf") {
+    bytes = holdings_in_format(made, format, messages, options.portfolio);
+  }
   tell_messages(messages.str());
   if (!made.made) return file_trouble;
   if (format == "pdf") {
@@ -356,9 +364,22 @@ CLI::App* add_holdings(CLI::App& app, HoldingsCommand& command) {
       "10 or 30 days, the section 104 pool, the 1982 holding, the pool of 2008), the\n"
       "pool after each event, and what is held at the date: a second opinion, not tax\n"
       "advice. A folder stands for its year files.");
-  holdings->add_option("--format", options.format, "text (the default), csv, json or pdf")
+  holdings
+      ->add_option("--format", options.format,
+                   "text (the default), csv, json or pdf; or for\n"
+                   "another program: cgtcalc, cgt-calc, beancount\n"
+                   "or ledger (Ledger 3 and hledger)")
       ->type_name("FORMAT")
-      ->check(CLI::IsMember({"text", "csv", "json", "pdf"}));
+      ->check(CLI::IsMember(
+          {"text", "csv", "json", "pdf", "cgtcalc", "cgt-calc", "beancount", "ledger"}));
+  holdings
+      ->add_option_function<std::string>(
+          "--portfolio",
+          [&options](const std::string& letter) { options.portfolio = portfolio_of_answer(letter); },
+          "R, P or RP: that portfolio's holdings alone\n"
+          "(cgtcalc and cgt-calc need one)")
+      ->type_name("LETTER")
+      ->check(CLI::IsMember({"R", "P", "RP"}, CLI::ignore_case));
   holdings->add_option("--output", command.output, "the file to write (default: standard output)")
       ->type_name("FILE");
   holdings

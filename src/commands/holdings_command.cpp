@@ -1,5 +1,8 @@
 #include "commands/holdings_command.hpp"
 
+#include "commands/holdings_exports.hpp"
+
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -97,6 +100,12 @@ PortfolioNames names_of(const History& history) {
 
 }  // namespace
 
+std::string handed_over_refusal(HoldingsCommandOptions& options) {
+  const bool from_2008 = options.format == "cgtcalc" || options.format == "cgt-calc";
+  if (from_2008 && !options.at) options.at = handed_over_from;
+  return export_refusal(options.format, options.at.value_or(handed_over_from), options.portfolio);
+}
+
 HoldingsMade make_holdings(const HoldingsCommandOptions& options, std::ostream& err) {
   HoldingsMade made;
   made.status = 1;
@@ -130,6 +139,17 @@ HoldingsMade make_holdings(const HoldingsCommandOptions& options, std::ostream& 
     err << "travo holdings: the holdings cannot be worked out: " << failure_text(failure) << '\n';
     return made;
   }
+  if (options.portfolio) {
+    std::erase_if(made.holdings.holdings, [&options](const HoldingStatement& s) {
+      return s.portfolio != *options.portfolio;
+    });
+    // A holding's warnings begin with its portfolio's letter: "P: BP (1007): ...".
+    std::erase_if(made.holdings.warnings, [&options](const std::string& warning) {
+      return std::any_of(portfolios.begin(), portfolios.end(), [&](Portfolio p) {
+        return p != *options.portfolio && warning.starts_with(std::string(letter_of(p)) + ": ");
+      });
+    });
+  }
   made.names = names_of(history);
   made.made = true;
   made.status = trouble ? 1 : 0;
@@ -137,12 +157,16 @@ HoldingsMade make_holdings(const HoldingsCommandOptions& options, std::ostream& 
 }
 
 std::string holdings_in_format(const HoldingsMade& made, const std::string& format,
-                               std::ostream& err) {
+                               std::ostream& err, std::optional<Portfolio> portfolio) {
   if (format == "json") return holdings_json(made.holdings, made.names);
-  if (format != "csv") return holdings_text(made.holdings, made.names);
+  if (format == "text") return holdings_text(made.holdings, made.names);
   for (const std::string& warning : made.holdings.warnings) {
     err << "travo holdings: warning: " << warning << '\n';
   }
+  if (format == "beancount") return beancount_of(made.holdings);
+  if (format == "ledger") return ledger_of(made.holdings);
+  if (portfolio && format == "cgtcalc") return cgtcalc_of(made.holdings, *portfolio);
+  if (portfolio && format == "cgt-calc") return cgt_calc_of(made.holdings, *portfolio);
   return holdings_csv(made.holdings);
 }
 

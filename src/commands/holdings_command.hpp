@@ -15,8 +15,10 @@
 namespace travo {
 
 struct HoldingsCommandOptions {
-  std::string format = "text";  // text, csv, json or pdf
+  // text, csv, json or pdf; or handed to another program: cgtcalc, cgt-calc, beancount, ledger
+  std::string format = "text";
   std::optional<TaxDate> at;
+  std::optional<Portfolio> portfolio;  // that portfolio's holdings alone
   std::optional<std::string> rpi;
   std::optional<std::string> opening;
   std::vector<std::string> paths;
@@ -36,9 +38,14 @@ struct HoldingsMade {
 // would count their shares twice), is told on err and left out; the others are followed.
 HoldingsMade make_holdings(const HoldingsCommandOptions& options, std::ostream& err);
 
-// The holdings as text, CSV or JSON; CSV, which has no place for the warnings, tells them on
-// err.
+// The holdings as text, CSV or JSON, or in another program's format (cgtcalc and cgt-calc of
+// `portfolio`, which they need); those without a place for the warnings tell them on err.
 std::string holdings_in_format(const HoldingsMade& made, const std::string& format,
-                               std::ostream& err);
+                               std::ostream& err,
+                               std::optional<Portfolio> portfolio = std::nullopt);
+
+// Why the command line cannot be followed for another program's format, as one line; empty
+// where it can. cgtcalc and cgt-calc start at 6 April 2008 where no --at is given.
+std::string handed_over_refusal(HoldingsCommandOptions& options);
 
 }  // namespace travo
