@@ -431,12 +431,15 @@ class UsageNamingOptions : public CLI::Formatter {
 
  private:
   static constexpr std::size_t help_width = 80;
+  static constexpr std::size_t longest_choice = 40;
 
-  // CLI11 names a choice's members after the value's name: FORMAT:{csv,json} is csv|json.
+  // CLI11 names a choice's members after the value's name: FORMAT:{csv,json} is csv|json; a
+  // choice of more than a line can hold is named, and its members are listed below.
   static std::string value_in_usage(const CLI::Option& option) {
     std::string type = option.get_type_name();
     const std::size_t members = type.find(":{");
     if (members == std::string::npos || type.back() != '}') return type;
+    if (type.size() - members > longest_choice) return type.substr(0, members);
     type = type.substr(members + 2, type.size() - members - 3);
     std::replace(type.begin(), type.end(), ',', '|');
     return type;
