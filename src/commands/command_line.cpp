@@ -375,7 +375,9 @@ CLI::App* add_holdings(CLI::App& app, HoldingsCommand& command) {
   holdings
       ->add_option_function<std::string>(
           "--portfolio",
-          [&options](const std::string& letter) { options.portfolio = portfolio_of_answer(letter); },
+          [&options](const std::string& letter) {
+            options.portfolio = portfolio_of_answer(letter);
+          },
           "R, P or RP: that portfolio's holdings alone\n"
           "(cgtcalc and cgt-calc need one)")
       ->type_name("LETTER")

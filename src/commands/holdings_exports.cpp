@@ -183,9 +183,8 @@ std::string plain_number(const Decimal& figure) {
 std::string cgtcalc_of(const Holdings& holdings, Portfolio portfolio) {
   const AssetNames names = asset_names_of(holdings);
   const std::string at = day_month_year(holdings.at);
-  std::string out = "# TRAVO: portfolio " + std::string(letter_of(portfolio)) +
-                    "'s holdings at " + at +
-                    ", each at its pool's qualifying cost, then every later buy and sale\n";
+  std::string out = "# TRAVO: portfolio " + std::string(letter_of(portfolio)) + "'s holdings at " +
+                    at + ", each at its pool's qualifying cost, then every later buy and sale\n";
   for (const HoldingStatement& s : holdings.holdings) {
     if (s.portfolio != portfolio) continue;
     const std::vector<TradeRow> rows = rows_of(s, holdings.at);

@@ -45,7 +45,7 @@ struct Step {
   bool last_of_day = true;  // the holding's last event of its date
   // The other side: a buy's cost paid (negative), a sale's proceeds received.
   Decimal cash;
-  Decimal gain;  // a sale's proceeds less the cost identified; booked as income, so negative
+  Decimal gain;   // a sale's proceeds less the cost identified; booked as income, so negative
   Decimal apart;  // what balances them: costs identified outside the holding's shares
 };
 
@@ -152,8 +152,8 @@ std::string account_part(const std::string& commodity) {
 struct Accounts {
   const AssetNames& names;
   std::string shares(const HoldingStatement& s) const {
-    return std::string("Assets:") + letter_of(s.portfolio) + ":Shares:" +
-           account_part(names.commodity.at(s.holding));
+    return std::string("Assets:") + letter_of(s.portfolio) +
+           ":Shares:" + account_part(names.commodity.at(s.holding));
   }
 };
 
@@ -162,7 +162,8 @@ std::string portfolio_account(const char* kind, Portfolio p, const char* what) {
 }
 
 std::string cash_account(Portfolio p, bool opening) {
-  return opening ? portfolio_account("Equity", p, "Opening") : portfolio_account("Assets", p, "Cash");
+  return opening ? portfolio_account("Equity", p, "Opening")
+                 : portfolio_account("Assets", p, "Cash");
 }
 
 std::string bean_amount(const Decimal& figure) { return figure.text(2) + " GBP"; }
@@ -195,9 +196,10 @@ std::string bean_lot_postings(const Step& step, const std::string& account,
   const bool sale = step.event->kind == HoldingEventKind::sale;
   if (a.shares < b.shares) {
     out += "  " + account + "  -" + (b.shares - a.shares).text(0) + shares_of + " {}";
-    if (sale) out += " @ " + plain_number(quotient_rounded_half_up(step.event->amount,
-                                                                   step.event->shares, 4)) +
-                     " GBP";
+    if (sale)
+      out += " @ " +
+             plain_number(quotient_rounded_half_up(step.event->amount, step.event->shares, 4)) +
+             " GBP";
     out += "\n";
     if (reduced_in_proportion(b, a)) return out;
     // The rest of the lot re-formed at the cost the holding has.
@@ -206,7 +208,8 @@ std::string bean_lot_postings(const Step& step, const std::string& account,
     out += "  " + account + "  -" + b.shares.text(0) + shares_of + " {}\n";
   }
   out += "  " + account + "  " + a.shares.text(0) + shares_of + " " + bean_cost(a) + "\n";
-  if (before_one_pool(*step.event)) out += "    indexed-cost: " + bean_amount(a.indexed_cost) + "\n";
+  if (before_one_pool(*step.event))
+    out += "    indexed-cost: " + bean_amount(a.indexed_cost) + "\n";
   return out;
 }
 
@@ -289,13 +292,12 @@ void bean_pools_of_2008(const Holdings& holdings, const Accounts& accounts,
   for (const HoldingStatement& s : holdings.holdings) {
     if (!s.april_2008 || holdings.at < handed_over_from) continue;
     const std::string account = accounts.shares(s);
-    entries.push_back(
-        {handed_over_from,
-         "2008-04-06 note " + account + " " +
-             bean_string("the pool of 6 April 2008: " + s.april_2008->shares.text(0) +
-                         " shares at " + s.april_2008->cost.text(2) + " GBP") +
-             "\n2008-04-06 balance " + account + "  " + s.april_2008->shares.text(0) + " " +
-             accounts.names.commodity.at(s.holding) + "\n\n"});
+    entries.push_back({handed_over_from,
+                       "2008-04-06 note " + account + " " +
+                           bean_string("the pool of 6 April 2008: " + s.april_2008->shares.text(0) +
+                                       " shares at " + s.april_2008->cost.text(2) + " GBP") +
+                           "\n2008-04-06 balance " + account + "  " + s.april_2008->shares.text(0) +
+                           " " + accounts.names.commodity.at(s.holding) + "\n\n"});
   }
 }
 
@@ -388,14 +390,16 @@ std::string ledger_declarations(const Holdings& holdings, const Accounts& accoun
 }
 
 void ledger_pools_of_2008(const Holdings& holdings, const Accounts& accounts,
-                         std::vector<Dated>& entries) {
+                          std::vector<Dated>& entries) {
   for (const HoldingStatement& s : holdings.holdings) {
     if (!s.april_2008 || holdings.at < handed_over_from) continue;
     const std::string& commodity = accounts.names.commodity.at(s.holding);
-    entries.push_back({handed_over_from, "2008-04-06 " + std::string(letter_of(s.portfolio)) + ": " + ledger_text(firm_text(s)) +
-           ", the pool of 6 April 2008 at " + pounds(s.april_2008->cost) + "\n    " +
-           accounts.shares(s) + "  0 \"" + commodity + "\" = " + s.april_2008->shares.text(0) +
-           " \"" + commodity + "\"\n\n"});
+    entries.push_back(
+        {handed_over_from, "2008-04-06 " + std::string(letter_of(s.portfolio)) + ": " +
+                               ledger_text(firm_text(s)) + ", the pool of 6 April 2008 at " +
+                               pounds(s.april_2008->cost) + "\n    " + accounts.shares(s) +
+                               "  0 \"" + commodity + "\" = " + s.april_2008->shares.text(0) +
+                               " \"" + commodity + "\"\n\n"});
   }
 }
 

@@ -41,10 +41,8 @@ Decimal number(const std::string& text) { return whole_decimal(text).value_or(De
 // CG51590's shape: acquisitions of 1999 to 2006 that make the pool of 6 April 2008, 2,500
 // shares at 3,700.00, and two sales from it after.
 const std::vector<Deal> cg51590 = {
-    {"1 JUL 1999", "B", "1000", "1200", "165.5"},
-    {"1 AUG 2003", "B", "1000", "1500", "181.3"},
-    {"1 SEP 2006", "B", "500", "1000", "200.2"},
-    {"1 JUN 2010", "S", "1000", "2500", "224.1"},
+    {"1 JUL 1999", "B", "1000", "1200", "165.5"}, {"1 AUG 2003", "B", "1000", "1500", "181.3"},
+    {"1 SEP 2006", "B", "500", "1000", "200.2"},  {"1 JUN 2010", "S", "1000", "2500", "224.1"},
     {"1 DEC 2012", "S", "500", "900", "246.8"},
 };
 
@@ -108,13 +106,21 @@ TEST(HoldingsHandedOver, RefusedWithoutAPortfolioOrBefore2008) {
   const Case cases[] = {
       {"cgtcalc", {2008, 4, 6}, Portfolio::r, ""},
       {"cgt-calc", {2015, 1, 1}, Portfolio::rp, ""},
-      {"cgtcalc", {2008, 4, 6}, std::nullopt,
+      {"cgtcalc",
+       {2008, 4, 6},
+       std::nullopt,
        "cgtcalc takes one person's pools: give --portfolio R, P or RP"},
-      {"cgt-calc", {2008, 4, 6}, std::nullopt,
+      {"cgt-calc",
+       {2008, 4, 6},
+       std::nullopt,
        "cgt-calc takes one person's pools: give --portfolio R, P or RP"},
-      {"cgtcalc", {2008, 4, 5}, Portfolio::r,
+      {"cgtcalc",
+       {2008, 4, 5},
+       Portfolio::r,
        "cgtcalc knows no rules before 6 April 2008: give --at 2008-04-06 or later"},
-      {"cgt-calc", {1990, 1, 1}, Portfolio::p,
+      {"cgt-calc",
+       {1990, 1, 1},
+       Portfolio::p,
        "cgt-calc knows no rules before 6 April 2008: give --at 2008-04-06 or later"},
       {"beancount", {1990, 1, 1}, std::nullopt, ""},
       {"ledger", {1990, 1, 1}, std::nullopt, ""},

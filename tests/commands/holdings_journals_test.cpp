@@ -163,13 +163,15 @@ void check_beancount(const Holdings& h, const Journals& j) {
     const std::string where = " WHERE account = '" + j.account(s) + "'\"";
     const ToolRun held = run("bean-query -q -f csv " + j.beancount +
                              " \"SELECT units(sum(position)) AS shares, cost(sum(position)) AS "
-                             "cost" + where);
+                             "cost" +
+                             where);
     const std::vector<std::string> rows = fields_of(held.output, '\n');
     ASSERT_EQ(rows.size(), 2U) << held.output;
     const std::vector<std::string> figures = fields_of(rows[1] + " ", ',');
     ASSERT_EQ(figures.size(), 2U) << held.output;
     EXPECT_EQ(first_figure(figures[0]), s.at.shares) << "bean-query: " << j.account(s);
-    EXPECT_EQ(first_figure(figures[1]).text(2), s.at.cost.text(2)) << "bean-query: " << j.account(s);
+    EXPECT_EQ(first_figure(figures[1]).text(2), s.at.cost.text(2))
+        << "bean-query: " << j.account(s);
     const ToolRun after_each =
         run("bean-query -q -f csv " + j.beancount + " \"SELECT date, cost(balance)" + where);
     expect_costs("bean-query", s, costs_of(after_each.output, ',', 1, true));
@@ -184,16 +186,17 @@ void check_ledger(const Holdings& h, const Journals& j) {
   EXPECT_EQ(check.status, 0) << check.output;
   EXPECT_EQ(check.output, "");
   // Both programs' costs of every account alike, line for line once laid out alike.
-  const ToolRun ledger_costs =
-      run("ledger -f " + j.ledger + " bal -B --flat --no-total --empty --format "
-          "'%(account) %(display_total)\\n'");
-  const ToolRun hledger_costs = run("hledger -f " + j.ledger +
-                                    " bal --cost --flat --no-total --empty -O csv");
+  const ToolRun ledger_costs = run("ledger -f " + j.ledger +
+                                   " bal -B --flat --no-total --empty --format "
+                                   "'%(account) %(display_total)\\n'");
+  const ToolRun hledger_costs =
+      run("hledger -f " + j.ledger + " bal --cost --flat --no-total --empty -O csv");
   std::map<std::string, Decimal> by_ledger;
   std::map<std::string, Decimal> by_hledger;
   for (const std::string& line : fields_of(ledger_costs.output, '\n')) {
     const std::size_t blank = line.find(' ');
-    if (blank != std::string::npos) by_ledger[line.substr(0, blank)] = figure_of(line.substr(blank));
+    if (blank != std::string::npos)
+      by_ledger[line.substr(0, blank)] = figure_of(line.substr(blank));
   }
   for (const std::string& line : fields_of(hledger_costs.output, '\n')) {
     const std::vector<std::string> f = fields_of(line, ',');
@@ -214,8 +217,8 @@ void check_ledger(const Holdings& h, const Journals& j) {
         run("ledger -f " + j.ledger + " reg -B " + j.account(s) +
             " --format '%(format_date(date, \"%Y-%m-%d\"))|%(display_total)\\n'");
     expect_costs("ledger", s, costs_of(ledger_each.output, '|', 1, false));
-    const ToolRun hledger_each = run("hledger -f " + j.ledger + " reg " + j.account(s) +
-                                     " --cost -O csv");
+    const ToolRun hledger_each =
+        run("hledger -f " + j.ledger + " reg " + j.account(s) + " --cost -O csv");
     expect_costs("hledger", s, costs_of_hledger(hledger_each.output));
   }
 }
@@ -230,10 +233,8 @@ bool tools_here() {
 // CG51590's shape: acquisitions of 1999 to 2006 that make the pool of 6 April 2008, 2,500
 // shares at 3,700.00, and two sales from it after.
 const std::vector<Deal> cg51590 = {
-    {"1 JUL 1999", "B", "1000", "1200", "165.5"},
-    {"1 AUG 2003", "B", "1000", "1500", "181.3"},
-    {"1 SEP 2006", "B", "500", "1000", "200.2"},
-    {"1 JUN 2010", "S", "1000", "2500", "224.1"},
+    {"1 JUL 1999", "B", "1000", "1200", "165.5"}, {"1 AUG 2003", "B", "1000", "1500", "181.3"},
+    {"1 SEP 2006", "B", "500", "1000", "200.2"},  {"1 JUN 2010", "S", "1000", "2500", "224.1"},
     {"1 DEC 2012", "S", "500", "900", "246.8"},
 };
 
@@ -245,9 +246,9 @@ TEST(HoldingsJournals, Cg51590ThePoolOf2008AndItsSalesInEveryProgram) {
   check_ledger(h, j);
   const std::string account = j.account(h.holdings[0]);
   // On the morning of 6 April 2008 the lot is the pool of that day.
-  const ToolRun bean = run("bean-query -q -f csv " + j.beancount +
-                           " \"SELECT cost(sum(position)) FROM CLOSE ON 2008-04-06 WHERE account = '" +
-                           account + "'\"");
+  const ToolRun bean = run(
+      "bean-query -q -f csv " + j.beancount +
+      " \"SELECT cost(sum(position)) FROM CLOSE ON 2008-04-06 WHERE account = '" + account + "'\"");
   EXPECT_NE(bean.output.find("3700.00 GBP"), std::string::npos) << bean.output;
   const ToolRun ledger = run("ledger -f " + j.ledger + " bal -B --end 2008-04-07 " + account);
   EXPECT_NE(ledger.output.find("£3700.00"), std::string::npos) << ledger.output;
@@ -287,9 +288,14 @@ const std::vector<Deal> three_holdings = {
 
 TEST(HoldingsJournals, ThreeHoldingsInTwoPortfoliosInEveryProgram) {
   if (!tools_here()) TRAVO_SKIP_FOR_MISSING("beancount, ledger or hledger");
-  const std::vector<OpeningRow> opening = {
-      {{1989, 1, 10}, Portfolio::p, "77", Decimal::whole(500), Decimal::whole(900), std::nullopt,
-       "opening.csv", 2}};
+  const std::vector<OpeningRow> opening = {{{1989, 1, 10},
+                                            Portfolio::p,
+                                            "77",
+                                            Decimal::whole(500),
+                                            Decimal::whole(900),
+                                            std::nullopt,
+                                            "opening.csv",
+                                            2}};
   const Holdings h = holdings_of_deals(three_holdings, std::nullopt, opening);
   ASSERT_EQ(h.holdings.size(), 3U);
   const Journals j(h);
@@ -297,8 +303,7 @@ TEST(HoldingsJournals, ThreeHoldingsInTwoPortfoliosInEveryProgram) {
   check_ledger(h, j);
   const std::string journal = ledger_of(h);
   EXPECT_EQ(journal.find("O'HARA;"), std::string::npos) << "a \";\" in a description";
-  EXPECT_NE(journal.find("P: O'HARA, #2, \"NEW\" {X} @@ £, bought 300 shares"),
-            std::string::npos)
+  EXPECT_NE(journal.find("P: O'HARA, #2, \"NEW\" {X} @@ £, bought 300 shares"), std::string::npos)
       << journal;
 }
 
