@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -305,6 +306,39 @@ TEST(HoldingsJournals, ThreeHoldingsInTwoPortfoliosInEveryProgram) {
   EXPECT_EQ(journal.find("O'HARA;"), std::string::npos) << "a \";\" in a description";
   EXPECT_NE(journal.find("P: O'HARA, #2, \"NEW\" {X} @@ £, bought 300 shares"), std::string::npos)
       << journal;
+}
+
+// Holdings of many buys and sales at random dates across every era of the rules, with shares
+// and pennies that seldom divide, some sales beyond what is held: whatever the identification
+// makes of them, every program takes the journals and holds each pool after every event.
+TEST(HoldingsJournals, RandomHistoriesInEveryProgram) {
+  if (!tools_here()) TRAVO_SKIP_FOR_MISSING("beancount, ledger or hledger");
+  std::mt19937 random(28);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same histories each run
+  const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  std::vector<std::string> texts;  // the deals' texts, which the deals point into
+  texts.reserve(2000);
+  const auto text = [&texts](std::string t) { return texts.emplace_back(std::move(t)).c_str(); };
+  std::vector<Deal> deals;
+  for (int n = 0; n < 160; ++n) {
+    const int holding = static_cast<int>(random() % 5);
+    const int year = 1983 + static_cast<int>(random() % 32);
+    const std::string date = std::to_string(1 + random() % 28) + " " + months[random() % 12] +
+                             " " + std::to_string(year);
+    const bool buy = random() % 3 != 0;
+    const std::string pence = std::to_string(random() % 100);
+    const std::string value =
+        std::to_string(50 + random() % 5000) + "." + (pence.size() < 2 ? "0" : "") + pence;
+    deals.push_back({text(date), buy ? "B" : "S", text(std::to_string(1 + random() % 700)),
+                     text(value), text(std::to_string(90 + (year - 1983) * 5)),
+                     holding < 3 ? "R" : "P", text(std::to_string(2000 + holding)),
+                     text("FIRM " + std::to_string(holding)), buy ? "" : text(value)});
+  }
+  const Holdings h = holdings_of_deals(deals);
+  ASSERT_EQ(h.holdings.size(), 5U);
+  const Journals j(h);
+  check_beancount(h, j);
+  check_ledger(h, j);
 }
 
 }  // namespace
