@@ -154,7 +154,7 @@ AssetNames asset_names_of(const Holdings& holdings) {
   std::set<std::string> assets;
   std::set<std::string> commodities;
   for (const HoldingStatement& s : holdings.holdings) {
-    if (names.asset.count(s.holding) != 0) continue;
+    if (names.asset.contains(s.holding)) continue;
     const std::string asset = unique_name(asset_of(s.holding), assets, 1000);
     names.asset[s.holding] = asset;
     names.commodity[s.holding] = unique_name(commodity_of(asset), commodities, 24);

@@ -264,7 +264,8 @@ std::string bean_opening(const Holdings& holdings, const AssetNames& names, cons
   for (const HoldingStatement& s : holdings.holdings) {
     const std::string& commodity = names.commodity.at(s.holding);
     if (!done[commodity]) {
-      out += day + " commodity " + commodity + "\n  name: " + bean_string(firm_text(s)) + "\n";
+      out.append(day).append(" commodity ").append(commodity).append("\n  name: ");
+      out.append(bean_string(firm_text(s))).append("\n");
       done[commodity] = true;
     }
   }
@@ -280,25 +281,21 @@ std::string bean_opening(const Holdings& holdings, const AssetNames& names, cons
     for (const std::string& account :
          {cash_account(p, false), cash_account(p, true), portfolio_account("Income", p, "Gains"),
           portfolio_account("Equity", p, "Matched-apart")}) {
-      out += day + " open " + account + " GBP\n";
+      out.append(day).append(" open ").append(account).append(" GBP\n");
     }
   }
   return out + "\n";
 }
 
 // Each holding that crosses 6 April 2008 stands that morning at its pool of that day.
-void bean_pools_of_2008(const Holdings& holdings, const Accounts& accounts,
-                        std::vector<Dated>& entries) {
-  for (const HoldingStatement& s : holdings.holdings) {
-    if (!s.april_2008 || holdings.at < handed_over_from) continue;
-    const std::string account = accounts.shares(s);
-    entries.push_back({handed_over_from,
-                       "2008-04-06 note " + account + " " +
-                           bean_string("the pool of 6 April 2008: " + s.april_2008->shares.text(0) +
-                                       " shares at " + s.april_2008->cost.text(2) + " GBP") +
-                           "\n2008-04-06 balance " + account + "  " + s.april_2008->shares.text(0) +
-                           " " + accounts.names.commodity.at(s.holding) + "\n\n"});
-  }
+// A holding that crosses 6 April 2008 stands that morning at its pool of that day.
+std::string bean_pool_of_2008(const HoldingStatement& s, const Accounts& accounts) {
+  const std::string account = accounts.shares(s);
+  return "2008-04-06 note " + account + " " +
+         bean_string("the pool of 6 April 2008: " + s.april_2008->shares.text(0) + " shares at " +
+                     s.april_2008->cost.text(2) + " GBP") +
+         "\n2008-04-06 balance " + account + "  " + s.april_2008->shares.text(0) + " " +
+         accounts.names.commodity.at(s.holding) + "\n\n";
 }
 
 // ---- Ledger and hledger ----
@@ -389,18 +386,22 @@ std::string ledger_declarations(const Holdings& holdings, const Accounts& accoun
   return out + "\n";
 }
 
-void ledger_pools_of_2008(const Holdings& holdings, const Accounts& accounts,
-                          std::vector<Dated>& entries) {
+std::string ledger_pool_of_2008(const HoldingStatement& s, const Accounts& accounts) {
+  const std::string commodity = "\"" + accounts.names.commodity.at(s.holding) + "\"";
+  return "2008-04-06 " + std::string(letter_of(s.portfolio)) + ": " + ledger_text(firm_text(s)) +
+         ", the pool of 6 April 2008 at " + pounds(s.april_2008->cost) + "\n    " +
+         accounts.shares(s) + "  0 " + commodity + " = " + s.april_2008->shares.text(0) + " " +
+         commodity + "\n\n";
+}
+// The entry of each holding that crosses 6 April 2008, on that day before its events.
+std::vector<Dated> pools_of_2008(const Holdings& holdings, const Accounts& accounts,
+                                 std::string (*entry)(const HoldingStatement&, const Accounts&)) {
+  std::vector<Dated> entries;
+  if (holdings.at < handed_over_from) return entries;
   for (const HoldingStatement& s : holdings.holdings) {
-    if (!s.april_2008 || holdings.at < handed_over_from) continue;
-    const std::string& commodity = accounts.names.commodity.at(s.holding);
-    entries.push_back(
-        {handed_over_from, "2008-04-06 " + std::string(letter_of(s.portfolio)) + ": " +
-                               ledger_text(firm_text(s)) + ", the pool of 6 April 2008 at " +
-                               pounds(s.april_2008->cost) + "\n    " + accounts.shares(s) +
-                               "  0 \"" + commodity + "\" = " + s.april_2008->shares.text(0) +
-                               " \"" + commodity + "\"\n\n"});
+    if (s.april_2008) entries.push_back({handed_over_from, entry(s, accounts)});
   }
+  return entries;
 }
 
 // The entries in date order, those of one date in the order they were made.
@@ -423,8 +424,7 @@ std::string beancount_of(const Holdings& holdings) {
       "option \"title\" \"TRAVO holdings\"\n"
       "option \"operating_currency\" \"GBP\"\n\n";
   out += bean_opening(holdings, names, first_day_of(steps));
-  std::vector<Dated> entries;
-  bean_pools_of_2008(holdings, accounts, entries);
+  std::vector<Dated> entries = pools_of_2008(holdings, accounts, bean_pool_of_2008);
   for (const Step& step : steps) entries.push_back({step.event->date, bean_step(step, accounts)});
   return out + in_date_order(std::move(entries));
 }
@@ -434,8 +434,7 @@ std::string ledger_of(const Holdings& holdings) {
   const Accounts accounts{names};
   std::string out = "; TRAVO: every portfolio's holdings, each at its pool's qualifying cost\n\n";
   out += ledger_declarations(holdings, accounts);
-  std::vector<Dated> entries;
-  ledger_pools_of_2008(holdings, accounts, entries);
+  std::vector<Dated> entries = pools_of_2008(holdings, accounts, ledger_pool_of_2008);
   for (const Step& step : steps_of(holdings)) {
     entries.push_back({step.event->date, ledger_step(step, accounts)});
   }
