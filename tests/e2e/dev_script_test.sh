@@ -58,7 +58,7 @@ as_user() {
 run_packages="g++ cmake ninja-build pkgconf libncurses-dev libcli11-dev nlohmann-json3-dev \
 libcairo2-dev libfontconfig-dev fonts-dejavu-core ncurses-term"
 test_packages="libgtest-dev libbenchmark-dev tmux valgrind locales poppler-utils strace groff-base \
-python3 dpkg-dev lintian mtools"
+python3 dpkg-dev lintian mtools beancount ledger hledger"
 declare -A needed=(
   [run]="$run_packages"
   [test]="$run_packages $test_packages"
