@@ -323,8 +323,8 @@ TEST(HoldingsJournals, RandomHistoriesInEveryProgram) {
   for (int n = 0; n < 160; ++n) {
     const int holding = static_cast<int>(random() % 5);
     const int year = 1983 + static_cast<int>(random() % 32);
-    const std::string date = std::to_string(1 + random() % 28) + " " + months[random() % 12] +
-                             " " + std::to_string(year);
+    const std::string date = std::to_string(1 + random() % 28) + " " + months[random() % 12] + " " +
+                             std::to_string(year);
     const bool buy = random() % 3 != 0;
     const std::string pence = std::to_string(random() % 100);
     const std::string value =
