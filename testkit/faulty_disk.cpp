@@ -55,6 +55,7 @@ ssize_t FaultyDisk::read(int descriptor, char* buffer, std::size_t size) {
 
 // A disk that fills up takes the bytes it has room for, then refuses the rest.
 ssize_t FaultyDisk::write(int descriptor, const char* bytes, std::size_t size) {
+  if (before_write_) before_write_();
   if (!fails_at(DiskFault::Step::write)) return host_.write(descriptor, bytes, size);
   std::size_t& written = written_[descriptor];
   const std::size_t room = fault_->after_bytes > written ? fault_->after_bytes - written : 0;
@@ -90,6 +91,11 @@ int FaultyDisk::remove(const std::filesystem::path& path) { return host_.remove(
 
 void FaultyDisk::flush_directory(const std::filesystem::path& directory) {
   host_.flush_directory(directory);
+}
+
+int FaultyDisk::lock(int descriptor, int operation) {
+  if (refuse_at(DiskFault::Step::lock) != 0) return -1;
+  return host_.lock(descriptor, operation);
 }
 
 }  // namespace travo::testkit

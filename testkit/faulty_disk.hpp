@@ -18,7 +18,7 @@ namespace travo::testkit {
 struct DiskFault {
   // create_unnamed refuses only the temporary file without a name, as a file system that
   // has none does (EOPNOTSUPP); create refuses both kinds of temporary file.
-  enum class Step { create, write, flush, rename, read, create_unnamed };
+  enum class Step { create, write, flush, rename, read, create_unnamed, lock };
   Step step = Step::write;
   int error_number = 0;
   // For writing: how many bytes the disk takes into each file before it fails.
@@ -39,6 +39,9 @@ class FaultyDisk final : public Disk {
     before_rename_ = std::move(hold);
   }
 
+  // Runs before every write from now on (nothing: none): a test's look at the save's screen.
+  void set_before_write(std::function<void()> look) { before_write_ = std::move(look); }
+
   int open_existing(const std::filesystem::path& path) override;
   int create(const std::filesystem::path& path) override;
   int create_unnamed(const std::filesystem::path& directory) override;
@@ -54,6 +57,8 @@ class FaultyDisk final : public Disk {
   int rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
   int remove(const std::filesystem::path& path) override;
   void flush_directory(const std::filesystem::path& directory) override;
+  // lock refuses every folder's lock as a file system without flock does (ENOLCK, EOPNOTSUPP).
+  int lock(int descriptor, int operation) override;
 
  private:
   // -1 with the fault's error number when the fault is at this step; else 0.
@@ -62,6 +67,7 @@ class FaultyDisk final : public Disk {
 
   std::optional<DiskFault> fault_;
   std::function<void(const std::filesystem::path& to)> before_rename_;
+  std::function<void()> before_write_;
   HostDisk host_;
   // The bytes each open file has taken so far.
   std::map<int, std::size_t> written_;

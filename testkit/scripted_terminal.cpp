@@ -20,7 +20,10 @@ ScriptedTerminal& ScriptedTerminal::press(Key key) {
   return *this;
 }
 
-void ScriptedTerminal::present(const Screen& screen) { last_ = &screen; }
+void ScriptedTerminal::present(const Screen& screen) {
+  last_ = &screen;
+  if (present_observer_) present_observer_(screen);
+}
 
 void ScriptedTerminal::input_started(const Screen& screen) {
   if (observer_) observer_(screen);

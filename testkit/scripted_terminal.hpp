@@ -33,6 +33,11 @@ class ScriptedTerminal : public Terminal {
   void set_console(bool console) { console_ = console; }
   // Called with the screen each time an input operation begins (an answer or a wait for a key).
   void on_wait(std::function<void(const Screen&)> observer) { observer_ = std::move(observer); }
+  // Called with the screen each time it is presented without a key being read (a wait the
+  // program tells of, a slow disk).
+  void on_present(std::function<void(const Screen&)> observer) {
+    present_observer_ = std::move(observer);
+  }
 
   int bells() const { return bells_; }
   int discards() const { return discards_; }
@@ -45,6 +50,7 @@ class ScriptedTerminal : public Terminal {
  private:
   std::deque<Key> keys_;
   std::function<void(const Screen&)> observer_;
+  std::function<void(const Screen&)> present_observer_;
   std::vector<Screen> screens_;
   const Screen* last_ = nullptr;
   bool console_ = true;

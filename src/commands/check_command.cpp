@@ -181,9 +181,10 @@ int report_year(std::string& report, std::string_view name, const YearFileConten
 
 // One file's lines, or why it cannot be read.
 FileCheck check_file(const std::string& path, bool strict, StreamsOnTerminal terminals,
-                     const RpiSeries* series) {
+                     const RpiSeries* series, ReadingHolds& holds) {
   FileCheck checked;
-  const YearContentsOnHost year = read_year_contents_on_host(path);
+  YearContentsOnHost year = read_year_contents_on_host(path, holds);
+  checked.notes = std::move(year.notes);
   if (!year.unreadable.empty()) {
     checked.unreadable = year.unreadable;
     checked.fails = true;
@@ -205,8 +206,13 @@ int check_year_files(const std::vector<std::string>& paths, bool strict, std::os
                      std::ostream& err, StreamsOnTerminal terminals, const RpiSeries* series) {
   int status = 0;
   Report report(out, terminals.out);
+  ReadingHolds holds("check", terminals.err);
   const auto tell = [&](const std::string& path, const FileCheck& checked) {
     if (checked.fails) status = 1;
+    if (!checked.notes.empty()) {
+      report.hand_over();
+      for (const std::string& note : checked.notes) err << note << '\n';
+    }
     if (!checked.unreadable.empty()) {
       // The same prefix as the report's lines: the file's name, whichever stream it is on.
       report.hand_over();
@@ -216,7 +222,9 @@ int check_year_files(const std::vector<std::string>& paths, bool strict, std::os
     report.text() += checked.lines;
     report.end_of_file();
   };
-  const auto check = [&](std::size_t i) { return check_file(paths[i], strict, terminals, series); };
+  const auto check = [&](std::size_t i) {
+    return check_file(paths[i], strict, terminals, series, holds);
+  };
   if (paths.size() < files_for_threads) {
     for (std::size_t i = 0; i < paths.size(); ++i) tell(paths[i], check(i));
     return status;

@@ -20,6 +20,8 @@ struct FileCheck {
   std::string lines;
   std::string unreadable;  // empty when it was read
   bool fails = false;      // it makes the run's status 1
+  // Lines for standard error of its folder's lock, told before anything else of the file.
+  std::vector<std::string> notes;
 };
 
 class ChecksInOrder {

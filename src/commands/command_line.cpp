@@ -18,6 +18,7 @@
 #include "commands/export_command.hpp"
 #include "commands/holdings_command.hpp"
 #include "commands/holdings_pdf.hpp"
+#include "commands/output_guard.hpp"
 #include "commands/report_command.hpp"
 #include "commands/rpi_series_on_host.hpp"
 #include "commands/summary_command.hpp"
@@ -60,10 +61,10 @@ struct ReportOptions {
   std::string file;
 };
 
-// Writes what was made to the output file, or to standard output without one. The year file
-// itself is never written: an output that names it is refused.
-int write_output(const char* command, const std::string& year_file,
-                 const std::optional<std::string>& output,
+// Writes what was made to the output file, or to standard output without one. The year files
+// are never written: an output onto one was refused before anything was read
+// (refuse_output_onto_years).
+int write_output(const char* command, const std::optional<std::string>& output,
                  const std::vector<std::string_view>& pieces) {
   if (!output) {
     for (const std::string_view piece : pieces) std::cout << piece;
@@ -73,12 +74,6 @@ int write_output(const char* command, const std::string& year_file,
       return file_trouble;
     }
     return done;
-  }
-  std::error_code ignored;
-  if (std::filesystem::equivalent(*output, year_file, ignored)) {
-    std::cerr << "travo " << command << ": " << shown(*output)
-              << ": is the year file itself, which is never written\n";
-    return wrong_command_line;
   }
   try {
     // Whole or not at all: a full disk leaves the file that was there as it was.
@@ -91,14 +86,22 @@ int write_output(const char* command, const std::string& year_file,
   return done;
 }
 
-int write_output(const char* command, const std::string& year_file,
-                 const std::optional<std::string>& output, const std::string& bytes) {
-  return write_output(command, year_file, output, std::vector<std::string_view>{bytes});
+int write_output(const char* command, const std::optional<std::string>& output,
+                 const std::string& bytes) {
+  return write_output(command, output, std::vector<std::string_view>{bytes});
+}
+
+// An output onto a year file, told; the command then ends with wrong_command_line.
+bool refused_output(const char* command, const std::optional<std::string>& output,
+                    const std::vector<std::string>& paths) {
+  return refuse_output_onto_years(command, output, paths, ::isatty(STDERR_FILENO) == 1, std::cerr);
 }
 
 // The year file, sound, or nothing after its trouble has been told.
 std::optional<YearOnHost> sound_year(const char* command, const std::string& path) {
-  YearOnHost year = read_year_on_host(path);
+  ReadingHolds holds(command, ::isatty(STDERR_FILENO) == 1);
+  YearOnHost year = read_year_on_host(path, holds);
+  for (const std::string& note : year.notes) std::cerr << note << '\n';
   if (!year.unreadable.empty()) {
     std::cerr << "travo " << command << ": " << shown(path)
               << ": cannot be read: " << year.unreadable << '\n';
@@ -113,13 +116,14 @@ std::optional<YearOnHost> sound_year(const char* command, const std::string& pat
 }
 
 int export_year(const ExportOptions& options) {
+  if (refused_output("export", options.output, {options.file})) return wrong_command_line;
   const std::optional<YearOnHost> year = sound_year("export", options.file);
   if (!year) return file_trouble;
   const bool to_terminal = !options.output && ::isatty(STDOUT_FILENO) == 1;
   const std::string bytes = options.format == "json"
                                 ? json_of(year->header, year->transactions)
                                 : csv_of(year->header, year->transactions, to_terminal);
-  return write_output("export", options.file, options.output, bytes);
+  return write_output("export", options.output, bytes);
 }
 
 // A PDF goes to a file or a pipe, never to the terminal.
@@ -139,6 +143,7 @@ void tell_no_pdf(const char* command, const Failure& failure) {
 int report_year(const ReportOptions& options) {
   const bool pdf = options.format == "pdf";
   if (pdf && refused_pdf_to_terminal("report", options.output)) return wrong_command_line;
+  if (refused_output("report", options.output, {options.file})) return wrong_command_line;
   const std::optional<YearOnHost> year = sound_year("report", options.file);
   if (!year) return file_trouble;
   std::string bytes;
@@ -164,7 +169,7 @@ int report_year(const ReportOptions& options) {
               << ": portfolio R has no name of its own yet, so the report is the one blank line "
                  "P prints\n";
   }
-  return write_output("report", options.file, options.output, bytes);
+  return write_output("report", options.output, bytes);
 }
 
 int check_years(const CheckOptions& options) {
@@ -189,6 +194,7 @@ struct SummaryCommand {
 int summarise_years(const SummaryCommand& command) {
   const bool pdf = command.options.format == "pdf";
   if (pdf && refused_pdf_to_terminal("summary", command.output)) return wrong_command_line;
+  if (refused_output("summary", command.output, command.options.paths)) return wrong_command_line;
   // Its messages name files and transactions, whose texts a terminal must not obey.
   std::ostringstream messages;
   SummaryMade made = make_summary(command.options, messages);
@@ -214,8 +220,7 @@ int summarise_years(const SummaryCommand& command) {
     for (std::string& piece : made.pieces) piece = printable_lines_on_terminal(piece);
   }
   const std::vector<std::string_view> pieces(made.pieces.begin(), made.pieces.end());
-  const int written = write_output(
-      "summary", year_file_named_by(command.output, command.options.paths), command.output, pieces);
+  const int written = write_output("summary", command.output, pieces);
   return written != done ? written : made.status;
 }
 
@@ -238,6 +243,9 @@ int follow_holdings(const HoldingsCommand& command) {
   if (format == "pdf" && refused_pdf_to_terminal("holdings", command.output)) {
     return wrong_command_line;
   }
+  if (refused_output("holdings", command.output, command.options.paths)) {
+    return wrong_command_line;
+  }
   std::ostringstream messages;
   const HoldingsMade made = make_holdings(command.options, messages);
   std::string bytes;
@@ -254,8 +262,7 @@ int follow_holdings(const HoldingsCommand& command) {
   } else if (!command.output && ::isatty(STDOUT_FILENO) == 1) {
     bytes = printable_lines_on_terminal(bytes);
   }
-  const int written = write_output(
-      "holdings", year_file_named_by(command.output, command.options.paths), command.output, bytes);
+  const int written = write_output("holdings", command.output, bytes);
   return written != done ? written : made.status;
 }
 

@@ -40,8 +40,10 @@ std::optional<std::vector<OpeningRow>> opening_rows(const std::string& path, std
 }
 
 // The year's history, or nothing once why has been told on err.
-std::optional<YearOfHistory> history_of_file(const std::string& path, std::ostream& err) {
-  const YearContentsOnHost year = read_year_contents_on_host(path);
+std::optional<YearOfHistory> history_of_file(const std::string& path, ReadingHolds& holds,
+                                             std::ostream& err) {
+  const YearContentsOnHost year = read_year_contents_on_host(path, holds);
+  for (const std::string& note : year.notes) err << note << '\n';
   const std::string name = printable(path);
   const std::string reason = refusal_of(year);
   if (!reason.empty()) {
@@ -113,8 +115,9 @@ HoldingsMade make_holdings(const HoldingsCommandOptions& options, std::ostream& 
   }
   bool trouble = false;
   std::vector<YearOfHistory> years;
+  ReadingHolds holds("holdings");
   for (const std::string& path : year_files_of(options.paths, err, trouble, "holdings")) {
-    std::optional<YearOfHistory> year = history_of_file(path, err);
+    std::optional<YearOfHistory> year = history_of_file(path, holds, err);
     if (year) years.push_back(std::move(*year));
     trouble = trouble || !year;
   }

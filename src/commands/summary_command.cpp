@@ -22,8 +22,10 @@ std::string part_of(const YearSummary& year, const std::string& format, bool det
 
 // Reads the year and adds it; a file refused is told on err and named in the summary.
 bool summarise_file(SummaryOfYears& years, const std::string& path, const RpiSeries* series,
-                    const std::string& format, bool details, std::ostream& err) {
-  const YearContentsOnHost year = read_year_contents_on_host(path);
+                    const std::string& format, bool details, ReadingHolds& holds,
+                    std::ostream& err) {
+  const YearContentsOnHost year = read_year_contents_on_host(path, holds);
+  for (const std::string& note : year.notes) err << note << '\n';
   const std::string name = printable(path);
   std::string reason = refusal_of(year);
   if (!reason.empty()) {
@@ -81,9 +83,10 @@ SummaryMade make_summary(const SummaryOptions& options, std::ostream& err) {
   SummaryOfYears years;
   const std::vector<std::string> files = year_files_of(options.paths, err, trouble);
   years.expect(files.size());
+  ReadingHolds holds("summary");
   for (const std::string& path : files) {
     if (!summarise_file(years, path, series ? &*series : nullptr, options.format, options.details,
-                        err)) {
+                        holds, err)) {
       trouble = true;
     }
   }

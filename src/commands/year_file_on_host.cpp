@@ -15,6 +15,7 @@
 
 #include "base/code_page_437.hpp"
 #include "base/failure.hpp"
+#include "base/printable_text.hpp"
 #include "files/folder_lock.hpp"
 #include "files/host_disk.hpp"
 #include "files/host_files.hpp"
@@ -22,17 +23,59 @@
 
 namespace travo {
 
-YearContentsOnHost read_year_contents_on_host(const std::string& path) {
+namespace {
+
+// The folder that holds the real file at path, every link followed; the folder of the path as
+// written when the file cannot be found, for its reading to say why.
+std::filesystem::path real_folder_of(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::canonical(path, error);
+  if (error) real = path;
+  std::filesystem::path folder = real.parent_path();
+  return folder.empty() ? "." : folder;
+}
+
+// 10, or 0.3 for a wait shorter than a second.
+std::string seconds_of(std::chrono::milliseconds wait) {
+  const auto tenths = wait.count() / 100;
+  return std::to_string(tenths / 10) + (tenths % 10 == 0 ? "" : "." + std::to_string(tenths % 10));
+}
+
+}  // namespace
+
+FolderLock ReadingHolds::hold(const std::string& path, std::vector<std::string>& notes) {
+  const std::filesystem::path folder = real_folder_of(path);
+  const std::string shown = printable(folder.string(), on_terminal_);
+  std::chrono::milliseconds wait = wait_;
+  {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    if (waited_out_.contains(folder)) wait = std::chrono::milliseconds{0};
+  }
+  try {
+    FolderLock lock = FolderLock::take(*disk_, folder, LockKind::shared, wait);
+    const std::lock_guard<std::mutex> guard(mutex_);
+    if (lock.refusal() != 0 && unguarded_.insert(folder).second) {
+      notes.push_back("travo " + command_ + ": " + unguarded_folder_text(shown, lock.refusal()));
+    }
+    return lock;
+  } catch (const Failure&) {
+    // Held all the wait by a save that is stuck or stopped: the file it would replace is still
+    // whole, and so is read.
+    const std::lock_guard<std::mutex> guard(mutex_);
+    if (waited_out_.insert(folder).second) {
+      notes.push_back("travo " + command_ + ": " + shown + ": a save has held the folder for " +
+                      seconds_of(wait_) +
+                      " s; its year files are read without waiting longer, as a save leaves "
+                      "each whole at every moment");
+    }
+    return {};
+  }
+}
+
+YearContentsOnHost read_year_contents_on_host(const std::string& path, ReadingHolds& holds) {
   YearContentsOnHost year;
   // Read with other readers, never between a save's two renames.
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  FolderLock lock;
-  try {
-    lock = FolderLock::take(folder.empty() ? "." : folder, LockKind::shared, folder_lock_wait);
-  } catch (const Failure& failure) {
-    year.unreadable = failure.detail;
-    return year;
-  }
+  const FolderLock lock = holds.hold(path, year.notes);
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     year.unreadable = std::strerror(errno);
@@ -49,7 +92,7 @@ YearContentsOnHost read_year_contents_on_host(const std::string& path) {
     return year;
   }
   // The file's own reading, as the load reads it: its limits and host errors hold here too.
-  InputFile file(fd, path, std::make_shared<HostDisk>());
+  InputFile file(fd, path, holds.disk());
   std::optional<std::string> bytes;
   try {
     bytes = file.read_at_most(max_year_file_bytes);
@@ -70,9 +113,10 @@ YearContentsOnHost read_year_contents_on_host(const std::string& path) {
   return year;
 }
 
-YearOnHost read_year_on_host(const std::string& path) {
-  YearContentsOnHost read = read_year_contents_on_host(path);
+YearOnHost read_year_on_host(const std::string& path, ReadingHolds& holds) {
+  YearContentsOnHost read = read_year_contents_on_host(path, holds);
   YearOnHost year;
+  year.notes = std::move(read.notes);
   year.unreadable = std::move(read.unreadable);
   year.damage = std::move(read.damage);
   year.header = std::move(read.contents.header);

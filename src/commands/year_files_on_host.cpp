@@ -63,18 +63,6 @@ std::vector<std::string> each_once(const std::vector<std::string>& files) {
 
 }  // namespace
 
-std::string year_file_named_by(const std::optional<std::string>& output,
-                               const std::vector<std::string>& paths) {
-  if (!output) return "";
-  std::ostringstream ignored_err;
-  bool ignored_trouble = false;
-  for (const std::string& file : year_files_of(paths, ignored_err, ignored_trouble)) {
-    std::error_code ignored;
-    if (std::filesystem::equivalent(*output, file, ignored)) return file;
-  }
-  return "";
-}
-
 std::vector<std::string> year_files_of(const std::vector<std::string>& paths, std::ostream& err,
                                        bool& trouble, std::string_view command) {
   std::vector<std::string> files;

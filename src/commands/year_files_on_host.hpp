@@ -21,11 +21,6 @@ namespace travo {
 std::vector<std::string> year_files_of(const std::vector<std::string>& paths, std::ostream& err,
                                        bool& trouble, std::string_view command = "summary");
 
-// The year file among those the paths stand for that output names, or an empty text: the
-// year files are never written.
-std::string year_file_named_by(const std::optional<std::string>& output,
-                               const std::vector<std::string>& paths);
-
 // Why the year file read is not taken ("cannot be read: No such file or directory", "damaged
 // in line 6: Input past end of file"); empty when it is taken whole.
 std::string refusal_of(const YearContentsOnHost& year);

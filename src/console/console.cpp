@@ -34,6 +34,23 @@ void Console::set_colour(int foreground, int background, int border) {
   screen_.set_border(border);
 }
 
+void Console::show_notice(std::string_view text) {
+  for (int column = 1; column <= screen_columns; ++column) {
+    const auto k = static_cast<std::size_t>(column - 1);
+    screen_.put_cell(screen_.row(), column,
+                     k < text.size() ? static_cast<unsigned char>(text[k]) : ' ');
+  }
+  for (char c : text) terminal_.wrote(static_cast<unsigned char>(c));
+  terminal_.wrote_line_end();
+  show();
+}
+
+void Console::clear_notice() {
+  for (int column = 1; column <= screen_columns; ++column) {
+    screen_.put_cell(screen_.row(), column, ' ');
+  }
+}
+
 void Console::write_raw(std::string_view text) {
   for (char c : text) write_char(static_cast<unsigned char>(c));
 }

@@ -44,6 +44,16 @@ class Console : public OutputTarget {
   void put_spaces(int n) { travo::put_spaces(*this, n); }
   void put_report_amount(single x) { travo::put_report_amount(*this, x); }
 
+  // Shows the screen as it stands, before a wait that reads no key (a slow disk, another
+  // program's save), so that what was written last is seen while it lasts.
+  void show() { terminal_.present(screen_); }
+  // A notice over the whole of the cursor's row, shown at once, for a wait that reads no key;
+  // the cursor stays where it is, and clear_notice blanks the row again, so that what comes
+  // after the wait is written where it would have been. The transcript of a stream terminal
+  // takes the notice as a line of its own.
+  void show_notice(std::string_view text);
+  void clear_notice();
+
   std::string ask_text(std::string_view prompt, QuestionMark question_mark);
   single ask_number(std::string_view prompt, QuestionMark question_mark);
   // Waits for a key that gives a character code and returns it; nothing is shown.

@@ -39,6 +39,8 @@ class Disk {
   virtual int remove(const std::filesystem::path& path) = 0;
   // Flushes the directory's entries (a rename in it) to the disk, where the host can.
   virtual void flush_directory(const std::filesystem::path& directory) = 0;
+  // flock(2) on a folder opened for its lock (FolderLock).
+  virtual int lock(int descriptor, int operation) = 0;
 };
 
 }  // namespace travo

@@ -1,6 +1,7 @@
 #include "files/host_disk.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,5 +78,7 @@ void HostDisk::flush_directory(const std::filesystem::path& directory) {
     ::close(descriptor);
   }
 }
+
+int HostDisk::lock(int descriptor, int operation) { return ::flock(descriptor, operation); }
 
 }  // namespace travo

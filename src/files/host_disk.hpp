@@ -22,6 +22,7 @@ class HostDisk final : public Disk {
   int rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
   int remove(const std::filesystem::path& path) override;
   void flush_directory(const std::filesystem::path& directory) override;
+  int lock(int descriptor, int operation) override;
 };
 
 }  // namespace travo

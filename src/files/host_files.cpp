@@ -191,32 +191,89 @@ std::string HostFiles::find_program(std::string_view pc_path) const {
   }
 }
 
-InputFile HostFiles::open_for_reading(std::string_view pc_path) const {
-  std::string name;
-  const fs::path directory = host_directory(pc_path, name);
-  FolderLock lock = FolderLock::take(directory, LockKind::shared, lock_wait_);
-  const auto entry = find_entry(
-      directory, {host_name_of(eight_three_name(name)), host_name_of(name)}, EntryKind::any);
-  if (!entry) throw Failure{FailureCode::file_not_found};
-  // A folder or a device of that name is no year file; reading one would never end.
-  if (!S_ISREG(entry->status.st_mode)) throw Failure{FailureCode::path_file_access_error};
-  const int fd = disk_->open_existing(directory / entry->name);
-  if (fd < 0) {
-    if (errno == ENOENT) throw Failure{FailureCode::file_not_found};
-    raise_host_error(errno);
-  }
-  return {fd, directory / entry->name, disk_, std::move(lock)};
+namespace {
+
+// Enough looks for a link changed under a save or two; one that changes on every look is
+// held where it last pointed.
+constexpr int folder_attempts = 4;
+
+bool same_folder(const fs::path& a, const fs::path& b) {
+  if (a == b) return true;
+  std::error_code error;
+  return fs::equivalent(a, b, error);
 }
 
-ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {
+// The folder that holds the file at path: its own, or the folder of the file its symbolic link
+// points to. A link that cannot be followed is left for the file's opening to refuse.
+fs::path real_folder_of(const fs::path& path) {
+  struct stat link_status {};
+  if (lstat(path.c_str(), &link_status) != 0 || !S_ISLNK(link_status.st_mode)) {
+    return path.parent_path();
+  }
+  std::error_code error;
+  const fs::path target = fs::canonical(path, error);
+  return error ? path.parent_path() : target.parent_path();
+}
+
+}  // namespace
+
+FolderLock HostFiles::hold(const fs::path& folder, LockKind kind,
+                           const std::function<void()>& before_waiting) {
+  FolderLock lock = FolderLock::take(*disk_, folder, kind, lock_wait_, before_waiting);
+  if (lock.refusal() != 0) {
+    std::error_code error;
+    fs::path shown = fs::weakly_canonical(fs::absolute(folder, error), error);
+    if (error) shown = folder;
+    const bool told =
+        std::any_of(unguarded_.begin(), unguarded_.end(),
+                    [&](const UnguardedFolder& seen) { return seen.folder == shown; });
+    if (!told) unguarded_.push_back({shown, lock.refusal()});
+  }
+  return lock;
+}
+
+std::vector<UnguardedFolder> HostFiles::untold_unguarded_folders() {
+  std::vector<UnguardedFolder> untold(
+      unguarded_.begin() + static_cast<std::ptrdiff_t>(unguarded_told_), unguarded_.end());
+  unguarded_told_ = unguarded_.size();
+  return untold;
+}
+
+InputFile HostFiles::open_for_reading(std::string_view pc_path) {
   std::string name;
   const fs::path directory = host_directory(pc_path, name);
-  const std::string pc_name = eight_three_name(name);
+  // Held where the real file is: a year reached through a link is saved in the link's target's
+  // folder, and only that folder's lock keeps its save out.
+  fs::path folder = directory;
+  for (int attempt = 1;; ++attempt) {
+    FolderLock lock = hold(folder, LockKind::shared, {});
+    const auto entry = find_entry(
+        directory, {host_name_of(eight_three_name(name)), host_name_of(name)}, EntryKind::any);
+    if (!entry) throw Failure{FailureCode::file_not_found};
+    // A folder or a device of that name is no year file; reading one would never end.
+    if (!S_ISREG(entry->status.st_mode)) throw Failure{FailureCode::path_file_access_error};
+    const fs::path file = directory / entry->name;
+    const fs::path real_folder = real_folder_of(file);
+    if (!same_folder(real_folder, folder) && attempt < folder_attempts) {
+      folder = real_folder;
+      continue;
+    }
+    const int fd = disk_->open_existing(file);
+    if (fd < 0) {
+      if (errno == ENOENT) throw Failure{FailureCode::file_not_found};
+      raise_host_error(errno);
+    }
+    return {fd, file, disk_, std::move(lock)};
+  }
+}
+
+namespace {
+
+// Where the replacement of the year goes, as the folder's listing shows it: the year file (or a
+// new one of the prepared name), the file it is a link to, and the backup beside that.
+ReplacementPlace place_of(const fs::path& directory, std::vector<std::string> entries,
+                          const std::string& pc_name) {
   const std::string prepared = host_name_of(pc_name);
-  FolderLock lock = FolderLock::take(directory, LockKind::exclusive, lock_wait_);
-  // The folder is listed once for the year, its backup and the temporary files left behind,
-  // unless the year is a link into another folder.
-  std::vector<std::string> entries = entry_names(directory);
   const auto existing = find_entry(directory, entries, {prepared}, EntryKind::any);
   ReplacementPlace place;
   // An old file keeps its host spelling, so that replacing it never leaves two of one name.
@@ -250,7 +307,31 @@ ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path) const {
                                   old_backup->status.st_dev == place.old->st_dev &&
                                   old_backup->status.st_ino == place.old->st_ino;
   place.folder_entries = std::move(entries);
-  return ReplacementFile::start(disk_, std::move(place), std::move(lock));
+  return place;
+}
+
+}  // namespace
+
+ReplacementFile HostFiles::open_for_replacing(std::string_view pc_path,
+                                              const std::function<void()>& before_waiting) {
+  std::string name;
+  const fs::path directory = host_directory(pc_path, name);
+  const std::string pc_name = eight_three_name(name);
+  // The lock is on the folder of the file that is replaced: a year linked into the data
+  // directory from another folder is held there, so that a session reaching it through that
+  // folder, or through another link, waits for this one. The folder is listed once for the
+  // year, its backup and the temporary files left behind, unless the year is such a link.
+  fs::path folder = directory;
+  for (int attempt = 1;; ++attempt) {
+    FolderLock lock = hold(folder, LockKind::exclusive, before_waiting);
+    ReplacementPlace place = place_of(directory, entry_names(directory), pc_name);
+    const fs::path real_folder = place.target.parent_path();
+    if (!same_folder(real_folder, folder) && attempt < folder_attempts) {
+      folder = real_folder;
+      continue;
+    }
+    return ReplacementFile::start(disk_, std::move(place), std::move(lock));
+  }
 }
 
 }  // namespace travo

@@ -10,9 +10,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/settings.hpp"
 #include "files/disk.hpp"
@@ -22,6 +24,12 @@
 #include "files/replacement_file.hpp"
 
 namespace travo {
+
+// A folder whose lock the file system refused, and the host's error number for the refusal.
+struct UnguardedFolder {
+  std::filesystem::path folder;
+  int refusal = 0;
+};
 
 class HostFiles {
  public:
@@ -35,23 +43,27 @@ class HostFiles {
   // file_not_found for every other reason.
   std::string find_program(std::string_view pc_path) const;
 
-  // Opens an existing file, holding its folder's lock with other readers for as long as it is
-  // open (waiting for a save that holds it). Raises bad_file_name for a malformed name,
+  // Opens an existing file, holding with other readers, for as long as it is open, the lock of
+  // the folder that holds the real file (its link's target's folder for a file reached through
+  // a symbolic link), waiting for a save that holds it. Raises bad_file_name for a malformed name,
   // path_not_found for a missing directory, file_not_found for a missing file,
   // permission_denied when a save holds the folder longer than lock_wait, and the code of any
   // other host error.
-  InputFile open_for_reading(std::string_view pc_path) const;
+  InputFile open_for_reading(std::string_view pc_path);
 
   // Starts a file that will replace the one named by pc_path, or be created under its
   // prepared name; a symbolic link of that name is followed to the file it points to. The
   // file replaced is kept beside it under its backup name (backup_name), which is found
   // without regard to case as well. Raises bad_file_name, path_not_found,
   // path_file_access_error for a read-only file or a directory of that name, and the code of
-  // any other host error. The old file is not touched here. The folder's lock is taken alone
-  // before the old file is looked at, waiting at most lock_wait for the saves and reads that
-  // hold it (permission_denied after that), and is held by the replacement file until it is in
-  // or given up: what it tells of the file it replaces stays true until then.
-  ReplacementFile open_for_replacing(std::string_view pc_path) const;
+  // any other host error. The old file is not touched here. The lock of the folder that holds
+  // the file replaced (the link's target's, for a link) is taken alone before the old file is
+  // looked at, waiting at most lock_wait for the saves and reads that hold it (permission_denied
+  // after that; before_waiting, if any, is called once before a wait begins), and is held by
+  // the replacement file until it is in or given up: what it tells of the file it replaces
+  // stays true until then.
+  ReplacementFile open_for_replacing(std::string_view pc_path,
+                                     const std::function<void()>& before_waiting = {});
 
   // How long a save or a read waits for another that holds its folder.
   void set_lock_wait(std::chrono::milliseconds longest) { lock_wait_ = longest; }
@@ -60,6 +72,11 @@ class HostFiles {
   // The host directory that stands for a drive letter.
   std::filesystem::path drive_root(char drive) const;
 
+  // The folders whose lock the file system refused in this run and that no earlier call gave
+  // (each once in a run, by its real path, in the order met): their saves and loads went
+  // ahead unguarded against a second program.
+  std::vector<UnguardedFolder> untold_unguarded_folders();
+
  private:
   // Raises device_unavailable for a drive whose folder is missing or no folder, and the host's
   // failure for one that cannot be read, naming the drive's folder (Failure::note_at_exit).
@@ -67,11 +84,16 @@ class HostFiles {
 
   // The host directory named by the drive and directories of a PC path.
   std::filesystem::path host_directory(std::string_view pc_path, std::string& name) const;
+  // The folder's lock of that kind, a refusal of it remembered in unguarded_.
+  FolderLock hold(const std::filesystem::path& folder, LockKind kind,
+                  const std::function<void()>& before_waiting);
 
   Settings settings_;
   // The disk every file is opened on; each file keeps it for as long as it is open.
   std::shared_ptr<Disk> disk_;
   std::chrono::milliseconds lock_wait_ = folder_lock_wait;
+  std::vector<UnguardedFolder> unguarded_;
+  std::size_t unguarded_told_ = 0;
 };
 
 }  // namespace travo

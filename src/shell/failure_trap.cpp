@@ -143,6 +143,13 @@ void standard_failure_report(Session& session, const Failure& failure) {
   end_after_report(session);
 }
 
+void keep_unguarded_folders(Session& session) {
+  for (const UnguardedFolder& folder : session.files.untold_unguarded_folders()) {
+    session.notes_at_exit.push_back(
+        "travo: " + unguarded_folder_text(printable(folder.folder.string()), folder.refusal));
+  }
+}
+
 void tell_notes(const std::vector<std::string>& notes) {
   for (const std::string& note : notes) std::fprintf(stderr, "%s\n", note.c_str());
 }

@@ -27,4 +27,8 @@ Resume failure_trap(Session& session, const Failure& failure);
 // their texts.
 void tell_notes(const std::vector<std::string>& notes);
 
+// Adds to the notes for the end of the run one line for each folder whose lock the file system
+// refused (HostFiles::untold_unguarded_folders): its saves went ahead unguarded.
+void keep_unguarded_folders(Session& session);
+
 }  // namespace travo

@@ -35,6 +35,7 @@ void hand_over(Session& session) {
   const std::string program = session.files.find_program(session.data_dir + "\\QVBASE");
   session.printer.close_all_files();
   session.console.terminal().restore();
+  keep_unguarded_folders(session);
   tell_notes(session.notes_at_exit);
   session.notes_at_exit.clear();
   const int error =

@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
   {
     travo::Session session(*terminal, settings);
     status = travo::start_up(session);
+    travo::keep_unguarded_folders(session);
     notes = std::move(session.notes_at_exit);
   }
   terminal->restore();

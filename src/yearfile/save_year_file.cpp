@@ -58,6 +58,35 @@ void ask_to_replace(Console& console, const char* why) {
   if (answer != "Y") throw Failure{FailureCode::file_already_exists};
 }
 
+// The notice on the row below the answer while the save waits for another program that holds
+// the year's folder; cleared once the wait is over, whichever way it ends, so that the row then
+// reads what the save goes on to write ("BEING SAVED", the question, the trap's message).
+class WaitingNotice {
+ public:
+  explicit WaitingNotice(Console& console) : console_(console) {}
+  WaitingNotice(const WaitingNotice&) = delete;
+  WaitingNotice& operator=(const WaitingNotice&) = delete;
+  ~WaitingNotice() {
+    if (shown_) console_.clear_notice();
+  }
+
+  void show() {
+    if (shown_) return;
+    console_.show_notice("WAITING FOR ANOTHER PROGRAM TO FINISH SAVING");
+    shown_ = true;
+  }
+
+ private:
+  Console& console_;
+  bool shown_ = false;
+};
+
+// The replacement of the year file, holding its folder, the wait for it told on the screen.
+ReplacementFile open_replacement(Session& session, const std::string& pc_path) {
+  WaitingNotice notice(session.console);
+  return session.files.open_for_replacing(pc_path, [&notice] { notice.show(); });
+}
+
 // The replacement of the year file, holding its folder, once the user has agreed to replace
 // what stands there. The folder is let go while the question waits for its answer, so that the
 // user's thinking holds no other session's save; the file is then looked at again, and a file
@@ -68,7 +97,7 @@ ReplacementFile open_agreed_replacement(Session& session, const std::string& pc_
     const char* why = nullptr;
     std::optional<FileIdentity> standing;
     {
-      ReplacementFile file = session.files.open_for_replacing(pc_path);
+      ReplacementFile file = open_replacement(session, pc_path);
       why = unseen_year_file(session.year_files_seen, file);
       standing = file.replaced();
       if (why == nullptr || (agreed && agreed == standing)) return file;
@@ -93,6 +122,8 @@ void save_year_file(Session& session) {
     ReplacementFile file = open_agreed_replacement(session, year_file_path(session.data_dir, name));
     console.put_text(name);
     console.put_line(" BEING SAVED");
+    // On the screen before the first byte goes, however slow the disk.
+    console.show();
     file.write(year_file_bytes(session.transactions, header));
     file.commit();
     session.year_files_seen.remember(file.file(), file.written());

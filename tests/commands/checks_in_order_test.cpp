@@ -39,7 +39,7 @@ TEST(ChecksInOrder, HandsEveryFileBackInItsOrderWithNoMoreThanAllowedAhead) {
           }
           // Later files are often done first.
           if (i % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
-          return FileCheck{std::to_string(i), i % 7 == 0 ? "gone" : "", i % 2 == 0};
+          return FileCheck{std::to_string(i), i % 7 == 0 ? "gone" : "", i % 2 == 0, {}};
         },
         c.workers, c.ahead);
     for (std::size_t i = 0; i < c.files; ++i) {
@@ -60,7 +60,7 @@ TEST(ChecksInOrder, AFailureIsRaisedWhereItsFileIsTakenAndTheRestStillCome) {
         50,
         [](std::size_t i) {
           if (i == 17) throw std::runtime_error("file 17");
-          return FileCheck{std::to_string(i), "", false};
+          return FileCheck{std::to_string(i), "", false, {}};
         },
         workers, 8);
     for (std::size_t i = 0; i < 50; ++i) {
@@ -82,7 +82,7 @@ TEST(ChecksInOrder, StopsWhenLeftBeforeTheLastFile) {
         10'000,
         [&](std::size_t i) {
           ++begun;
-          return FileCheck{std::to_string(i), "", false};
+          return FileCheck{std::to_string(i), "", false, {}};
         },
         4, 16);
     EXPECT_EQ(checks.take(0).lines, "0");

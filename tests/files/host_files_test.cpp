@@ -155,9 +155,9 @@ TEST_F(HostFilesTest, HostRefusalsBecomeFailureCodes) {
 TEST_F(HostFilesTest, ADriveWhoseFolderCannotBeUsedIsNamed) {
   write_bytes(dir.path() / "a-file", "not a folder");
   const fs::path missing = dir.path() / "floppy";
-  const HostFiles drives(dir.settings({{"TRAVO_DRIVE_A", missing.string()},
-                                       {"TRAVO_DRIVE_B", (dir.path() / "a-file").string()}}),
-                         disk);
+  HostFiles drives(dir.settings({{"TRAVO_DRIVE_A", missing.string()},
+                                 {"TRAVO_DRIVE_B", (dir.path() / "a-file").string()}}),
+                   disk);
   struct Case {
     const char* pc_path;
     FailureCode code;
@@ -198,7 +198,7 @@ TEST_F(HostFilesTest, ADriveWhoseFolderCannotBeUsedIsNamed) {
     const fs::path locked = dir.path() / "locked";
     fs::create_directories(locked);
     fs::permissions(locked, fs::perms::none);
-    const HostFiles locked_drive(dir.settings({{"TRAVO_DRIVE_E", locked.string()}}), disk);
+    HostFiles locked_drive(dir.settings({{"TRAVO_DRIVE_E", locked.string()}}), disk);
     try {
       locked_drive.open_for_reading("E:\\1989BS");
       ADD_FAILURE() << "an unreadable drive was read";
