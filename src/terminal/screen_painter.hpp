@@ -33,6 +33,10 @@ class ScreenPainter {
   // shape are known.
   void forget(bool cursor_too);
 
+  // The terminal scrolls over its whole screen, as the take-over has just set it: a line down
+  // short of its foot then moves the cursor and scrolls nothing.
+  void scrolls_whole_screen() { region_bottom_ = rows_ - 1; }
+
   // Appends the bytes that make the terminal show `screen` at its top left, its border in the
   // cells beyond, and the cursor where and as the model has it. The terminal must be at least
   // 80 by 25.
@@ -172,6 +176,9 @@ class ScreenPainter {
   }
   void shift_row(RowPaint& paint, int first, int shift, bool blank_known, std::string& out);
   int blank_tail_start(const Cell* wanted) const;
+  int erase_start_if_cheaper(RowPaint& paint, std::string& out);
+  std::size_t move_bytes(int row, int column);
+  int cheapest_erase_start(int row, int tail, int column);
   bool erase_rest_if_cheaper(RowPaint& paint, int column, std::string& out);
   int paint_changes_from(RowPaint& paint, int column, std::string& out);
   void paint_last_cell(int row, int column, Cell cell, std::string& out);
@@ -190,6 +197,7 @@ class ScreenPainter {
   bool move_to_other_row(int row, int column, std::size_t limit, std::string& out);
   const std::string& row_address(int row);
   bool move_to_next_row_start(int row, int column, std::size_t limit, std::string& out);
+  bool move_by_row_then_along(int row, int column, std::size_t limit, std::string& out);
   std::size_t rewrite_cost(int row, int from, int to) const;
   void append_rewrite(int row, int from, int to, std::string& out);
   const std::string& counted_move(bool back, int distance);

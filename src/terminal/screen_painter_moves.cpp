@@ -101,10 +101,11 @@ bool ScreenPainter::move_to_other_row(int row, int column, std::size_t limit, st
   if (column == cursor_column_) consider(row_address(row), false);
   if (column == 0 && cursor_column_ >= 0 && !c.carriage_return.empty())
     consider(row_address(row), true);
-  if (best == nullptr) {
-    return cursor_column_ >= 0 && move_to_next_row_start(row, column, limit, out);
+  if (cursor_column_ >= 0 && (move_to_next_row_start(row, column, best_size, out) ||
+                              move_by_row_then_along(row, column, best_size, out))) {
+    return true;
   }
-  if (cursor_column_ >= 0 && move_to_next_row_start(row, column, best_size, out)) return true;
+  if (best == nullptr) return false;
   if (after_return) out += c.carriage_return;
   out += *best;
   return true;
@@ -130,6 +131,24 @@ bool ScreenPainter::move_to_next_row_start(int row, int column, std::size_t limi
   }
   out += c.carriage_return;
   out += c.cursor_down;
+  return true;
+}
+
+// To the row by its address and then along it from the cursor's column, by the cheapest of
+// the moves along a row (a step back, a rewrite of a cell or two), where the two are shorter
+// than `limit` bytes; whether they were taken.
+bool ScreenPainter::move_by_row_then_along(int row, int column, std::size_t limit,
+                                           std::string& out) {
+  const std::string& address = row_address(row);
+  if (address.empty() || address.size() >= limit || column == cursor_column_) return false;
+  std::string along;
+  const int from_row = cursor_row_;
+  cursor_row_ = row;
+  const bool moved = move_along_row(row, column, limit - address.size(), along);
+  cursor_row_ = from_row;
+  if (!moved) return false;
+  out += address;
+  out += along;
   return true;
 }
 

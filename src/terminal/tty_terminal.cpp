@@ -151,6 +151,7 @@ TtyTerminal::TtyTerminal(DescriptionSetUp description, const Settings& settings)
   size_changes_ = ::signalfd(-1, &watched_, SFD_NONBLOCK | SFD_CLOEXEC);
 
   take_over();
+  painter_->scrolls_whole_screen();
   arm_rescue(string_capability("sgr0") + string_capability("op") + cursor_shape_reset_ +
              string_capability("cnorm") + string_capability("rmkx") + string_capability("rmcup"));
 }
@@ -226,6 +227,7 @@ void TtyTerminal::take_over_again() {
   // The painter then paints everything, from a cleared screen.
   painter_->set_size(rows_, columns_);
   painter_->forget(true);
+  painter_->scrolls_whole_screen();
 }
 
 // The whole present reaches the terminal in one write: the cells that changed, the border,

@@ -33,6 +33,7 @@ PaintingCapabilities PaintingCapabilities::of_current_terminal() {
   c.clear_to_screen_end = unpadded("ed");
   c.clear_screen = unpadded("clear");
   c.clear_to_line_end = unpadded("el");
+  c.clear_to_line_start = unpadded("el1");
   c.line_drawing_on = unpadded("smacs");
   c.line_drawing_off = unpadded("rmacs");
   c.line_drawing_chars = string_capability("acsc");

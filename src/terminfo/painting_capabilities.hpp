@@ -36,6 +36,7 @@ struct PaintingCapabilities {
   std::string clear_to_screen_end;   // ed
   std::string clear_screen;          // clear
   std::string clear_to_line_end;     // el
+  std::string clear_to_line_start;   // el1
   std::string line_drawing_on;       // smacs
   std::string line_drawing_off;      // rmacs
   std::string line_drawing_chars;    // acsc

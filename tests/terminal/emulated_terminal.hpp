@@ -191,7 +191,14 @@ class EmulatedTerminal {
           for (int r = row_ + 1; r < rows_; ++r) erase(r, 0, columns_);
         }
         break;
-      case 'K': erase(row_, column_, columns_); break;
+      case 'K':
+        // 0 to the line's end, 1 from its start up to the cursor, 2 all of it.
+        if (number(0, 0) == 1) {
+          erase(row_, 0, column_ + 1);
+        } else {
+          erase(row_, number(0, 0) == 2 ? 0 : column_, columns_);
+        }
+        break;
       case 'X': erase(row_, column_, std::min(columns_, column_ + number(0, 1))); break;
       case 'm': select_graphic_rendition(numbers); break;
       case 'h':

@@ -381,6 +381,20 @@ const std::vector<Change>& changes() {
          screen.clear();
          screen = screen_of_rows("LIST OF THE TRANSACTIONS", 24);
        }},
+      {"a menu of centred and indented lines over a full screen",
+       [] { return screen_of_rows("FULL OF TEXT TO BE ERASED", 24); },
+       [](Screen& screen) {
+         screen.clear();
+         screen.set_cursor(3, 28);
+         screen.set_colours(14, 1);
+         write_text(screen, "ITEMS BOUGHT AND SOLD ");
+         screen.set_colours(7, 0);
+         for (int row = 5; row <= 20; row += 3) {
+           screen.set_cursor(row, 8 + row);
+           write_text(screen, "TO DO THIS...........X");
+         }
+         screen.set_cursor(22, 38);
+       }},
       {"the text window scrolled up", [] { return screen_of_rows("FULL", 24); },
        [](Screen& screen) {
          screen.set_cursor(24, 1);
