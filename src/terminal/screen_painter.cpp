@@ -115,7 +115,29 @@ void ScreenPainter::clear_all(std::string& out) {
   exact_.fill(erases_to_grey());
 }
 
+// Text in its own background's colour is hidden on the PC (a shadow, a line kept from view);
+// a terminal without colours would show it, bold or in reverse video like any other, so there
+// it is a blank in that background.
+const Screen& ScreenPainter::as_shown(const Screen& screen) {
+  if (colours_) return screen;
+  without_hidden_text_ = screen;
+  for (int row = 1; row <= screen_rows; ++row) {
+    for (int column = 1; column <= screen_columns; ++column) {
+      const unsigned char attribute = screen.cell(row, column).attribute;
+      if (colour_of(attribute) != background_of(attribute)) continue;
+      without_hidden_text_.set_colours(colour_of(attribute) + (blinks(attribute) ? 16 : 0),
+                                       background_of(attribute));
+      without_hidden_text_.put_cell(row, column, ' ');
+    }
+  }
+  return without_hidden_text_;
+}
+
 void ScreenPainter::paint(const Screen& screen, std::string& out) {
+  paint_shown(as_shown(screen), out);
+}
+
+void ScreenPainter::paint_shown(const Screen& screen, std::string& out) {
   // The cursor is shown or hidden first, as curses does; its shape follows its move.
   const std::string* shape = show_cursor(screen, out);
   if (!known_) clear_all(out);

@@ -130,6 +130,9 @@ class ScreenPainter {
     // Whether a row wanted counts: not blank, or blank where the terminal does not erase so.
     std::array<bool, screen_rows> solid{};
   };
+  // The model's cells as the terminal is to show them, `screen` itself where it shows colours.
+  const Screen& as_shown(const Screen& screen);
+  void paint_shown(const Screen& screen, std::string& out);
   static std::uint64_t row_key(const Cell* cells);
   std::uint64_t number_rows(const Screen& screen, RowSums& sums) const;
   static void sum_rows(const Screen& screen, RowSums& sums);
@@ -219,6 +222,8 @@ class ScreenPainter {
   bool colours_ = false;
   bool sixteen_colours_ = false;
   std::array<Look, border_base + 16> looks_{};
+  // The model with its hidden text blanked, for a terminal without colours.
+  Screen without_hidden_text_;
   std::array<Glyph, 256> glyphs_{};
   // cup for each cell of the terminal, made the first time the cursor goes there.
   std::vector<std::string> addresses_;

@@ -80,6 +80,7 @@ struct Described {
 constexpr Described descriptions[] = {
     {"xterm-256color", Palette::sixteen},  // bce, sgr with the line-drawing set, am with xenl
     {"vt220", Palette::none},              // no colours, no bce, padding in smacs and sgr
+    {"vt100", Palette::none},              // no colours, padding nearly everywhere
     {"linux", Palette::eight},             // bold for bright, ^N and ^O for the line drawing
     {"tmux-256color", Palette::sixteen},   // colours without bce
     {"ansi", Palette::eight},              // am without xenl, no scrolling region, no cursor
@@ -169,6 +170,11 @@ void expect_shows(const Painted& painted, const Screen& screen, const std::strin
         const Cell& cell = screen.cell(row + 1, column + 1);
         wanted = look_of(cell.attribute, painted.palette);
         wanted.ch = shown_character(cell.ch, painted.utf8, capabilities.line_drawing_chars);
+        // Without colours, text in its background's colour stays hidden: a blank.
+        if (painted.palette == Palette::none &&
+            colour_of(cell.attribute) == background_of(cell.attribute)) {
+          wanted.ch = ' ';
+        }
       } else {
         // The border: blanks in its colour.
         const int border = screen.border();
@@ -425,6 +431,18 @@ const std::vector<Change>& changes() {
          screen.set_colours(9, 4);
          screen.set_cursor(12, 70);
          write_text(screen, "RED ON RED");
+       }},
+      {"hidden text: a banner's line and its shadows in blue on blue",
+       [] { return screen_of_rows("PLAIN", 8); },
+       [](Screen& screen) {
+         for (int row = 11; row <= 13; ++row) {
+           screen.set_cursor(row, 5);
+           screen.set_colours(row == 12 ? 14 : 1, 1);
+           write_text(screen, "  TRAVO  A SHARE REGISTER  ");
+         }
+         screen.set_colours(7, 0);
+         screen.set_cursor(24, 30);
+         write_text(screen, "PRESS ENTER");
        }},
       {"cells of other colours between two changes",
        [] {
