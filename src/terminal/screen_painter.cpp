@@ -417,6 +417,13 @@ void ScreenPainter::paint_border(int border, std::string& out) {
 }
 
 const std::string* ScreenPainter::show_cursor(const Screen& screen, std::string& out) {
+  // Light grey from the first paint until the terminal is left: on a terminal that draws its
+  // cursor in its own foreground (black on urxvt's defaults) the cursor would not be seen on
+  // the PC's black.
+  if (!cursor_coloured_ && !capabilities_.cursor_colour.empty()) {
+    out += capabilities_.cursor_colour;
+    cursor_coloured_ = true;
+  }
   // The model's cursor is always shown; only the notice hides it.
   const CursorState state = screen.insert_cursor() ? CursorState::insert : CursorState::normal;
   const std::string* shape = nullptr;
@@ -480,6 +487,8 @@ void ScreenPainter::leave(std::string& out) {
   out += c.attributes_off;
   if (colours_) out += c.original_colours;
   if (cursor_visibility_ >= 0 && cursor_visibility_ != 1) out += c.cursor_normal;
+  if (cursor_coloured_) out += c.cursor_colour_back;
+  cursor_coloured_ = false;
   forget(true);
 }
 

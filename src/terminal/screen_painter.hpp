@@ -271,6 +271,8 @@ class ScreenPainter {
   int wanted_cursor_column_ = 0;
   CursorState cursor_state_ = CursorState::unknown;
   int cursor_visibility_ = -1;  // 0 invisible, 1 normal, 2 very visible, as curs_set counts
+  // The cursor's colour was set and is not given back yet.
+  bool cursor_coloured_ = false;
 };
 
 }  // namespace travo

@@ -121,7 +121,9 @@ TtyTerminal::TtyTerminal(DescriptionSetUp description, const Settings& settings)
   if (columns_ <= 0) columns_ = 80;
 
   decoder_ = KeyDecoder(key_table(string_capability), codeset);
-  PaintingCapabilities painting = PaintingCapabilities::of_current_terminal();
+  PaintingCapabilities painting =
+      PaintingCapabilities::of_current_terminal(description.chosen.type, settings.get("COLORFGBG"));
+  const std::string cursor_colour_back = painting.cursor_colour_back;
   if (!painting.cursor_shape_insert.empty()) {
     // DECSCUSR 0 is the shape the user chose for the terminal, which the description's reset
     // (a steady block on xterm) is not.
@@ -153,6 +155,7 @@ TtyTerminal::TtyTerminal(DescriptionSetUp description, const Settings& settings)
   take_over();
   painter_->scrolls_whole_screen();
   arm_rescue(string_capability("sgr0") + string_capability("op") + cursor_shape_reset_ +
+             cursor_colour_back +
              string_capability("cnorm") + string_capability("rmkx") + string_capability("rmcup"));
 }
 

@@ -29,7 +29,7 @@ using testkit::line_drawing;
 std::optional<PaintingCapabilities> capabilities_of(const char* type) {
   const DescriptionInUse described(type);
   if (!described.set_up()) return std::nullopt;
-  return PaintingCapabilities::of_current_terminal();
+  return PaintingCapabilities::of_current_terminal(type, std::nullopt);
 }
 
 void write_text(Screen& screen, const std::string& text) {
@@ -75,16 +75,24 @@ EmulatedCell look_of(unsigned char attribute, Palette palette) {
 struct Described {
   const char* type;
   Palette palette;
+  // The cursor made light grey (OSC 12) while the painter has the screen, and the terminal's
+  // own colour given back (OSC 112) when it leaves; else no OSC at all.
+  bool cursor_coloured;
 };
 
 constexpr Described descriptions[] = {
-    {"xterm-256color", Palette::sixteen},  // bce, sgr with the line-drawing set, am with xenl
-    {"vt220", Palette::none},              // no colours, no bce, padding in smacs and sgr
-    {"vt100", Palette::none},              // no colours, padding nearly everywhere
-    {"linux", Palette::eight},             // bold for bright, ^N and ^O for the line drawing
-    {"tmux-256color", Palette::sixteen},   // colours without bce
-    {"ansi", Palette::eight},              // am without xenl, no scrolling region, no cursor
-                                           // visibility, SGR 11 for the line drawing
+    // bce, sgr with the line-drawing set, am with xenl
+    {"xterm-256color", Palette::sixteen, true},
+    // no colours, no bce, padding in smacs and sgr
+    {"vt220", Palette::none, false},
+    // no colours, padding nearly everywhere
+    {"vt100", Palette::none, false},
+    // bold for bright, ^N and ^O for the line drawing
+    {"linux", Palette::eight, false},
+    // colours without bce
+    {"tmux-256color", Palette::sixteen, true},
+    // am without xenl, no scrolling region, no cursor visibility, SGR 11 for the line drawing
+    {"ansi", Palette::eight, false},
 };
 
 // The character the terminal shows for a PC byte: in UTF-8 its own; in Latin-1 its own where
@@ -518,11 +526,14 @@ TEST_P(ScreenPainterOn, ShowsEveryChangeOfTheTable) {
     Screen screen = change.before();
     painted->paint(screen);
     expect_shows(*painted, screen, what + " (before)");
+    EXPECT_EQ(painted->terminal.cursor_colour(), GetParam().cursor_coloured ? "rgb:aa/aa/aa" : "")
+        << what;
     if (change.taken_over_again) {
       // Given back as the host had it, the terminal shows the host's programs meanwhile.
       std::string left;
       painted->painter.leave(left);
       painted->terminal.feed(left);
+      EXPECT_EQ(painted->terminal.cursor_colour(), "") << what << ": the terminal's own colour";
       EXPECT_TRUE(painted->terminal.cursor_visible() || painted->capabilities.cursor_normal.empty())
           << what;
       show_rubbish(painted->terminal, painted->capabilities, false);
@@ -533,6 +544,14 @@ TEST_P(ScreenPainterOn, ShowsEveryChangeOfTheTable) {
     // Nothing changed, nothing sent.
     painted->paint(screen);
     EXPECT_EQ(painted->sent, "") << what;
+    // Set once a take-over, given back once at its end: two, or none at all.
+    std::string left;
+    painted->painter.leave(left);
+    painted->terminal.feed(left);
+    EXPECT_EQ(painted->terminal.cursor_colour(), "") << what << ": given back";
+    EXPECT_EQ(painted->terminal.operating_system_commands(),
+              GetParam().cursor_coloured ? (change.taken_over_again ? 4 : 2) : 0)
+        << what;
   }
 }
 

@@ -565,6 +565,7 @@ TEST_P(TtyTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
   EXPECT_NE(output.find("\x1b[?1049l"), std::string::npos) << "left the alternate screen";
   EXPECT_NE(output.find("\x1b[?25h"), std::string::npos) << "cursor shown again";
   EXPECT_NE(output.find("\x1b[0 q"), std::string::npos) << "the user's cursor shape again";
+  EXPECT_NE(output.find("\x1b]112\x07"), std::string::npos) << "the user's cursor colour again";
   EXPECT_EQ(child.modes().c_lflag & (ICANON | ECHO | ISIG),
             before.c_lflag & (ICANON | ECHO | ISIG));
   expect_same_modes(child.modes(), before, "after the signal");
