@@ -67,6 +67,8 @@ class TtyTerminal : public Terminal {
   void take_over_again();
   // The terminal given back as restore gives it, saying nothing.
   void give_back();
+  std::string to_a_clean_row() const;
+  std::string rescue_sequences() const;
   void suspend();
   void block_watched(bool block) const;
 
@@ -80,9 +82,11 @@ class TtyTerminal : public Terminal {
   // The host terminal's size as last found.
   int rows_ = 0;
   int columns_ = 0;
-  // The description's strings of the take-over, the hand-back and the bell, without padding.
+  // The description's strings of the take-over, the hand-back after the clean row and the
+  // bell, without padding.
   std::string take_over_sequences_;
   std::string give_back_sequences_;
+  std::string cursor_colour_back_;
   std::string bell_;
 
   // What the host terminal shows, and the bytes of the next present; made once the description
@@ -95,6 +99,10 @@ class TtyTerminal : public Terminal {
   std::optional<Screen> wanted_;
 
   std::string cursor_shape_reset_;  // the user's own shape back, where the shape was changed
+
+  // The key that stops the program, as the shell's own suspend character (Ctrl+Z unless stty
+  // says otherwise) stops a job; none where the host has no such key.
+  std::optional<Key> suspend_key_;
 
   KeyDecoder decoder_;
   int escape_delay_ms_ = 0;
