@@ -221,9 +221,9 @@ void TtyTerminal::restore() {
 
 // Asked to stop, by Ctrl+Z or from outside: the terminal is given back, the program stops as
 // the signal asks, and once it goes on (fg) it takes the terminal over again and paints the
-// whole screen, the answer being typed with it; the keys typed behind Ctrl+Z come after it. (Where nothing could
-// continue it, its process group orphaned, the stop is not made and the screen comes back at
-// once.)
+// whole screen, the answer being typed with it; the keys typed behind Ctrl+Z come after it. (Where
+// nothing could continue it, its process group orphaned, the stop is not made and the screen comes
+// back at once.)
 void TtyTerminal::suspend() {
   give_back();
   ::raise(SIGTSTP);
@@ -302,22 +302,28 @@ Key TtyTerminal::present_then_read_key(const Screen& screen) {
   return next_key(&screen);
 }
 
+// Whether a key decoded is one for the program.
+bool TtyTerminal::for_the_program(const Decoded& decoded) {
+  // Ctrl+Z stops the program, as it stops a job, and is no key of the program's; where the
+  // host ignores a stop, it does nothing.
+  if (decoded.kind != Decoded::Kind::refused && decoded.key == suspend_key_) {
+    if (sigismember(&watched_, SIGTSTP) == 1) suspend();
+    return false;
+  }
+  // Behind the notice the user sees nothing a key would do: it is refused, not kept.
+  if (decoded.kind == Decoded::Kind::refused || too_small_) {
+    bell();
+    return false;
+  }
+  return true;
+}
+
 Key TtyTerminal::next_key(const Screen* to_present) {
   int failed_reads = 0;
   for (;;) {
     if (const std::optional<Decoded> decoded = decoder_.take()) {
-      // Ctrl+Z stops the program, as it stops a job, and is no key of the program's; where
-      // the host ignores a stop, it does nothing.
-      if (decoded->kind != Decoded::Kind::refused && decoded->key == suspend_key_) {
-        if (sigismember(&watched_, SIGTSTP) == 1) suspend();
-        continue;
-      }
-      // Behind the notice the user sees nothing a key would do: it is refused, not kept.
-      if (decoded->kind == Decoded::Kind::refused || too_small_) {
-        bell();
-        continue;
-      }
-      return decoded->key;
+      if (for_the_program(*decoded)) return decoded->key;
+      continue;
     }
     // Bytes held that may begin a key's sequence wait the escape delay for the rest.
     const int timeout_ms = decoder_.waits_for_more() ? escape_delay_ms_ : -1;

@@ -61,6 +61,7 @@ class TtyTerminal : public Terminal {
   Waited wait_for_input(int timeout_ms);
   // The next key; `to_present`, when given, is presented before any wait for input.
   Key next_key(const Screen* to_present);
+  bool for_the_program(const Decoded& decoded);
   void follow_new_size();
   // The program's modes and the sequences that take the terminal over, at every take-over.
   void take_over();

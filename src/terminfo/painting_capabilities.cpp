@@ -37,6 +37,16 @@ int foreground_colour_of(const std::optional<std::string>& foreground_background
   return colour <= 15 ? colour : -1;
 }
 
+// The description's Ss, else DECSCUSR where the terminal is known to understand it.
+void choose_cursor_shapes(PaintingCapabilities& c, const CursorControls& controls) {
+  std::string shape = string_capability("Ss");
+  if (shape.empty() && controls.shape_by_decscusr) shape = "\x1b[%p1%d q";
+  if (shape.empty()) return;
+  // The PC's cursor blinks: a block in insert mode, an underline otherwise.
+  c.cursor_shape_insert = parameterised(shape, 1);
+  c.cursor_shape_normal = parameterised(shape, 3);
+}
+
 // The description's own Cs and Cr where it has both; else OSC 12 and 112 where the terminal
 // is known to understand them; else, on urxvt, the colour given back as its foreground's
 // palette colour where COLORFGBG names one. Nothing for the rest: the Linux console, the
@@ -60,13 +70,18 @@ void choose_cursor_colour(PaintingCapabilities& c, const CursorControls& control
   }
 }
 
+void choose_cursor_shapes_and_colour(PaintingCapabilities& c, const CursorControls& controls,
+                                     const std::optional<std::string>& foreground_background) {
+  choose_cursor_shapes(c, controls);
+  choose_cursor_colour(c, controls, foreground_background);
+}
+
 }  // namespace
 
 CursorControls cursor_controls_of(const std::string& type) {
   for (const KnownTerminal& known : known_terminals) {
     const std::string_view name = known.name;
-    if (type == name || (type.starts_with(name) && type[name.size()] == '-'))
-      return known.controls;
+    if (type == name || (type.starts_with(name) && type[name.size()] == '-')) return known.controls;
   }
   return {};
 }
@@ -127,15 +142,7 @@ PaintingCapabilities PaintingCapabilities::of_current_terminal(
   c.wraps_late = flag_capability("xenl");
   c.erases_in_colour = flag_capability("bce");
   c.moves_in_attributes = flag_capability("msgr");
-  const CursorControls controls = cursor_controls_of(type);
-  std::string shape = string_capability("Ss");
-  if (shape.empty() && controls.shape_by_decscusr) shape = "\x1b[%p1%d q";
-  if (!shape.empty()) {
-    // The PC's cursor blinks: a block in insert mode, an underline otherwise.
-    c.cursor_shape_insert = parameterised(shape, 1);
-    c.cursor_shape_normal = parameterised(shape, 3);
-  }
-  choose_cursor_colour(c, controls, foreground_background);
+  choose_cursor_shapes_and_colour(c, cursor_controls_of(type), foreground_background);
   return c;
 }
 

@@ -135,7 +135,8 @@ class EmulatedTerminal {
   // back (112), as xterm-compatible terminals take them.
   std::size_t operating_system_command(std::string_view bytes, std::size_t at) {
     std::string text;
-    while (at < bytes.size() && bytes[at] != '\a' && bytes[at] != '\x1b') text.push_back(bytes[at++]);
+    while (at < bytes.size() && bytes[at] != '\a' && bytes[at] != '\x1b')
+      text.push_back(bytes[at++]);
     if (at >= bytes.size()) {
       not_understood_.push_back("OSC " + text + " unfinished");
       return at;

@@ -436,7 +436,9 @@ TEST(TtyTerminal, TakesTheTerminalOverAndGivesItBackWithTheDescriptionsStrings) 
       // No screen of its own and no keypad mode: the shell goes on below the last screen, on
       // the bottom row the new line leaves blank.
       {"linux", "\x1b)0\x1b[1;25r\x1b[m\x0f\x1b[4l\x1b[?7h", "\x1b[25;1H\r\n"},
-      {"vt220", "\x1b)0\x1b[1;25r\x1b[m\x1b(B\x1b[4l\x1b[?7h", "\x1b[25;1H\r\x1b" "D"},
+      {"vt220", "\x1b)0\x1b[1;25r\x1b[m\x1b(B\x1b[4l\x1b[?7h",
+       "\x1b[25;1H\r\x1b"
+       "D"},
   };
   for (const auto& each : cases) {
     PtyChild child(each.term, 25, 80, take_over_twice);
@@ -570,7 +572,8 @@ TEST(TtyTerminal, AStopGivesTheTerminalBackAndGoingOnPaintsTheScreenAgain) {
 void type_an_answer(const ChildSide& side) {
   TtyTerminal terminal(Settings::from_environment());
   Screen screen;
-  for (unsigned char c : bytes_of("WHICH DRIVE AND DIRECTORY ARE YOU USING ? ")) screen.write_char(c);
+  for (unsigned char c : bytes_of("WHICH DRIVE AND DIRECTORY ARE YOU USING ? "))
+    screen.write_char(c);
   side.report("ready");
   for (;;) {
     const Key key = terminal.present_then_read_key(screen);
@@ -585,8 +588,9 @@ void type_an_answer(const ChildSide& side) {
 // process stopped (the shell sees it stop), and at fg the screen painted again with the answer
 // as it was typed; Ctrl+Z is no key of the answer, and the keys typed behind it come after.
 TEST(TtyTerminal, CtrlZStopsTheProgramAndFgPaintsTheAnswerAgain) {
-  PtyChild child("xterm-256color", 25, 80,
-                 [](const ChildSide& side) { run_as_a_job(side, false, [&side] { type_an_answer(side); }); });
+  PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
+    run_as_a_job(side, false, [&side] { type_an_answer(side); });
+  });
   const termios host = child.modes_at_start();
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
   child.send("C:");
@@ -604,7 +608,8 @@ TEST(TtyTerminal, CtrlZStopsTheProgramAndFgPaintsTheAnswerAgain) {
 
   child.go_ahead();
   EXPECT_TRUE(child.wait_for_output("WHICH DRIVE AND DIRECTORY ARE YOU USING ? C:"))
-      << "the screen painted again with the answer: " << testing::PrintToString(child.take_output());
+      << "the screen painted again with the answer: "
+      << testing::PrintToString(child.take_output());
   for (const char* key : {"\\", "S", "H"}) {
     EXPECT_EQ(child.next_report(), std::optional<std::string>(key));
   }
@@ -653,7 +658,8 @@ TEST(TtyTerminal, KilledItEndsOnACleanRowAsANormalEndDoes) {
     PtyChild child(each.term, 25, 80, [](const ChildSide& side) {
       Screen screen;
       screen.set_cursor(15, 12);
-      for (unsigned char c : bytes_of("WHICH DRIVE AND DIRECTORY ARE YOU USING ? ")) screen.write_char(c);
+      for (unsigned char c : bytes_of("WHICH DRIVE AND DIRECTORY ARE YOU USING ? "))
+        screen.write_char(c);
       present_and_report_keys(side, screen);
     });
     ASSERT_EQ(child.next_report(), std::optional<std::string>("ready")) << each.term;

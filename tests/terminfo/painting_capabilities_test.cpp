@@ -30,8 +30,10 @@ const std::string grey = "\x1b]12;rgb:aa/aa/aa\x07";
 void expect_cursor(const CursorCase& each) {
   const DescriptionInUse described(each.type);
   ASSERT_TRUE(described.set_up()) << each.type << " is not described here";
-  const PaintingCapabilities c = PaintingCapabilities::of_current_terminal(each.type, each.colorfgbg);
-  const std::string which = std::string(each.type) + " COLORFGBG=" + each.colorfgbg.value_or("(unset)");
+  const PaintingCapabilities c =
+      PaintingCapabilities::of_current_terminal(each.type, each.colorfgbg);
+  const std::string which =
+      std::string(each.type) + " COLORFGBG=" + each.colorfgbg.value_or("(unset)");
   EXPECT_EQ(c.cursor_colour, each.colour) << which;
   EXPECT_EQ(c.cursor_colour_back, each.colour_back) << which;
   EXPECT_EQ(c.cursor_shape_insert, each.shape_insert) << which;
