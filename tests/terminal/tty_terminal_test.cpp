@@ -647,12 +647,14 @@ TEST_P(TtyTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
 TEST(TtyTerminal, KilledItEndsOnACleanRowAsANormalEndDoes) {
   const struct {
     const char* term;
+    int rows;  // the terminal's rows when it is killed: 30 after a resize
     std::string ending;
   } cases[] = {
-      {"xterm-256color", "\x1b[25;1H\x1b[?1049l\x1b[23;0;0t\r"},
-      {"linux", "\x1b[1;25r\x1b[25;1H\r\n"},
-      {"vt100", "\x1b[1;25r\x1b[25;1H\r\n"},
-      {"ansi", "\x1b[25;1H\r\n"},
+      {"xterm-256color", 25, "\x1b[25;1H\x1b[?1049l\x1b[23;0;0t\r"},
+      {"linux", 25, "\x1b[1;25r\x1b[25;1H\r\n"},
+      {"vt100", 25, "\x1b[1;25r\x1b[25;1H\r\n"},
+      {"ansi", 25, "\x1b[25;1H\r\n"},
+      {"linux", 30, "\x1b[1;30r\x1b[30;1H\r\n"},
   };
   for (const auto& each : cases) {
     PtyChild child(each.term, 25, 80, [](const ChildSide& side) {
@@ -664,13 +666,17 @@ TEST(TtyTerminal, KilledItEndsOnACleanRowAsANormalEndDoes) {
     });
     ASSERT_EQ(child.next_report(), std::optional<std::string>("ready")) << each.term;
     child.drain();
+    if (each.rows != 25) {
+      child.resize(each.rows, 80);
+      child.drain();
+    }
     child.take_output();
     child.signal(SIGTERM);
     const int status = child.wait_status();
     EXPECT_TRUE(WIFSIGNALED(status)) << each.term;
     const std::string rescued = child.take_output();
     EXPECT_TRUE(rescued.ends_with(each.ending))
-        << each.term << ": " << testing::PrintToString(rescued);
+        << each.term << " of " << each.rows << " rows: " << testing::PrintToString(rescued);
   }
 }
 
