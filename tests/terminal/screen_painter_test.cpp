@@ -728,7 +728,7 @@ TEST_F(ScreenPainterBytes, APageAfterAPauseIsTheLinesDeletedAndItsNewRows) {
   const Page pages[] = {
       {2, "END", "\x1b[1;25r\x1b[H\x1b[2M\x1b[23;24HEND\r\nPRESS ENTER "},
       {4, "TOTALS",
-       "\x1b[1;25r\x1b[H\x1b[4M\x1b[21;4HNEW ITEM 21\x1b[22;4HNEW ITEM 22\x1b[23;24HTOTALS"
+       "\x1b[1;25r\x1b[H\x1b[4M\x1b[21;4HNEW ITEM 21\r\n   NEW ITEM 22\r\n\x1b[23CTOTALS"
        "\r\nPRESS ENTER "},
   };
   for (const Page& page : pages) {
