@@ -29,10 +29,14 @@ QUIET_SECONDS = 0.25
 REPORT_PAGES = 18
 
 
-def read_until_quiet(fd):
+def read_until_quiet(fd, first_wait=QUIET_SECONDS):
+    """What arrives until the program has been quiet for a while; the first bytes are waited
+    for up to `first_wait` seconds (a start-up under the sanitizers or a loaded machine is
+    slow, and its screen must not be counted as the next step's)."""
     received = b""
     while True:
-        ready, _, _ = select.select([fd], [], [], QUIET_SECONDS)
+        wait = first_wait if not received else QUIET_SECONDS
+        ready, _, _ = select.select([fd], [], [], wait)
         if not ready:
             return received
         try:
@@ -110,7 +114,7 @@ def run_session(program, drive, session_steps):
     for name, keys in session_steps:
         if keys:
             os.write(fd, keys)
-        received = read_until_quiet(fd)
+        received = read_until_quiet(fd, QUIET_SECONDS if keys else 10)
         print(f"{len(received):6d}  {name}")
         if os.environ.get("PAINTER_STEPS_SHOW"):
             print(repr(received))

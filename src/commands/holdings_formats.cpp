@@ -57,6 +57,10 @@ std::string match_lines(const ShareMatch& match, bool own_taper) {
                      column(amount(match.indexation), 11) + column(amount(match.gain), 11);
   if (match.acquired) line += "  " + iso_text_of_date(*match.acquired);
   line += "\n";
+  if (match.indexation_lost.positive()) {
+    line += "    INDEXATION RESTRICTED BY " + amount(match.indexation_lost) +
+            ": IT MAY NOT MAKE OR INCREASE A LOSS\n";
+  }
   if (own_taper && match.taper_years && match.taper_percent) {
     line += "    " + taper_text(*match.taper_years, *match.taper_percent) + "\n";
   }
@@ -197,6 +201,13 @@ void append_figures(std::vector<std::string>& row, const std::vector<std::string
   row.insert(row.end(), figures.begin(), figures.end());
 }
 
+// What the loss restriction took off the sale's allowance, over all its matches.
+Decimal indexation_lost(const HoldingEvent& sale) {
+  Decimal lost;
+  for (const ShareMatch& match : sale.matches) lost += match.indexation_lost;
+  return lost;
+}
+
 void append_event_rows(std::string& csv, const HoldingStatement& holding,
                        const HoldingEvent& event) {
   const bool sale = event.kind == HoldingEventKind::sale;
@@ -209,14 +220,15 @@ void append_event_rows(std::string& csv, const HoldingStatement& holding,
   };
   append_figures(row, {csv_name_field(event.file), std::to_string(event.event_no), "", ""});
   if (sale) {
-    append_figures(row,
-                   {amount(event.cost), amount(event.indexation), amount(event.gain), "",
-                    optional_number(event.taper_percent), event.provisional ? "yes" : "no",
-                    known(p.known, p.cost), known(p.known, p.indexation), known(p.known, p.gain),
-                    known(h.known, h.cost), known(h.known, h.indexation), known(h.known, h.gain),
-                    csv_field(causes_text(h, ";"))});
+    append_figures(
+        row,
+        {amount(event.cost), amount(event.indexation), amount(indexation_lost(event)),
+         amount(event.gain), "", optional_number(event.taper_percent),
+         event.provisional ? "yes" : "no", known(p.known, p.cost), known(p.known, p.indexation),
+         known(p.known, p.gain), known(h.known, h.cost), known(h.known, h.indexation),
+         known(h.known, h.gain), csv_field(causes_text(h, ";"))});
   } else {
-    append_figures(row, std::vector<std::string>(13));
+    append_figures(row, std::vector<std::string>(14));
   }
   append_figures(row, {whole(event.pool_after.shares), amount(event.pool_after.cost),
                        amount(event.pool_after.indexed_cost)});
@@ -228,8 +240,8 @@ void append_event_rows(std::string& csv, const HoldingStatement& holding,
         match_row,
         {csv_name_field(event.file), std::to_string(event.event_no), match_rule_text(match.rule),
          match.acquired ? iso_text_of_date(*match.acquired) : "", amount(match.cost),
-         amount(match.indexation), amount(match.gain), optional_number(match.taper_years),
-         optional_number(match.taper_percent)});
+         amount(match.indexation), amount(match.indexation_lost), amount(match.gain),
+         optional_number(match.taper_years), optional_number(match.taper_percent)});
     // No figures three ways and no pool of its own: those are the sale's.
     append_figures(match_row, std::vector<std::string>(11));
     append_csv_row(csv, match_row);
@@ -239,7 +251,7 @@ void append_event_rows(std::string& csv, const HoldingStatement& holding,
 void append_held_row(std::string& csv, const HoldingStatement& holding, const TaxDate& date,
                      const PooledFigures& held) {
   std::vector<std::string> row = row_start(holding, date, "held", held.shares, "");
-  append_figures(row, std::vector<std::string>(17));
+  append_figures(row, std::vector<std::string>(18));
   append_figures(row, {whole(held.shares), amount(held.cost), amount(held.indexed_cost)});
   append_csv_row(csv, row);
 }
@@ -249,9 +261,9 @@ void append_held_row(std::string& csv, const HoldingStatement& holding, const Ta
 std::string holdings_csv(const Holdings& holdings) {
   std::string csv =
       "portfolio,reference,firm,date,kind,shares,amount,file,event_no,rule,acquired,cost,"
-      "indexation,gain,taper_years,taper_percent,provisional,program_cost,program_indexation,"
-      "program_gain,hmrc_cost,hmrc_indexation,hmrc_gain,hmrc_causes,pool_shares,pool_cost,"
-      "pool_indexed_cost\r\n";
+      "indexation,indexation_lost,gain,taper_years,taper_percent,provisional,program_cost,"
+      "program_indexation,program_gain,hmrc_cost,hmrc_indexation,hmrc_gain,hmrc_causes,"
+      "pool_shares,pool_cost,pool_indexed_cost\r\n";
   for (const HoldingStatement& holding : holdings.holdings) {
     for (const HoldingEvent& event : holding.events) append_event_rows(csv, holding, event);
     if (holding.april_2008) append_held_row(csv, holding, {2008, 4, 6}, *holding.april_2008);
@@ -302,6 +314,7 @@ Json match_json(const ShareMatch& match, bool own_taper) {
             {"proceeds", amount(match.proceeds)},
             {"cost", amount(match.cost)},
             {"indexation", amount(match.indexation)},
+            {"indexation_lost", amount(match.indexation_lost)},
             {"gain", amount(match.gain)},
             {"acquired", match.acquired ? Json(iso_text_of_date(*match.acquired)) : Json()}};
   if (own_taper) {

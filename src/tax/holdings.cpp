@@ -73,6 +73,7 @@ std::string left_out_because(const HistoryEvent& e) {
 }
 
 TaxDate day_after(const TaxDate& date) {
+  if (date.month < 1 || date.month > 12) return date;  // no date at all: nothing was read
   static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
   const int last = date.month == 2 && leap ? 29 : days[static_cast<std::size_t>(date.month - 1)];
@@ -101,8 +102,7 @@ class HoldingsBuilder {
   Holdings build() {
     read_transactions();
     read_opening();
-    out_.at =
-        options_.at.value_or(out_.last_transaction ? day_after(*out_.last_transaction) : TaxDate{});
+    out_.at = options_.at.value_or(day_after(latest_date()));
     for (auto& [key, held] : holdings_) follow(key, held);
     return std::move(out_);
   }
@@ -112,6 +112,14 @@ class HoldingsBuilder {
   const HoldingsOptions& options_;
   Holdings out_;
   std::map<HoldingKey, HoldingEntries> holdings_;
+
+  // The last transaction read; with none, the last opening holding.
+  TaxDate latest_date() const {
+    if (out_.last_transaction) return *out_.last_transaction;
+    TaxDate latest;
+    for (const OpeningRow& row : options_.opening) latest = std::max(latest, row.date);
+    return latest;
+  }
 
   void read_transactions() {
     std::unordered_map<const HistoryEvent*, const std::string*> files;

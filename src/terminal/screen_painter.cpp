@@ -115,7 +115,29 @@ void ScreenPainter::clear_all(std::string& out) {
   exact_.fill(erases_to_grey());
 }
 
+// Text in its own background's colour is hidden on the PC (a shadow, a line kept from view);
+// a terminal without colours would show it, bold or in reverse video like any other, so there
+// it is a blank in that background.
+const Screen& ScreenPainter::as_shown(const Screen& screen) {
+  if (colours_) return screen;
+  without_hidden_text_ = screen;
+  for (int row = 1; row <= screen_rows; ++row) {
+    for (int column = 1; column <= screen_columns; ++column) {
+      const unsigned char attribute = screen.cell(row, column).attribute;
+      if (colour_of(attribute) != background_of(attribute)) continue;
+      without_hidden_text_.set_colours(colour_of(attribute) + (blinks(attribute) ? 16 : 0),
+                                       background_of(attribute));
+      without_hidden_text_.put_cell(row, column, ' ');
+    }
+  }
+  return without_hidden_text_;
+}
+
 void ScreenPainter::paint(const Screen& screen, std::string& out) {
+  paint_shown(as_shown(screen), out);
+}
+
+void ScreenPainter::paint_shown(const Screen& screen, std::string& out) {
   // The cursor is shown or hidden first, as curses does; its shape follows its move.
   const std::string* shape = show_cursor(screen, out);
   if (!known_) clear_all(out);
@@ -154,8 +176,9 @@ void ScreenPainter::paint_row(int row, const Cell* wanted, std::string& out) {
   // Where the row is not known, every cell of it is painted.
   RowPaint paint{row, wanted, on_terminal_[static_cast<std::size_t>(row)],
                  exact_[static_cast<std::size_t>(row)], blank_tail_start(wanted)};
-  if (paint.exact) shift_if_cheaper(paint, out);
-  for (int column = 0; column < screen_columns; ++column) {
+  const int start = erase_start_if_cheaper(paint, out);
+  if (start == 0 && paint.exact) shift_if_cheaper(paint, out);
+  for (int column = start; column < screen_columns; ++column) {
     if (paint.exact) {
       column = next_difference(wanted, paint.shown.data(), column);
       if (column >= screen_columns) break;
@@ -187,9 +210,59 @@ int ScreenPainter::blank_tail_start(const Cell* wanted) const {
   return blank_from;
 }
 
+// Where the row begins with blanks in light grey on black (a centred title, an indented
+// line) and more of them change than erasing the row's start costs, the terminal erases them
+// at once, up to and with the first cell that is not blank, which is painted after. The column
+// the row's painting goes on from: 0 where the start was not erased.
+int ScreenPainter::erase_start_if_cheaper(RowPaint& paint, std::string& out) {
+  const std::string& erase = capabilities_.clear_to_line_start;
+  if (erase.empty() || !erases_to_grey()) return 0;
+  int solid = 0;
+  while (solid < screen_columns && paint.wanted[solid] == grey_blank) ++solid;
+  // A row blank to its end is erased from its tail.
+  if (solid == 0 || solid >= screen_columns) return 0;
+  int changed = 0;
+  for (int column = 0; column < solid; ++column) {
+    if (!paint.exact || paint.wanted[column] != paint.shown[static_cast<std::size_t>(column)])
+      ++changed;
+  }
+  if (changed <= static_cast<int>(erase.size())) return 0;
+  use_line_drawing(false, out);
+  use_look(0x07, out);
+  move_to(paint.row, solid, out);
+  out += erase;
+  std::fill(paint.shown.begin(), paint.shown.begin() + solid + 1, grey_blank);
+  return solid;
+}
+
+// The bytes of the cursor's move from where it is to a cell, weighed without being made.
+std::size_t ScreenPainter::move_bytes(int row, int column) {
+  const int from_row = cursor_row_;
+  const int from_column = cursor_column_;
+  std::string move;
+  move_to(row, column, move);
+  cursor_row_ = from_row;
+  cursor_column_ = from_column;
+  return move.size();
+}
+
+// The column from which the rest of the row is best erased: any from the start of its blank
+// tail up to the first change in it, whichever the cursor reaches in the fewest bytes: where
+// it already is, else the tail's start or the change (at the start of the next row the move
+// is a byte or two).
+int ScreenPainter::cheapest_erase_start(int row, int tail, int column) {
+  if (cursor_row_ == row && cursor_column_ >= tail && cursor_column_ <= column)
+    return cursor_column_;
+  int best = column;
+  const std::size_t best_bytes = move_bytes(row, column);
+  if (tail < column && move_bytes(row, tail) < best_bytes) best = tail;
+  return best;
+}
+
 // Weighed once, at the first change in the blank tail: further on, fewer cells are left to
 // change. Whether the rest of the row was erased.
 bool ScreenPainter::erase_rest_if_cheaper(RowPaint& paint, int column, std::string& out) {
+  const int tail = paint.blank_from;
   paint.blank_from = screen_columns;
   // Erasing the row's end erases the border beyond it too, which is then painted again.
   const int erase_cost = static_cast<int>(capabilities_.clear_to_line_end.size()) +
@@ -200,8 +273,12 @@ bool ScreenPainter::erase_rest_if_cheaper(RowPaint& paint, int column, std::stri
     changed += rest < screen_columns ? 1 : 0;
   }
   if (changed <= erase_cost) return false;
-  move_to(paint.row, column, out);
+  // The look and the set first: a terminal that cannot move in attributes would have them
+  // ended by the move.
+  use_line_drawing(false, out);
   use_look(0x07, out);
+  column = cheapest_erase_start(paint.row, tail, column);
+  move_to(paint.row, column, out);
   out += capabilities_.clear_to_line_end;
   std::fill(paint.shown.begin() + column, paint.shown.end(), grey_blank);
   if (columns_ > screen_columns) border_row_right_[static_cast<std::size_t>(paint.row)] = false;
@@ -340,6 +417,13 @@ void ScreenPainter::paint_border(int border, std::string& out) {
 }
 
 const std::string* ScreenPainter::show_cursor(const Screen& screen, std::string& out) {
+  // Light grey from the first paint until the terminal is left: on a terminal that draws its
+  // cursor in its own foreground (black on urxvt's defaults) the cursor would not be seen on
+  // the PC's black.
+  if (!cursor_coloured_ && !capabilities_.cursor_colour.empty()) {
+    out += capabilities_.cursor_colour;
+    cursor_coloured_ = true;
+  }
   // The model's cursor is always shown; only the notice hides it.
   const CursorState state = screen.insert_cursor() ? CursorState::insert : CursorState::normal;
   const std::string* shape = nullptr;
@@ -403,6 +487,8 @@ void ScreenPainter::leave(std::string& out) {
   out += c.attributes_off;
   if (colours_) out += c.original_colours;
   if (cursor_visibility_ >= 0 && cursor_visibility_ != 1) out += c.cursor_normal;
+  if (cursor_coloured_) out += c.cursor_colour_back;
+  cursor_coloured_ = false;
   forget(true);
 }
 

@@ -33,6 +33,10 @@ class ScreenPainter {
   // shape are known.
   void forget(bool cursor_too);
 
+  // The terminal scrolls over its whole screen, as the take-over has just set it: a line down
+  // short of its foot then moves the cursor and scrolls nothing.
+  void scrolls_whole_screen() { region_bottom_ = rows_ - 1; }
+
   // Appends the bytes that make the terminal show `screen` at its top left, its border in the
   // cells beyond, and the cursor where and as the model has it. The terminal must be at least
   // 80 by 25.
@@ -126,6 +130,9 @@ class ScreenPainter {
     // Whether a row wanted counts: not blank, or blank where the terminal does not erase so.
     std::array<bool, screen_rows> solid{};
   };
+  // The model's cells as the terminal is to show them, `screen` itself where it shows colours.
+  const Screen& as_shown(const Screen& screen);
+  void paint_shown(const Screen& screen, std::string& out);
   static std::uint64_t row_key(const Cell* cells);
   std::uint64_t number_rows(const Screen& screen, RowSums& sums) const;
   static void sum_rows(const Screen& screen, RowSums& sums);
@@ -172,6 +179,9 @@ class ScreenPainter {
   }
   void shift_row(RowPaint& paint, int first, int shift, bool blank_known, std::string& out);
   int blank_tail_start(const Cell* wanted) const;
+  int erase_start_if_cheaper(RowPaint& paint, std::string& out);
+  std::size_t move_bytes(int row, int column);
+  int cheapest_erase_start(int row, int tail, int column);
   bool erase_rest_if_cheaper(RowPaint& paint, int column, std::string& out);
   int paint_changes_from(RowPaint& paint, int column, std::string& out);
   void paint_last_cell(int row, int column, Cell cell, std::string& out);
@@ -190,6 +200,7 @@ class ScreenPainter {
   bool move_to_other_row(int row, int column, std::size_t limit, std::string& out);
   const std::string& row_address(int row);
   bool move_to_next_row_start(int row, int column, std::size_t limit, std::string& out);
+  bool move_by_row_then_along(int row, int column, std::size_t limit, std::string& out);
   std::size_t rewrite_cost(int row, int from, int to) const;
   void append_rewrite(int row, int from, int to, std::string& out);
   const std::string& counted_move(bool back, int distance);
@@ -211,6 +222,8 @@ class ScreenPainter {
   bool colours_ = false;
   bool sixteen_colours_ = false;
   std::array<Look, border_base + 16> looks_{};
+  // The model with its hidden text blanked, for a terminal without colours.
+  Screen without_hidden_text_;
   std::array<Glyph, 256> glyphs_{};
   // cup for each cell of the terminal, made the first time the cursor goes there.
   std::vector<std::string> addresses_;
@@ -258,6 +271,8 @@ class ScreenPainter {
   int wanted_cursor_column_ = 0;
   CursorState cursor_state_ = CursorState::unknown;
   int cursor_visibility_ = -1;  // 0 invisible, 1 normal, 2 very visible, as curs_set counts
+  // The cursor's colour was set and is not given back yet.
+  bool cursor_coloured_ = false;
 };
 
 }  // namespace travo

@@ -101,10 +101,11 @@ bool ScreenPainter::move_to_other_row(int row, int column, std::size_t limit, st
   if (column == cursor_column_) consider(row_address(row), false);
   if (column == 0 && cursor_column_ >= 0 && !c.carriage_return.empty())
     consider(row_address(row), true);
-  if (best == nullptr) {
-    return cursor_column_ >= 0 && move_to_next_row_start(row, column, limit, out);
+  if (cursor_column_ >= 0 && (move_to_next_row_start(row, column, best_size, out) ||
+                              move_by_row_then_along(row, column, best_size, out))) {
+    return true;
   }
-  if (cursor_column_ >= 0 && move_to_next_row_start(row, column, best_size, out)) return true;
+  if (best == nullptr) return false;
   if (after_return) out += c.carriage_return;
   out += *best;
   return true;
@@ -117,19 +118,51 @@ const std::string& ScreenPainter::row_address(int row) {
   return address;
 }
 
-// To the start of the next row by a carriage return and a line down, where that is shorter
-// than `limit` bytes and the line down cannot scroll (the painter has set the scrolling region
-// itself and the cursor is not at its foot); whether it was taken.
+// To the next row by a carriage return and a line down, and from its start along it to the
+// column where that is not the start, where the whole is shorter than `limit` bytes and the
+// line down cannot scroll (the scrolling region is known and the cursor is not at its foot);
+// whether it was taken.
 bool ScreenPainter::move_to_next_row_start(int row, int column, std::size_t limit,
                                            std::string& out) {
   const PaintingCapabilities& c = capabilities_;
-  if (column != 0 || row != cursor_row_ + 1 || region_bottom_ == region_unknown ||
-      cursor_row_ == region_bottom_ || cursor_row_ >= rows_ - 1 || c.carriage_return.empty() ||
-      c.cursor_down.empty() || c.carriage_return.size() + c.cursor_down.size() >= limit) {
+  const std::size_t down = c.carriage_return.size() + c.cursor_down.size();
+  if (row != cursor_row_ + 1 || region_bottom_ == region_unknown || cursor_row_ == region_bottom_ ||
+      cursor_row_ >= rows_ - 1 || c.carriage_return.empty() || c.cursor_down.empty() ||
+      down >= limit) {
     return false;
+  }
+  std::string along;
+  if (column != 0) {
+    const int from_row = cursor_row_;
+    const int from_column = cursor_column_;
+    cursor_row_ = row;
+    cursor_column_ = 0;
+    const bool moved = move_along_row(row, column, limit - down, along);
+    cursor_row_ = from_row;
+    cursor_column_ = from_column;
+    if (!moved) return false;
   }
   out += c.carriage_return;
   out += c.cursor_down;
+  out += along;
+  return true;
+}
+
+// To the row by its address and then along it from the cursor's column, by the cheapest of
+// the moves along a row (a step back, a rewrite of a cell or two), where the two are shorter
+// than `limit` bytes; whether they were taken.
+bool ScreenPainter::move_by_row_then_along(int row, int column, std::size_t limit,
+                                           std::string& out) {
+  const std::string& address = row_address(row);
+  if (address.empty() || address.size() >= limit || column == cursor_column_) return false;
+  std::string along;
+  const int from_row = cursor_row_;
+  cursor_row_ = row;
+  const bool moved = move_along_row(row, column, limit - address.size(), along);
+  cursor_row_ = from_row;
+  if (!moved) return false;
+  out += address;
+  out += along;
   return true;
 }
 

@@ -17,10 +17,13 @@ namespace {
 
 // The state an emergency needs to give the terminal back: a signal handler and an exit hook
 // can reach nothing but a static, so the reset sequences and the host's terminal modes wait
-// here, written once when the terminal is taken over.
+// here, written at every take-over and resize. The sequences are made anew in the buffer not
+// in use and then put in use in one store, so that a signal that comes meanwhile writes the
+// whole of the ones before.
 struct EmergencyRestore {
-  char bytes[512];
-  std::size_t length;
+  char bytes[2][512];
+  std::size_t length[2];
+  volatile std::sig_atomic_t in_use;
   termios modes;
   volatile std::sig_atomic_t armed;
   bool exit_hook_registered;
@@ -33,7 +36,8 @@ constexpr std::array fatal_signals = {SIGHUP,  SIGINT, SIGQUIT, SIGTERM, SIGABRT
 void restore_in_emergency() {
   if (emergency.armed == 0) return;
   emergency.armed = 0;
-  write_to_terminal(emergency.bytes, emergency.length);
+  const std::sig_atomic_t in_use = emergency.in_use;
+  write_to_terminal(emergency.bytes[in_use], emergency.length[in_use]);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &emergency.modes);
 }
 
@@ -88,9 +92,11 @@ void prepare_rescue() {
 
 void arm_rescue(const std::string& reset) {
   const std::string bytes = without_padding(reset);
-  const std::size_t length = std::min(bytes.size(), sizeof emergency.bytes);
-  std::memcpy(emergency.bytes, bytes.data(), length);
-  emergency.length = length;
+  const std::sig_atomic_t next = 1 - emergency.in_use;
+  const std::size_t length = std::min(bytes.size(), sizeof emergency.bytes[next]);
+  std::memcpy(emergency.bytes[next], bytes.data(), length);
+  emergency.length[next] = length;
+  emergency.in_use = next;
   emergency.armed = 1;
 }
 

@@ -13,8 +13,8 @@ namespace travo {
 // exit (once in the life of the program).
 void prepare_rescue();
 
-// The terminal is taken over: from now on a fatal signal or the exit writes these sequences
-// (without their padding) and puts the host's modes back.
+// The terminal is taken over (or resized): from now on a fatal signal or the exit writes
+// these sequences (without their padding) and puts the host's modes back.
 void arm_rescue(const std::string& reset);
 
 // Taken over again after a restore: the same sequences and modes stand.

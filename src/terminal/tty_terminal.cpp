@@ -39,9 +39,9 @@ Codeset use_locale_characters() {
 }
 
 // The host terminal's size changes arrive as a signal, and so does a stop asked from outside
-// (Ctrl+Z reaches the program as a key); blocked, they are read from a descriptor beside the
-// keys, so that none is lost between two looks. A stop the host told us to ignore is left
-// alone.
+// (Ctrl+Z reaches the program as a byte, its signal key being off); blocked, they are read
+// from a descriptor beside the keys, so that none is lost between two looks. A stop the host
+// told us to ignore is left alone.
 sigset_t watched_signals() {
   sigset_t signals;
   sigemptyset(&signals);
@@ -68,6 +68,17 @@ termios program_modes_of(termios modes) {
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   return modes;
+}
+
+// The host's suspend character where its modes let a key stop a job: Ctrl+Z, unless stty says
+// otherwise. Without the host's modes, Ctrl+Z.
+std::optional<Key> suspend_key_of(const termios& host_modes, bool known) {
+  if (!known) return Key::character(0x1A);
+  const cc_t suspend = host_modes.c_cc[VSUSP];
+  if ((host_modes.c_lflag & ISIG) == 0 || suspend == _POSIX_VDISABLE) return std::nullopt;
+  // A control character is the key of that code; any other byte is no key the decoder gives.
+  if (suspend >= 0x20 && suspend != 0x7F) return std::nullopt;
+  return Key::character(suspend);
 }
 
 // A positive whole number from a setting, or 0.
@@ -121,27 +132,27 @@ TtyTerminal::TtyTerminal(DescriptionSetUp description, const Settings& settings)
   if (columns_ <= 0) columns_ = 80;
 
   decoder_ = KeyDecoder(key_table(string_capability), codeset);
-  PaintingCapabilities painting = PaintingCapabilities::of_current_terminal();
+  PaintingCapabilities painting =
+      PaintingCapabilities::of_current_terminal(description.chosen.type, settings.get("COLORFGBG"));
   if (!painting.cursor_shape_insert.empty()) {
     // DECSCUSR 0 is the shape the user chose for the terminal, which the description's reset
     // (a steady block on xterm) is not.
     cursor_shape_reset_ = "\x1b[0 q";
   }
+  cursor_colour_back_ = painting.cursor_colour_back;
   painter_.emplace(std::move(painting), codeset);
   painter_->set_size(rows_, columns_);
   bytes_.reserve(16384);
   // The bell, else the screen flashed, as the terminal has one.
   bell_ = without_padding(string_capability("bel"));
   if (bell_.empty()) bell_ = without_padding(string_capability("flash"));
-  // The cursor is left on the bottom row's first column, where the shell goes on (on the
-  // screen of its own where the terminal has none), its tab count from there.
-  give_back_sequences_ = without_padding(string_capability("rmcup")) + "\r" +
-                         without_padding(string_capability("rmkx")) + cursor_shape_reset_;
+  give_back_sequences_ = without_padding(string_capability("rmkx")) + cursor_shape_reset_;
 
   // The fatal signals and the size changes are ours before anything is changed.
   prepare_rescue();
   host_modes_known_ = ::tcgetattr(STDIN_FILENO, &host_modes_) == 0;
   program_modes_ = program_modes_of(host_modes_);
+  suspend_key_ = suspend_key_of(host_modes_, host_modes_known_);
   struct sigaction size_change {};
   size_change.sa_handler = ignore_size_change;
   sigemptyset(&size_change.sa_mask);
@@ -151,8 +162,30 @@ TtyTerminal::TtyTerminal(DescriptionSetUp description, const Settings& settings)
   size_changes_ = ::signalfd(-1, &watched_, SFD_NONBLOCK | SFD_CLOEXEC);
 
   take_over();
-  arm_rescue(string_capability("sgr0") + string_capability("op") + cursor_shape_reset_ +
-             string_capability("cnorm") + string_capability("rmkx") + string_capability("rmcup"));
+  painter_->scrolls_whole_screen();
+  arm_rescue(rescue_sequences());
+}
+
+// Where the shell goes on, on a clean row, however the program ends: the cursor on the bottom
+// row's first column, then on a terminal with a screen of its own that screen given back (its
+// cursor where the shell left it, on the row after its command), and on one without, a new
+// line, which scrolls the program's last screen up a row and leaves the bottom row blank.
+std::string TtyTerminal::to_a_clean_row() const {
+  const std::string own_screen_off = without_padding(string_capability("rmcup"));
+  std::string bytes = parameterised(string_capability("cup"), rows_ - 1, 0);
+  if (!own_screen_off.empty()) return bytes + own_screen_off + "\r";
+  std::string new_line = without_padding(string_capability("ind"));
+  return bytes + "\r" + (new_line.empty() ? "\n" : new_line);
+}
+
+// What a fatal signal or an exit writes, from whatever state the program was in: no
+// attributes, the terminal's own colours, the cursor's colour and shape, the cursor shown,
+// the keypad mode off, scrolling over the whole screen, and the clean row.
+std::string TtyTerminal::rescue_sequences() const {
+  const auto unpadded = [](const char* name) { return without_padding(string_capability(name)); };
+  return unpadded("sgr0") + unpadded("op") + cursor_shape_reset_ + cursor_colour_back_ +
+         unpadded("cnorm") + unpadded("rmkx") +
+         parameterised(string_capability("csr"), 0, rows_ - 1) + to_a_clean_row();
 }
 
 TtyTerminal::~TtyTerminal() {
@@ -186,10 +219,11 @@ void TtyTerminal::restore() {
   }
 }
 
-// Asked to stop: the terminal is given back, the program stops as the signal asks, and once it
-// goes on it takes the terminal over again and paints the whole screen. (Where nothing could
-// continue it, its process group orphaned, the stop is not made and the screen comes back at
-// once.)
+// Asked to stop, by Ctrl+Z or from outside: the terminal is given back, the program stops as
+// the signal asks, and once it goes on (fg) it takes the terminal over again and paints the
+// whole screen, the answer being typed with it; the keys typed behind Ctrl+Z come after it. (Where
+// nothing could continue it, its process group orphaned, the stop is not made and the screen comes
+// back at once.)
 void TtyTerminal::suspend() {
   give_back();
   ::raise(SIGTSTP);
@@ -208,7 +242,7 @@ void TtyTerminal::give_back() {
   // modes are put back.
   bytes_.clear();
   painter_->leave(bytes_);
-  bytes_ += parameterised(string_capability("cup"), rows_ - 1, 0);
+  bytes_ += to_a_clean_row();
   bytes_ += give_back_sequences_;
   write_to_terminal(bytes_.data(), bytes_.size());
   if (host_modes_known_) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &host_modes_);
@@ -222,10 +256,12 @@ void TtyTerminal::take_over_again() {
   block_watched(true);
   // The host terminal may have been resized while it was given back.
   told_size(rows_, columns_);
+  arm_rescue(rescue_sequences());
   take_over();
   // The painter then paints everything, from a cleared screen.
   painter_->set_size(rows_, columns_);
   painter_->forget(true);
+  painter_->scrolls_whole_screen();
 }
 
 // The whole present reaches the terminal in one write: the cells that changed, the border,
@@ -266,16 +302,28 @@ Key TtyTerminal::present_then_read_key(const Screen& screen) {
   return next_key(&screen);
 }
 
+// Whether a key decoded is one for the program.
+bool TtyTerminal::for_the_program(const Decoded& decoded) {
+  // Ctrl+Z stops the program, as it stops a job, and is no key of the program's; where the
+  // host ignores a stop, it does nothing.
+  if (decoded.kind != Decoded::Kind::refused && decoded.key == suspend_key_) {
+    if (sigismember(&watched_, SIGTSTP) == 1) suspend();
+    return false;
+  }
+  // Behind the notice the user sees nothing a key would do: it is refused, not kept.
+  if (decoded.kind == Decoded::Kind::refused || too_small_) {
+    bell();
+    return false;
+  }
+  return true;
+}
+
 Key TtyTerminal::next_key(const Screen* to_present) {
   int failed_reads = 0;
   for (;;) {
     if (const std::optional<Decoded> decoded = decoder_.take()) {
-      // Behind the notice the user sees nothing a key would do: it is refused, not kept.
-      if (decoded->kind == Decoded::Kind::refused || too_small_) {
-        bell();
-        continue;
-      }
-      return decoded->key;
+      if (for_the_program(*decoded)) return decoded->key;
+      continue;
     }
     // Bytes held that may begin a key's sequence wait the escape delay for the rest.
     const int timeout_ms = decoder_.waits_for_more() ? escape_delay_ms_ : -1;
@@ -330,6 +378,7 @@ TtyTerminal::Waited TtyTerminal::wait_for_input(int timeout_ms) {
 // new size.
 void TtyTerminal::follow_new_size() {
   told_size(rows_, columns_);
+  arm_rescue(rescue_sequences());
   painter_->set_size(rows_, columns_);
   too_small_ = false;
   if (wanted_) present(*wanted_);

@@ -61,12 +61,15 @@ class TtyTerminal : public Terminal {
   Waited wait_for_input(int timeout_ms);
   // The next key; `to_present`, when given, is presented before any wait for input.
   Key next_key(const Screen* to_present);
+  bool for_the_program(const Decoded& decoded);
   void follow_new_size();
   // The program's modes and the sequences that take the terminal over, at every take-over.
   void take_over();
   void take_over_again();
   // The terminal given back as restore gives it, saying nothing.
   void give_back();
+  std::string to_a_clean_row() const;
+  std::string rescue_sequences() const;
   void suspend();
   void block_watched(bool block) const;
 
@@ -80,9 +83,11 @@ class TtyTerminal : public Terminal {
   // The host terminal's size as last found.
   int rows_ = 0;
   int columns_ = 0;
-  // The description's strings of the take-over, the hand-back and the bell, without padding.
+  // The description's strings of the take-over, the hand-back after the clean row and the
+  // bell, without padding.
   std::string take_over_sequences_;
   std::string give_back_sequences_;
+  std::string cursor_colour_back_;
   std::string bell_;
 
   // What the host terminal shows, and the bytes of the next present; made once the description
@@ -95,6 +100,10 @@ class TtyTerminal : public Terminal {
   std::optional<Screen> wanted_;
 
   std::string cursor_shape_reset_;  // the user's own shape back, where the shape was changed
+
+  // The key that stops the program, as the shell's own suspend character (Ctrl+Z unless stty
+  // says otherwise) stops a job; none where the host has no such key.
+  std::optional<Key> suspend_key_;
 
   KeyDecoder decoder_;
   int escape_delay_ms_ = 0;

@@ -220,6 +220,13 @@ std::string parameterised(const std::string& capability, int first, int second) 
   return filled_in(capability, {first, second, 0, 0, 0, 0, 0, 0, 0});
 }
 
+std::string parameterised_with_text(const std::string& capability, const std::string& text) {
+  if (capability.empty()) return {};
+  // tiparm takes a %s parameter as a pointer to the text.
+  const char* made = tiparm(capability.c_str(), text.c_str());
+  return made == nullptr ? std::string() : without_padding(made);
+}
+
 std::string parameterised(const std::string& capability, const std::array<int, 9>& p) {
   return filled_in(capability, p);
 }

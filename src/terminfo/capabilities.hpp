@@ -24,6 +24,9 @@ std::string without_padding(const std::string& sequence);
 // setaf's colour) exactly as terminfo's tiparm fills them, without padding; empty where the
 // capability is.
 std::string parameterised(const std::string& capability, int first, int second = 0);
+// A capability whose one parameter is a text (%s, as Cs takes a colour's name), filled in by
+// tiparm, without padding; empty where the capability is.
+std::string parameterised_with_text(const std::string& capability, const std::string& text);
 // The same for sgr, which takes nine.
 std::string parameterised(const std::string& capability, const std::array<int, 9>& parameters);
 

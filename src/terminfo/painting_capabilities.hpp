@@ -2,6 +2,7 @@
 // The screen painter's part of a terminal's description, read once when terminfo has set the
 // description up.
 
+#include <optional>
 #include <string>
 
 namespace travo {
@@ -36,6 +37,7 @@ struct PaintingCapabilities {
   std::string clear_to_screen_end;   // ed
   std::string clear_screen;          // clear
   std::string clear_to_line_end;     // el
+  std::string clear_to_line_start;   // el1
   std::string line_drawing_on;       // smacs
   std::string line_drawing_off;      // rmacs
   std::string line_drawing_chars;    // acsc
@@ -65,9 +67,29 @@ struct PaintingCapabilities {
   // where the terminal cannot shape it.
   std::string cursor_shape_insert;
   std::string cursor_shape_normal;
+  // The sequence that makes the cursor light grey, the colour of the PC's text and cursor, and
+  // the one that gives the terminal its own cursor colour back; both empty where the
+  // terminal's cursor colour cannot be both set and given back.
+  std::string cursor_colour;
+  std::string cursor_colour_back;
 
-  // The capabilities of the description set up last (setupterm).
-  static PaintingCapabilities of_current_terminal();
+  // The capabilities of the description set up last (setupterm), whose name is `type`;
+  // `foreground_background` is COLORFGBG as the terminal set it, where it did.
+  static PaintingCapabilities of_current_terminal(
+      const std::string& type, const std::optional<std::string>& foreground_background);
 };
+
+// What a terminal understands of the cursor beyond what its description says, known by the
+// description's name: kitty, foot, alacritty and WezTerm set the cursor's colour (OSC 12, and
+// OSC 112 to give it back) and its shape (DECSCUSR) whatever their descriptions say; urxvt
+// sets the colour but has no way to give it back, so that there the colour is given back as
+// the palette colour its foreground is (COLORFGBG's first number), which is what urxvt draws
+// its cursor in unless told otherwise.
+struct CursorControls {
+  bool colour_by_osc = false;
+  bool shape_by_decscusr = false;
+  bool colour_back_by_palette = false;
+};
+CursorControls cursor_controls_of(const std::string& type);
 
 }  // namespace travo

@@ -89,7 +89,9 @@ HoldingEvent sale_of_1995() {
   sale.amount = money("300");
   sale.file = "1994BS";
   sale.event_no = 1;
+  // The loss restriction took 12.34 off its allowance.
   sale.matches = {match(MatchRule::pool, "50", "300", "125", "30")};
+  sale.matches[0].indexation_lost = money("12.34");
   sale.cost = money("125");
   sale.indexation = money("30");
   sale.gain = money("145");
@@ -152,6 +154,7 @@ TEST(HoldingsText, EachSaleMatchedAndThreeWaysWithinEightyColumns) {
       "1995-01-03 SALE           50     300.00          950    2375.00    2400.00\n"
       "  MATCHED WITH        SHARES       COST INDEXATION       GAIN  ACQUIRED\n"
       "  pool                    50     125.00      30.00     145.00\n"
+      "    INDEXATION RESTRICTED BY 12.34: IT MAY NOT MAKE OR INCREASE A LOSS\n"
       "                         PROCEEDS       COST INDEXATION       GAIN\n"
       "  POOLED                   300.00     125.00      30.00     145.00\n"
       "  PROGRAM                  300.00     125.00      30.00     145.00\n"
@@ -219,7 +222,7 @@ TEST(HoldingsCsv, ARowPerEventAndMatchAndTheHoldingOnEachDate) {
   ASSERT_EQ(csv.substr(csv.size() - 2), "\r\n");
   std::vector<std::string> rows = lines_of(csv, "\r\n");
   const std::vector<std::string> columns = fields_of(rows.front());
-  ASSERT_EQ(columns.size(), 27U);
+  ASSERT_EQ(columns.size(), 28U);
   std::vector<std::map<std::string, std::string>> read;
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const std::vector<std::string> fields = fields_of(rows[r]);
@@ -253,6 +256,9 @@ TEST(HoldingsCsv, ARowPerEventAndMatchAndTheHoldingOnEachDate) {
   // HMRC's figures left empty where unknown; the holding on 6 April 2008 and at the date.
   EXPECT_EQ(read[1]["hmrc_cost"], "");
   EXPECT_EQ(read[1]["program_cost"], "125.00");
+  EXPECT_EQ(read[1]["indexation_lost"], "12.34");
+  EXPECT_EQ(read[2]["indexation_lost"], "12.34");
+  EXPECT_EQ(sale["indexation_lost"], "0.00");
   EXPECT_EQ(read[6]["date"], "2008-04-06");
   EXPECT_EQ(read[7]["date"], "2009-04-06");
   EXPECT_EQ(read[7]["pool_shares"], "700");
@@ -287,6 +293,7 @@ TEST(HoldingsJson, TheKeysOfEachKindOfEvent) {
   EXPECT_EQ(of_1995["hmrc"]["why_unknown"], "the RPI of the sale cannot be read");
   EXPECT_EQ(of_1995["program"]["gain"], "145.00");
   EXPECT_FALSE(of_1995["matches"][0].contains("taper_percent"));
+  EXPECT_EQ(of_1995["matches"][0]["indexation_lost"], "12.34");
   // Matches whose percentages differ: null for the sale, each match its own.
   const nlohmann::json& of_2001 = imperial["events"][2];
   EXPECT_EQ(of_2001["taper_percent"], nullptr);

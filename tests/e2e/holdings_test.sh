@@ -105,7 +105,7 @@ raw = open(sys.argv[1], newline="").read()
 assert raw.endswith("\r\n") and "\n" not in raw.replace("\r\n", ""), "rows end in CR LF"
 rows = list(csv.reader(raw.splitlines()))
 assert rows[0] == ("portfolio,reference,firm,date,kind,shares,amount,file,event_no,rule,acquired,"
-                   "cost,indexation,gain,taper_years,taper_percent,provisional,program_cost,"
+                   "cost,indexation,indexation_lost,gain,taper_years,taper_percent,provisional,program_cost,"
                    "program_indexation,program_gain,hmrc_cost,hmrc_indexation,hmrc_gain,"
                    "hmrc_causes,pool_shares,pool_cost,pool_indexed_cost").split(","), rows[0]
 assert all(len(r) == len(rows[0]) for r in rows), [len(r) for r in rows]

@@ -58,3 +58,14 @@ e2e_expect_restored
 expect_said "travo: TRAVO cannot draw its screen on TERM=dumb (its description has no cursor addressing); set TERM to your terminal's type, such as TERM=xterm-256color, or redirect standard input to use the plain-text mode"
 e2e_pane_contains "PRESS ENTER" && e2e_fail "the banner was drawn on a dumb terminal"
 e2e_pass "TERM=dumb: refused with status 3 and what to do"
+
+# A terminal without colours: the banner's line shows once, in reverse video, its two shadows
+# (blue on blue, hidden on a colour screen) as blank rows in reverse video.
+sed '11s/.*//;13s/.*//' "$fixtures/screens/banner.txt" > "$E2E_DIR/banner_without_colours.txt"
+e2e_start env TERM=vt100 "$travo"
+e2e_wait_for_row 24 "PRESS ENTER"
+e2e_expect_screen "$E2E_DIR/banner_without_colours.txt"
+for row in 11 12 13; do e2e_expect_row_styles "$row" 7; done
+e2e_keys Enter
+e2e_expect_screen "$fixtures/screens/title.txt"
+e2e_pass "TERM=vt100: the banner's hidden rows 11 and 13 blank, in reverse video"

@@ -369,5 +369,23 @@ TEST(Holdings, EachPortfolioIsAHoldingOfItsOwn) {
   EXPECT_EQ(date_text(h.at), "1990-10-02");
 }
 
+// With no year read, the holdings of the opening file stand the day after its last row.
+TEST(Holdings, OpeningHoldingsAloneStandTheDayAfterTheLastRow) {
+  HoldingsOptions options;
+  options.opening = {OpeningRow{{2001, 12, 31},
+                                Portfolio::rp,
+                                "GLAXO",
+                                Decimal::whole(10),
+                                Decimal::whole(70),
+                                std::nullopt,
+                                "OPENING.CSV",
+                                1}};
+  const Holdings h = holdings_of(History{}, options);
+  EXPECT_EQ(date_text(h.at), "2002-01-01");
+  ASSERT_EQ(h.holdings.size(), 1U);
+  EXPECT_EQ(figures(h.holdings[0].at), "10 70.00 70.00");
+  EXPECT_TRUE(holdings_of(History{}, {}).holdings.empty());
+}
+
 }  // namespace
 }  // namespace travo

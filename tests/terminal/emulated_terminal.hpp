@@ -54,6 +54,9 @@ class EmulatedTerminal {
   int cursor_column() const { return column_; }
   bool cursor_visible() const { return cursor_visible_; }
   int cursor_shape() const { return cursor_shape_; }  // DECSCUSR's number, -1 never set
+  // The cursor's colour as OSC 12 set it, empty for the terminal's own.
+  const std::string& cursor_colour() const { return cursor_colour_; }
+  int operating_system_commands() const { return operating_system_commands_; }
   const std::vector<std::string>& not_understood() const { return not_understood_; }
   // How often a character written at the foot of the region has scrolled it.
   int whole_screen_scrolls() const { return whole_screen_scrolls_; }
@@ -108,6 +111,7 @@ class EmulatedTerminal {
     const char next = bytes[at + 1];
     switch (next) {
       case '[': return control_sequence(bytes, at + 2);
+      case ']': return operating_system_command(bytes, at + 2);
       case '(':
       case ')': {
         if (at + 2 >= bytes.size()) return bytes.size();
@@ -125,6 +129,28 @@ class EmulatedTerminal {
       case '>': return at + 2;
       default: not_understood_.push_back(std::string("ESC ") + next); return at + 2;
     }
+  }
+
+  // An operating system command, ended by BEL or ST: the cursor's colour set (12) or given
+  // back (112), as xterm-compatible terminals take them.
+  std::size_t operating_system_command(std::string_view bytes, std::size_t at) {
+    std::string text;
+    while (at < bytes.size() && bytes[at] != '\a' && bytes[at] != '\x1b')
+      text.push_back(bytes[at++]);
+    if (at >= bytes.size()) {
+      not_understood_.push_back("OSC " + text + " unfinished");
+      return at;
+    }
+    const std::size_t end = bytes[at] == '\a' ? at + 1 : at + 2;
+    ++operating_system_commands_;
+    if (text.starts_with("12;")) {
+      cursor_colour_ = text.substr(3);
+    } else if (text == "112") {
+      cursor_colour_.clear();
+    } else {
+      not_understood_.push_back("OSC " + text);
+    }
+    return end;
   }
 
   std::size_t control_sequence(std::string_view bytes, std::size_t at) {
@@ -191,7 +217,14 @@ class EmulatedTerminal {
           for (int r = row_ + 1; r < rows_; ++r) erase(r, 0, columns_);
         }
         break;
-      case 'K': erase(row_, column_, columns_); break;
+      case 'K':
+        // 0 to the line's end, 1 from its start up to the cursor, 2 all of it.
+        if (number(0, 0) == 1) {
+          erase(row_, 0, column_ + 1);
+        } else {
+          erase(row_, number(0, 0) == 2 ? 0 : column_, columns_);
+        }
+        break;
       case 'X': erase(row_, column_, std::min(columns_, column_ + number(0, 1))); break;
       case 'm': select_graphic_rendition(numbers); break;
       case 'h':
@@ -379,6 +412,8 @@ class EmulatedTerminal {
   bool sgr_font_ = false;
   bool cursor_visible_ = true;
   int cursor_shape_ = -1;
+  std::string cursor_colour_;
+  int operating_system_commands_ = 0;
   int whole_screen_scrolls_ = 0;
   std::vector<std::string> not_understood_;
 };

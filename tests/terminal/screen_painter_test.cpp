@@ -29,7 +29,7 @@ using testkit::line_drawing;
 std::optional<PaintingCapabilities> capabilities_of(const char* type) {
   const DescriptionInUse described(type);
   if (!described.set_up()) return std::nullopt;
-  return PaintingCapabilities::of_current_terminal();
+  return PaintingCapabilities::of_current_terminal(type, std::nullopt);
 }
 
 void write_text(Screen& screen, const std::string& text) {
@@ -75,15 +75,24 @@ EmulatedCell look_of(unsigned char attribute, Palette palette) {
 struct Described {
   const char* type;
   Palette palette;
+  // The cursor made light grey (OSC 12) while the painter has the screen, and the terminal's
+  // own colour given back (OSC 112) when it leaves; else no OSC at all.
+  bool cursor_coloured;
 };
 
 constexpr Described descriptions[] = {
-    {"xterm-256color", Palette::sixteen},  // bce, sgr with the line-drawing set, am with xenl
-    {"vt220", Palette::none},              // no colours, no bce, padding in smacs and sgr
-    {"linux", Palette::eight},             // bold for bright, ^N and ^O for the line drawing
-    {"tmux-256color", Palette::sixteen},   // colours without bce
-    {"ansi", Palette::eight},              // am without xenl, no scrolling region, no cursor
-                                           // visibility, SGR 11 for the line drawing
+    // bce, sgr with the line-drawing set, am with xenl
+    {"xterm-256color", Palette::sixteen, true},
+    // no colours, no bce, padding in smacs and sgr
+    {"vt220", Palette::none, false},
+    // no colours, padding nearly everywhere
+    {"vt100", Palette::none, false},
+    // bold for bright, ^N and ^O for the line drawing
+    {"linux", Palette::eight, false},
+    // colours without bce
+    {"tmux-256color", Palette::sixteen, true},
+    // am without xenl, no scrolling region, no cursor visibility, SGR 11 for the line drawing
+    {"ansi", Palette::eight, false},
 };
 
 // The character the terminal shows for a PC byte: in UTF-8 its own; in Latin-1 its own where
@@ -169,6 +178,11 @@ void expect_shows(const Painted& painted, const Screen& screen, const std::strin
         const Cell& cell = screen.cell(row + 1, column + 1);
         wanted = look_of(cell.attribute, painted.palette);
         wanted.ch = shown_character(cell.ch, painted.utf8, capabilities.line_drawing_chars);
+        // Without colours, text in its background's colour stays hidden: a blank.
+        if (painted.palette == Palette::none &&
+            colour_of(cell.attribute) == background_of(cell.attribute)) {
+          wanted.ch = ' ';
+        }
       } else {
         // The border: blanks in its colour.
         const int border = screen.border();
@@ -381,6 +395,20 @@ const std::vector<Change>& changes() {
          screen.clear();
          screen = screen_of_rows("LIST OF THE TRANSACTIONS", 24);
        }},
+      {"a menu of centred and indented lines over a full screen",
+       [] { return screen_of_rows("FULL OF TEXT TO BE ERASED", 24); },
+       [](Screen& screen) {
+         screen.clear();
+         screen.set_cursor(3, 28);
+         screen.set_colours(14, 1);
+         write_text(screen, "ITEMS BOUGHT AND SOLD ");
+         screen.set_colours(7, 0);
+         for (int row = 5; row <= 20; row += 3) {
+           screen.set_cursor(row, 8 + row);
+           write_text(screen, "TO DO THIS...........X");
+         }
+         screen.set_cursor(22, 38);
+       }},
       {"the text window scrolled up", [] { return screen_of_rows("FULL", 24); },
        [](Screen& screen) {
          screen.set_cursor(24, 1);
@@ -411,6 +439,18 @@ const std::vector<Change>& changes() {
          screen.set_colours(9, 4);
          screen.set_cursor(12, 70);
          write_text(screen, "RED ON RED");
+       }},
+      {"hidden text: a banner's line and its shadows in blue on blue",
+       [] { return screen_of_rows("PLAIN", 8); },
+       [](Screen& screen) {
+         for (int row = 11; row <= 13; ++row) {
+           screen.set_cursor(row, 5);
+           screen.set_colours(row == 12 ? 14 : 1, 1);
+           write_text(screen, "  TRAVO  A SHARE REGISTER  ");
+         }
+         screen.set_colours(7, 0);
+         screen.set_cursor(24, 30);
+         write_text(screen, "PRESS ENTER");
        }},
       {"cells of other colours between two changes",
        [] {
@@ -486,11 +526,14 @@ TEST_P(ScreenPainterOn, ShowsEveryChangeOfTheTable) {
     Screen screen = change.before();
     painted->paint(screen);
     expect_shows(*painted, screen, what + " (before)");
+    EXPECT_EQ(painted->terminal.cursor_colour(), GetParam().cursor_coloured ? "rgb:aa/aa/aa" : "")
+        << what;
     if (change.taken_over_again) {
       // Given back as the host had it, the terminal shows the host's programs meanwhile.
       std::string left;
       painted->painter.leave(left);
       painted->terminal.feed(left);
+      EXPECT_EQ(painted->terminal.cursor_colour(), "") << what << ": the terminal's own colour";
       EXPECT_TRUE(painted->terminal.cursor_visible() || painted->capabilities.cursor_normal.empty())
           << what;
       show_rubbish(painted->terminal, painted->capabilities, false);
@@ -501,6 +544,14 @@ TEST_P(ScreenPainterOn, ShowsEveryChangeOfTheTable) {
     // Nothing changed, nothing sent.
     painted->paint(screen);
     EXPECT_EQ(painted->sent, "") << what;
+    // Set once a take-over, given back once at its end: two, or none at all.
+    std::string left;
+    painted->painter.leave(left);
+    painted->terminal.feed(left);
+    EXPECT_EQ(painted->terminal.cursor_colour(), "") << what << ": given back";
+    EXPECT_EQ(painted->terminal.operating_system_commands(),
+              GetParam().cursor_coloured ? (change.taken_over_again ? 4 : 2) : 0)
+        << what;
   }
 }
 
@@ -677,7 +728,7 @@ TEST_F(ScreenPainterBytes, APageAfterAPauseIsTheLinesDeletedAndItsNewRows) {
   const Page pages[] = {
       {2, "END", "\x1b[1;25r\x1b[H\x1b[2M\x1b[23;24HEND\r\nPRESS ENTER "},
       {4, "TOTALS",
-       "\x1b[1;25r\x1b[H\x1b[4M\x1b[21;4HNEW ITEM 21\x1b[22;4HNEW ITEM 22\x1b[23;24HTOTALS"
+       "\x1b[1;25r\x1b[H\x1b[4M\x1b[21;4HNEW ITEM 21\r\n   NEW ITEM 22\r\n\x1b[23CTOTALS"
        "\r\nPRESS ENTER "},
   };
   for (const Page& page : pages) {

@@ -243,7 +243,9 @@ TEST_P(TtyTerminalKeys, DecodesWhatTheTerminalSendsForEachKey) {
       {"\x1d", "^]"},
       {"\x1c", "^\\"},
       {"\x0b", "^K"},
-      {"\x1a", "^Z"},
+      // Ctrl+Z stops the program and is no key; here, where nothing could continue it (its
+      // process group orphaned), the stop is not made and the key after it is the next.
+      {"\x1ax", "x"},
       {"\x11", "^Q"},
       {"\x1b", "Esc"},
       {"\x1b[D", "left"},
@@ -431,9 +433,12 @@ TEST(TtyTerminal, TakesTheTerminalOverAndGivesItBackWithTheDescriptionsStrings) 
        "\x1b[25;1H\x1b[?1049l\r\x1b[?1l\x1b>\x1b[0 q"},
       {"screen-256color", "\x1b(B\x1b)0\x1b[?1049h\x1b[1;25r\x1b[m\x0f\x1b[4l\x1b[?1h\x1b=",
        "\x1b[25;1H\x1b[?1049l\r\x1b[?1l\x1b>"},
-      // No screen of its own and no keypad mode: the shell goes on below the last screen.
-      {"linux", "\x1b)0\x1b[1;25r\x1b[m\x0f\x1b[4l\x1b[?7h", "\x1b[25;1H\r"},
-      {"vt220", "\x1b)0\x1b[1;25r\x1b[m\x1b(B\x1b[4l\x1b[?7h", "\x1b[25;1H\r"},
+      // No screen of its own and no keypad mode: the shell goes on below the last screen, on
+      // the bottom row the new line leaves blank.
+      {"linux", "\x1b)0\x1b[1;25r\x1b[m\x0f\x1b[4l\x1b[?7h", "\x1b[25;1H\r\n"},
+      {"vt220", "\x1b)0\x1b[1;25r\x1b[m\x1b(B\x1b[4l\x1b[?7h",
+       "\x1b[25;1H\r\x1b"
+       "D"},
   };
   for (const auto& each : cases) {
     PtyChild child(each.term, 25, 80, take_over_twice);
@@ -499,34 +504,48 @@ TEST(TtyTerminal, LinesAndColumnsInTheEnvironmentOverrideTheTerminalsSize) {
   }
 }
 
-// A stop asked from outside (Ctrl+Z itself is a key): the terminal is given back as the shell
-// had it before the program stops, and once the shell lets it go on, the program takes the
-// terminal over again and paints its whole screen. The child plays a shell with job control:
-// the program runs as a job of its own in the foreground.
+// The child plays a shell with job control: the program runs as a job of its own in the
+// foreground. The job is stopped by the shell's SIGTSTP once the test says so (a stop asked
+// from outside) or by Ctrl+Z typed at the terminal; the shell reports it stopped, and at the
+// test's next go-ahead lets it go on as `fg` does (the terminal given back to it, SIGCONT).
+void run_as_a_job(const ChildSide& side, bool stopped_by_the_shell,
+                  const std::function<void()>& job_body) {
+  ::signal(SIGTTOU, SIG_IGN);
+  const pid_t job = ::fork();
+  if (job == 0) {
+    ::setpgid(0, 0);
+    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    ::signal(SIGTTOU, SIG_DFL);
+    job_body();
+    ::_exit(0);
+  }
+  ::setpgid(job, job);
+  ::tcsetpgrp(STDIN_FILENO, job);
+  if (stopped_by_the_shell) {
+    side.wait_for_go_ahead();
+    ::kill(job, SIGTSTP);
+  }
+  int status = 0;
+  ::waitpid(job, &status, WUNTRACED);
+  side.report(WIFSTOPPED(status) ? "stopped" : "not stopped");
+  side.wait_for_go_ahead();
+  ::tcsetpgrp(STDIN_FILENO, job);
+  ::kill(job, SIGCONT);
+  ::waitpid(job, &status, 0);
+}
+
+const std::string xterm_given_back = "\x1b[25;1H\x1b[?1049l\x1b[23;0;0t\r\x1b[?1l\x1b>\x1b[0 q";
+
+// A stop asked from outside: the terminal is given back as the shell had it before the program
+// stops, and once the shell lets it go on, the program takes the terminal over again and
+// paints its whole screen.
 TEST(TtyTerminal, AStopGivesTheTerminalBackAndGoingOnPaintsTheScreenAgain) {
   PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
-    ::signal(SIGTTOU, SIG_IGN);
-    const pid_t job = ::fork();
-    if (job == 0) {
-      ::setpgid(0, 0);
-      ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
-      ::signal(SIGTTOU, SIG_DFL);
+    run_as_a_job(side, true, [&side] {
       Screen screen;
       for (unsigned char c : bytes_of("MENU")) screen.write_char(c);
       present_and_report_keys(side, screen);
-      ::_exit(0);
-    }
-    ::setpgid(job, job);
-    ::tcsetpgrp(STDIN_FILENO, job);
-    side.wait_for_go_ahead();
-    ::kill(job, SIGTSTP);
-    int status = 0;
-    ::waitpid(job, &status, WUNTRACED);
-    side.report(WIFSTOPPED(status) ? "stopped" : "not stopped");
-    side.wait_for_go_ahead();
-    ::tcsetpgrp(STDIN_FILENO, job);
-    ::kill(job, SIGCONT);
-    ::waitpid(job, &status, 0);
+    });
   });
   const termios host = child.modes_at_start();
   ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
@@ -536,8 +555,7 @@ TEST(TtyTerminal, AStopGivesTheTerminalBackAndGoingOnPaintsTheScreenAgain) {
   ASSERT_EQ(child.next_report(), std::optional<std::string>("stopped"));
   child.drain(50);
   const std::string given_back = child.take_output();
-  EXPECT_TRUE(given_back.ends_with("\x1b[25;1H\x1b[?1049l\x1b[23;0;0t\r\x1b[?1l\x1b>\x1b[0 q"))
-      << testing::PrintToString(given_back);
+  EXPECT_TRUE(given_back.ends_with(xterm_given_back)) << testing::PrintToString(given_back);
   expect_same_modes(child.modes(), host, "stopped");
 
   child.go_ahead();
@@ -547,6 +565,57 @@ TEST(TtyTerminal, AStopGivesTheTerminalBackAndGoingOnPaintsTheScreenAgain) {
   EXPECT_EQ(child.next_report(), std::optional<std::string>("x"));
   child.send("\x04");
   EXPECT_EQ(child.next_report(), std::optional<std::string>("restored"));
+}
+
+// An answer typed on the screen, each character shown before the next key is read, until
+// Enter; every key reported.
+void type_an_answer(const ChildSide& side) {
+  TtyTerminal terminal(Settings::from_environment());
+  Screen screen;
+  for (unsigned char c : bytes_of("WHICH DRIVE AND DIRECTORY ARE YOU USING ? "))
+    screen.write_char(c);
+  side.report("ready");
+  for (;;) {
+    const Key key = terminal.present_then_read_key(screen);
+    side.report(testkit::key_name(key));
+    if (key == Key::character(keys::enter)) break;
+    screen.write_char(key.ch);
+  }
+  terminal.restore();
+}
+
+// Ctrl+Z typed stops the program as it stops any job: the terminal given back first, the
+// process stopped (the shell sees it stop), and at fg the screen painted again with the answer
+// as it was typed; Ctrl+Z is no key of the answer, and the keys typed behind it come after.
+TEST(TtyTerminal, CtrlZStopsTheProgramAndFgPaintsTheAnswerAgain) {
+  PtyChild child("xterm-256color", 25, 80, [](const ChildSide& side) {
+    run_as_a_job(side, false, [&side] { type_an_answer(side); });
+  });
+  const termios host = child.modes_at_start();
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"));
+  child.send("C:");
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("C"));
+  ASSERT_EQ(child.next_report(), std::optional<std::string>(":"));
+  child.drain(50);
+  child.take_output();
+  // Ctrl+Z with keys behind it in the same burst.
+  child.send("\x1a\\SH");
+  ASSERT_EQ(child.next_report(), std::optional<std::string>("stopped"));
+  child.drain(50);
+  const std::string given_back = child.take_output();
+  EXPECT_TRUE(given_back.ends_with(xterm_given_back)) << testing::PrintToString(given_back);
+  expect_same_modes(child.modes(), host, "stopped");
+
+  child.go_ahead();
+  EXPECT_TRUE(child.wait_for_output("WHICH DRIVE AND DIRECTORY ARE YOU USING ? C:"))
+      << "the screen painted again with the answer: "
+      << testing::PrintToString(child.take_output());
+  for (const char* key : {"\\", "S", "H"}) {
+    EXPECT_EQ(child.next_report(), std::optional<std::string>(key));
+  }
+  child.send("\r");
+  EXPECT_EQ(child.next_report(), std::optional<std::string>("Enter"));
+  EXPECT_EQ(child.wait_status(), 0);
 }
 
 class TtyTerminalSignals : public testing::TestWithParam<int> {};
@@ -565,9 +634,50 @@ TEST_P(TtyTerminalSignals, GivesTheTerminalBackAndDiesOfTheSignal) {
   EXPECT_NE(output.find("\x1b[?1049l"), std::string::npos) << "left the alternate screen";
   EXPECT_NE(output.find("\x1b[?25h"), std::string::npos) << "cursor shown again";
   EXPECT_NE(output.find("\x1b[0 q"), std::string::npos) << "the user's cursor shape again";
+  EXPECT_NE(output.find("\x1b]112\x07"), std::string::npos) << "the user's cursor colour again";
   EXPECT_EQ(child.modes().c_lflag & (ICANON | ECHO | ISIG),
             before.c_lflag & (ICANON | ECHO | ISIG));
   expect_same_modes(child.modes(), before, "after the signal");
+}
+
+// Killed, the program leaves the shell where a normal end leaves it: on the bottom row, given
+// its screen back where the terminal has one of its own, else after a new line that scrolls the
+// program's last screen up a row, so that "Terminated" and the prompt are on a blank row below
+// it, never over it.
+TEST(TtyTerminal, KilledItEndsOnACleanRowAsANormalEndDoes) {
+  const struct {
+    const char* term;
+    int rows;  // the terminal's rows when it is killed: 30 after a resize
+    std::string ending;
+  } cases[] = {
+      {"xterm-256color", 25, "\x1b[25;1H\x1b[?1049l\x1b[23;0;0t\r"},
+      {"linux", 25, "\x1b[1;25r\x1b[25;1H\r\n"},
+      {"vt100", 25, "\x1b[1;25r\x1b[25;1H\r\n"},
+      {"ansi", 25, "\x1b[25;1H\r\n"},
+      {"linux", 30, "\x1b[1;30r\x1b[30;1H\r\n"},
+  };
+  for (const auto& each : cases) {
+    PtyChild child(each.term, 25, 80, [](const ChildSide& side) {
+      Screen screen;
+      screen.set_cursor(15, 12);
+      for (unsigned char c : bytes_of("WHICH DRIVE AND DIRECTORY ARE YOU USING ? "))
+        screen.write_char(c);
+      present_and_report_keys(side, screen);
+    });
+    ASSERT_EQ(child.next_report(), std::optional<std::string>("ready")) << each.term;
+    child.drain();
+    if (each.rows != 25) {
+      child.resize(each.rows, 80);
+      child.drain();
+    }
+    child.take_output();
+    child.signal(SIGTERM);
+    const int status = child.wait_status();
+    EXPECT_TRUE(WIFSIGNALED(status)) << each.term;
+    const std::string rescued = child.take_output();
+    EXPECT_TRUE(rescued.ends_with(each.ending))
+        << each.term << " of " << each.rows << " rows: " << testing::PrintToString(rescued);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TtyTerminalSignals,
