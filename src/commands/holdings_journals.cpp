@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/code_page_437.hpp"
+#include "base/printable_text.hpp"
 #include "commands/holdings_exports.hpp"
 
 namespace travo {
@@ -117,9 +118,25 @@ std::string what_happened(const HoldingEvent& e) {
   return {};
 }
 
+// A host's file name on one line of a journal: each control character, and each byte that is
+// no part of a UTF-8 character, '?', so that no name ends a line and starts a directive.
+std::string journal_text(std::string_view name) {
+  const std::string line = printable(name);
+  std::string text;
+  for (std::size_t at = 0; at < line.size();) {
+    const auto lead = static_cast<unsigned char>(line[at]);
+    const auto length = static_cast<std::size_t>(std::max(utf8_length_of_lead(lead), 1));
+    const bool whole =
+        at + length <= line.size() &&
+        (lead < 0x80 || code_point_of_utf8(std::string_view(line).substr(at, length)));
+    text += whole ? line.substr(at, length) : "?";
+    at += whole ? length : 1;
+  }
+  return text;
+}
+
 std::string where_read(const HoldingEvent& e) {
-  std::string where;
-  append_utf8_of_text(where, e.file);
+  std::string where = journal_text(e.file);
   const char* what = e.kind == HoldingEventKind::opening ? ", line " : ", event ";
   return where + what + std::to_string(e.event_no);
 }

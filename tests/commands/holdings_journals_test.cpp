@@ -270,7 +270,8 @@ TEST(HoldingsJournals, Cg51590ThePoolOf2008AndItsSalesInEveryProgram) {
 // Three holdings in two portfolios, through every rule that takes a sale's shares from
 // elsewhere than the pool: a pool of 1990 indexed to 1998, a holding from an opening file, a
 // buy and a sale of one day, a sale in the 30 days before a buy across 6 April 2008, a sale of
-// more than was held, and a firm whose name holds what a journal's syntax would take.
+// more than was held, and a firm's and a file's name that hold what a journal's syntax would
+// take.
 const std::vector<Deal> three_holdings = {
     {"1 JUN 1990", "B", "1000", "2000", "126.7", "P", "77", "GLAXO"},
     {"1 FEB 1991", "B", "200", "700", "130.9", "P", "77", "GLAXO"},
@@ -289,14 +290,15 @@ const std::vector<Deal> three_holdings = {
 
 TEST(HoldingsJournals, ThreeHoldingsInTwoPortfoliosInEveryProgram) {
   if (!tools_here()) TRAVO_SKIP_FOR_MISSING("beancount, ledger or hledger");
-  const std::vector<OpeningRow> opening = {{{1989, 1, 10},
-                                            Portfolio::p,
-                                            "77",
-                                            Decimal::whole(500),
-                                            Decimal::whole(900),
-                                            std::nullopt,
-                                            "opening.csv",
-                                            2}};
+  const std::vector<OpeningRow> opening = {
+      {{1989, 1, 10},
+       Portfolio::p,
+       "77",
+       Decimal::whole(500),
+       Decimal::whole(900),
+       std::nullopt,
+       "open\ning\n2000-01-01 open Assets:X \"\xff.csv",  // a name of lines of its own
+       2}};
   const Holdings h = holdings_of_deals(three_holdings, std::nullopt, opening);
   ASSERT_EQ(h.holdings.size(), 3U);
   const Journals j(h);
@@ -304,6 +306,12 @@ TEST(HoldingsJournals, ThreeHoldingsInTwoPortfoliosInEveryProgram) {
   check_ledger(h, j);
   const std::string journal = ledger_of(h);
   EXPECT_EQ(journal.find("O'HARA;"), std::string::npos) << "a \";\" in a description";
+  EXPECT_NE(journal.find("    ; open?ing?2000-01-01 open Assets:X \"?.csv, line 2\n"),
+            std::string::npos)
+      << journal;
+  EXPECT_NE(
+      beancount_of(h).find("  source: \"open?ing?2000-01-01 open Assets:X \\\"?.csv, line 2\"\n"),
+      std::string::npos);
   EXPECT_NE(journal.find("P: O'HARA, #2, \"NEW\" {X} @@ £, bought 300 shares"), std::string::npos)
       << journal;
 }
