@@ -99,7 +99,8 @@ std::map<TaxDate, PendingMatch> matched_before(const HoldingStatement& s, const 
   for (const HoldingEvent& e : s.events) {
     if (e.kind != HoldingEventKind::sale || at < e.date) continue;
     for (const ShareMatch& m : e.matches) {
-      if (!m.acquired || !(at < *m.acquired)) continue;
+      const bool ahead = m.rule == MatchRule::thirty_days || m.rule == MatchRule::later;
+      if (!ahead || !m.acquired || !(at < *m.acquired)) continue;
       PendingMatch& p = pending[*m.acquired];
       p.shares += m.shares;
       p.cost += m.cost;

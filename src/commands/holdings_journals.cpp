@@ -224,6 +224,7 @@ std::string bean_lot_postings(const Step& step, const std::string& account,
   } else if (b.shares.positive()) {
     out += "  " + account + "  -" + b.shares.text(0) + shares_of + " {}\n";
   }
+  if (!a.shares.positive()) return out;
   out += "  " + account + "  " + a.shares.text(0) + shares_of + " " + bean_cost(a) + "\n";
   if (before_one_pool(*step.event))
     out += "    indexed-cost: " + bean_amount(a.indexed_cost) + "\n";
@@ -344,8 +345,10 @@ std::string ledger_lot_postings(const Step& step, const std::string& account,
   }
   // A change of cost that the shares do not follow: the lot out whole and in again.
   std::string out;
-  if (b.shares.positive()) out += ledger_posting(account, -b.shares, commodity, b.cost) + "\n";
-  return out + ledger_posting(account, a.shares, commodity, a.cost) + assertion;
+  if (b.shares.positive()) out += ledger_posting(account, -b.shares, commodity, b.cost);
+  if (a.shares.positive())
+    out += (out.empty() ? "" : "\n") + ledger_posting(account, a.shares, commodity, a.cost);
+  return out.empty() ? out : out + assertion;
 }
 
 std::string ledger_step(const Step& step, const Accounts& accounts) {
