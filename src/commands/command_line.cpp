@@ -255,8 +255,16 @@ int follow_holdings(const HoldingsCommand& command) {
   std::ostringstream messages;
   const HoldingsMade made = make_holdings(options, messages);
   std::string bytes;
-  if (made.made && format != "pdf") {
-    bytes = holdings_in_format(made, format, messages, options.portfolio);
+  try {
+    if (made.made && format != "pdf") {
+      bytes = holdings_in_format(made, format, messages, options.portfolio);
+    }
+  } catch (const Failure& failure) {
+    // A figure beyond what exact decimal holds once it is divided into a price.
+    messages << "travo holdings: the holdings cannot be written as " << format << ": "
+             << failure_text(failure) << '\n';
+    tell_messages(messages.str());
+    return file_trouble;
   }
   tell_messages(messages.str());
   if (!made.made) return file_trouble;

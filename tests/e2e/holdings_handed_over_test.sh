@@ -1,6 +1,7 @@
 # travo holdings handed to other programs, by the built program on year files the test writes:
 # cgtcalc's rows and cgt-calc's RAW CSV of one portfolio from 6 April 2008, refused with status
-# 2 and one line without --portfolio or before that day; the Beancount and Ledger journals
+# 2 and one line without --portfolio or before that day, a cost too large for a price told;
+# --portfolio in the holdings' own formats; the Beancount and Ledger journals
 # taken by bean-check, ledger --strict and hledger check, which ./dev installs.
 # Usage: bash holdings_handed_over_test.sh <travo> <fixtures>
 
@@ -69,6 +70,18 @@ refused "cgtcalc before 6 April 2008" \
   --format cgtcalc --portfolio R --at 2008-04-05
 pass "cgtcalc and cgt-calc refused without a portfolio or before 6 April 2008, status 2"
 
+# A cost beyond what a price can be worked out of: told, status 1, nothing written.
+mkdir -p "$work/big"
+year "$work/big/2009BS" 2009 \
+  '" 1","1001","IMPERIAL CHEM","1 JUL 2009","7","1E+33","1E+33","1 JUL 2009"," 0"' \
+  '"B","R","213.4"," 1E+33","213.4"," 1"'
+"$travo" holdings --format cgtcalc --portfolio R "$work/big" > "$work/out" 2> "$work/err"
+[ $? = 1 ] || fail "a cost too large for a price: not status 1"
+[ ! -s "$work/out" ] || fail "a cost too large for a price: something was written"
+[ "$(cat "$work/err")" = "travo holdings: the holdings cannot be written as cgtcalc: Overflow" ] ||
+  fail "a cost too large for a price: $(cat "$work/err")"
+pass "a cost too large for a price: told, status 1, nothing written"
+
 # --- cgtcalc and cgt-calc ----------------------------------------------------------------------
 
 "$travo" holdings --format cgtcalc --portfolio r "$years" > "$work/r.txt" 2> "$work/err"
@@ -88,6 +101,15 @@ expected='date,action,symbol,quantity,price,fees,currency
 2010-07-02,SELL,1002,100,4,0,GBP'
 [ "$(cat "$work/p.csv")" = "$expected" ] || fail "cgt-calc of P: $(cat "$work/p.csv")"
 pass "cgt-calc of P to --output: the cash paid in, the buy exact to the penny with its fees"
+
+# --portfolio keeps that portfolio alone in the holdings' own formats too.
+"$travo" holdings --format json --portfolio P "$years" > "$work/p.json" 2> "$work/err"
+[ $? = 0 ] || fail "json of P: $(cat "$work/err")"
+python3 -c 'import json, sys
+held = json.load(open(sys.argv[1]))["holdings"]
+assert [(h["portfolio"], h["company"]) for h in held] == [("P", "1002")], held' "$work/p.json" ||
+  fail "json of P: $(cat "$work/p.json")"
+pass "--portfolio P: the JSON holds P's holding alone"
 
 # --- the journals ------------------------------------------------------------------------------
 
