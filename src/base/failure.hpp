@@ -26,6 +26,9 @@ struct Failure {
   // besides the code: where the host looked, what it said. The screen never shows it, so one
   // code keeps one screen whatever its cause.
   std::string detail = {};
+  // When not empty, one line for standard error once the terminal is given back, naming what
+  // the screen's message cannot: the host folder of a drive that is missing or cannot be read.
+  std::string note_at_exit = {};
 };
 
 // What a failure's message says: its own text when it has one, else the standard text.

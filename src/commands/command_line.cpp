@@ -16,6 +16,8 @@
 #include "base/printable_text.hpp"
 #include "commands/check_command.hpp"
 #include "commands/export_command.hpp"
+#include "commands/holdings_command.hpp"
+#include "commands/holdings_pdf.hpp"
 #include "commands/report_command.hpp"
 #include "commands/rpi_series_on_host.hpp"
 #include "commands/summary_command.hpp"
@@ -25,6 +27,7 @@
 #include "files/output_file.hpp"
 #include "printer/paper_pdf.hpp"
 #include "printer/printed_paper.hpp"
+#include "tax/opening_holdings.hpp"
 
 namespace travo {
 
@@ -216,21 +219,60 @@ int summarise_years(const SummaryCommand& command) {
   return written != done ? written : made.status;
 }
 
+struct HoldingsCommand {
+  HoldingsCommandOptions options;
+  std::optional<std::string> output;
+};
+
+// Its messages go out, made safe for a terminal, before anything is written.
+void tell_messages(const std::string& messages) {
+  if (::isatty(STDERR_FILENO) == 1) {
+    std::cerr << printable_lines_on_terminal(messages);
+  } else {
+    std::cerr << messages;
+  }
+}
+
+int follow_holdings(const HoldingsCommand& command) {
+  const std::string& format = command.options.format;
+  if (format == "pdf" && refused_pdf_to_terminal("holdings", command.output)) {
+    return wrong_command_line;
+  }
+  std::ostringstream messages;
+  const HoldingsMade made = make_holdings(command.options, messages);
+  std::string bytes;
+  if (made.made && format != "pdf") bytes = holdings_in_format(made, format, messages);
+  tell_messages(messages.str());
+  if (!made.made) return file_trouble;
+  if (format == "pdf") {
+    try {
+      bytes = holdings_pdf(made.holdings, made.names, paper_size_of(Settings::from_environment()));
+    } catch (const Failure& failure) {
+      tell_no_pdf("holdings", failure);
+      return file_trouble;
+    }
+  } else if (!command.output && ::isatty(STDOUT_FILENO) == 1) {
+    bytes = printable_lines_on_terminal(bytes);
+  }
+  const int written = write_output(
+      "holdings", year_file_named_by(command.output, command.options.paths), command.output, bytes);
+  return written != done ? written : made.status;
+}
+
 CLI::App* add_check(CLI::App& app, CheckOptions& options) {
   CLI::App* check = app.add_subcommand(
       "check",
-      "Checks each year file by the rules of the load: one line per file with its year,\n"
-      "as-at date and number of transactions, or the damage with its line; then a warning\n"
-      "for each stored index allowance, indexed cost or gain that differs from what the\n"
-      "arithmetic gives for the transaction's texts. Exit status 1 for a damaged or\n"
-      "unreadable file.");
-  check->set_help_flag("--help", "show this help and exit");
+      "Checks each year file by the rules of the load: one line per file with its\n"
+      "year, as-at date and number of transactions, or the damage with its line; then\n"
+      "a warning for each stored index allowance, indexed cost or gain that differs\n"
+      "from what the arithmetic gives for the transaction's texts. Exit status 1 for\n"
+      "a damaged or unreadable file.");
   check->add_option("FILE", options.files, "a year file, by its path")->required()->type_name("");
   check->add_flag("--strict", options.strict, "a warning makes the exit status 1");
   check
       ->add_option("--rpi", options.rpi,
-                   "the ONS RPI series (CHAW) as CSV: warn of each RPI more than 0.05 from it\n"
-                   "and of the months it lacks")
+                   "the ONS RPI series (CHAW) as CSV: warn of each RPI\n"
+                   "more than 0.05 from it and of the months it lacks")
       ->type_name("SERIES");
   return check;
 }
@@ -248,7 +290,6 @@ CLI::App* add_export(CLI::App& app, ExportOptions& options) {
       "export",
       "Writes a year file as CSV (a header row, one row per transaction, UTF-8) or as\n"
       "JSON (the header and every text exactly as stored).");
-  exporting->set_help_flag("--help", "show this help and exit");
   exporting->add_option("--format", options.format, "csv (the default) or json")
       ->type_name("FORMAT")
       ->check(CLI::IsMember({"csv", "json"}));
@@ -259,10 +300,9 @@ CLI::App* add_export(CLI::App& app, ExportOptions& options) {
 CLI::App* add_report(CLI::App& app, ReportOptions& options) {
   CLI::App* reporting = app.add_subcommand(
       "report",
-      "Writes the portfolio changes report exactly as the printer gets it from P: as the\n"
-      "text the paper shows (UTF-8) or as a PDF of the printed pages (TRAVO_PAPER=letter\n"
-      "for US Letter, else A4).");
-  reporting->set_help_flag("--help", "show this help and exit");
+      "Writes the portfolio changes report exactly as the printer gets it from P: as\n"
+      "the text the paper shows (UTF-8) or as a PDF of the printed pages\n"
+      "(TRAVO_PAPER=letter for US Letter, else A4).");
   reporting->add_option("--portfolio", options.portfolio, "R (the default), P or RP")
       ->type_name("LETTER")
       ->check(CLI::IsMember({"R", "P", "RP"}, CLI::ignore_case));
@@ -277,11 +317,11 @@ CLI::App* add_summary(CLI::App& app, SummaryCommand& command) {
   SummaryOptions& options = command.options;
   CLI::App* summary = app.add_subcommand(
       "summary",
-      "The tax years at a glance: for each year file and portfolio, and for all the years\n"
-      "together, the disposals' proceeds, cost, indexation, gains, losses and net by the\n"
-      "program's own figures, and beside them HMRC's indexation worked out afresh by the\n"
-      "statutes' rules (a second opinion, not tax advice). A folder stands for its year files.");
-  summary->set_help_flag("--help", "show this help and exit");
+      "The tax years at a glance: for each year file and portfolio, and for all the\n"
+      "years together, the disposals' proceeds, cost, indexation, gains, losses and\n"
+      "net by the program's own figures, and beside them HMRC's indexation worked out\n"
+      "afresh by the statutes' rules (a second opinion, not tax advice). A folder\n"
+      "stands for its year files.");
   summary->add_option("--format", options.format, "text (the default), csv, json or pdf")
       ->type_name("FORMAT")
       ->check(CLI::IsMember({"text", "csv", "json", "pdf"}));
@@ -290,7 +330,9 @@ CLI::App* add_summary(CLI::App& app, SummaryCommand& command) {
   summary->add_flag("--details", options.details, "every disposal, with the rule that changed it");
   summary
       ->add_option("--rpi", options.rpi,
-                   "the ONS RPI series (CHAW) as CSV, for HMRC's figures in place of the typed")
+                   "the ONS RPI series (CHAW) as CSV: each month's RPI\n"
+                   "from it, for HMRC's figures, in place of the one\n"
+                   "typed")
       ->type_name("SERIES");
   summary->add_option("PATH", options.paths, "a year file or a folder of them")
       ->required()
@@ -298,38 +340,153 @@ CLI::App* add_summary(CLI::App& app, SummaryCommand& command) {
   return summary;
 }
 
-}  // namespace
-
-bool names_a_command(std::string_view argument) {
-  return argument == "check" || argument == "export" || argument == "report" ||
-         argument == "summary";
+CLI::App* add_holdings(CLI::App& app, HoldingsCommand& command) {
+  HoldingsCommandOptions& options = command.options;
+  CLI::App* holdings = app.add_subcommand(
+      "holdings",
+      "Each company held in each portfolio across the years: every buy and sale in\n"
+      "date order, each sale matched and pooled by HMRC's rules of its day (same day,\n"
+      "10 or 30 days, the section 104 pool, the 1982 holding, the pool of 2008), the\n"
+      "pool after each event, and what is held at the date: a second opinion, not tax\n"
+      "advice. A folder stands for its year files.");
+  holdings->add_option("--format", options.format, "text (the default), csv, json or pdf")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"text", "csv", "json", "pdf"}));
+  holdings->add_option("--output", command.output, "the file to write (default: standard output)")
+      ->type_name("FILE");
+  holdings
+      ->add_option_function<std::string>(
+          "--at", [&options](const std::string& text) { options.at = date_of_iso_text(text); },
+          "the date of the holdings, YYYY-MM-DD (default:\n"
+          "the day after the last transaction read)")
+      ->type_name("DATE")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return date_of_iso_text(text) ? std::string() : "'" + text + "' is no date YYYY-MM-DD";
+          },
+          "", "date"));
+  holdings
+      ->add_option("--rpi", options.rpi,
+                   "the ONS RPI series (CHAW) as CSV, in place of\n"
+                   "the typed RPIs")
+      ->type_name("SERIES");
+  holdings
+      ->add_option("--opening", options.opening,
+                   "holdings before the first year, as CSV rows of\n"
+                   "date,portfolio,company,shares,cost and an\n"
+                   "indexed_cost where it differs")
+      ->type_name("FILE");
+  holdings->add_option("PATH", options.paths, "a year file or a folder of them")
+      ->required()
+      ->type_name("");
+  return holdings;
 }
 
-int run_command(int argc, char** argv) {
+// The usage line names every option, as the manual page's synopsis does, and is broken before
+// an option that would pass the 80th column, carried on under the sub-command's first option.
+class UsageNamingOptions : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    const std::string head = "Usage: " + name;
+    std::string usage = head;
+    std::size_t line_start = 0;
+    for (const std::string& word : usage_words(*app)) {
+      if (usage.size() - line_start + 1 + word.size() > help_width) {
+        usage += '\n';
+        line_start = usage.size();
+        usage += std::string(head.size(), ' ');
+      }
+      usage += ' ' + word;
+    }
+    return usage + '\n';
+  }
+
+ private:
+  static constexpr std::size_t help_width = 80;
+
+  // CLI11 names a choice's members after the value's name: FORMAT:{csv,json} is csv|json.
+  static std::string value_in_usage(const CLI::Option& option) {
+    std::string type = option.get_type_name();
+    const std::size_t members = type.find(":{");
+    if (members == std::string::npos || type.back() != '}') return type;
+    type = type.substr(members + 2, type.size() - members - 3);
+    std::replace(type.begin(), type.end(), ',', '|');
+    return type;
+  }
+
+  std::vector<std::string> usage_words(const CLI::App& app) const {
+    std::vector<std::string> words;
+    for (const CLI::Option* option : app.get_options()) {
+      if (option == app.get_help_ptr() || !option->nonpositional()) continue;
+      std::string word = option->get_name(false, true);
+      if (!option->get_lnames().empty()) word = "--" + option->get_lnames().front();
+      const std::string value = value_in_usage(*option);
+      if (!value.empty()) word += ' ' + value;
+      words.push_back("[" + word + "]");
+    }
+    for (const CLI::Option* option : app.get_options()) {
+      if (option->get_positional()) words.push_back(make_option_usage(option));
+    }
+    return words;
+  }
+};
+
+// The parser of the sub-commands and the options each fills in.
+struct CommandLine {
+  CommandLine() {
+    app.formatter(std::make_shared<UsageNamingOptions>());
+    // The sub-commands take the same help flag.
+    app.set_help_flag("-h,--help", "show this help and exit");
+    app.require_subcommand(1);
+    check = add_check(app, checked);
+    exporting = add_export(app, exported);
+    add_report(app, reported);
+    summary = add_summary(app, summarised);
+    holdings = add_holdings(app, held);
+  }
+
   CLI::App app{"The year's data outside the dialogue.", "travo"};
-  app.set_help_flag("--help", "show this help and exit");
-  app.require_subcommand(1);
   CheckOptions checked;
   ExportOptions exported;
   ReportOptions reported;
   SummaryCommand summarised;
-  const CLI::App* check = add_check(app, checked);
-  const CLI::App* exporting = add_export(app, exported);
-  add_report(app, reported);
-  const CLI::App* summary = add_summary(app, summarised);
+  HoldingsCommand held;
+  const CLI::App* check = nullptr;
+  const CLI::App* exporting = nullptr;
+  const CLI::App* summary = nullptr;
+  const CLI::App* holdings = nullptr;
+};
+
+}  // namespace
+
+bool names_a_command(std::string_view argument) {
+  return argument == "check" || argument == "export" || argument == "report" ||
+         argument == "summary" || argument == "holdings";
+}
+
+std::vector<std::string> command_names() {
+  const CommandLine line;
+  std::vector<std::string> names;
+  for (const CLI::App* command : line.app.get_subcommands({})) names.push_back(command->get_name());
+  return names;
+}
+
+int run_command(int argc, char** argv) {
+  CommandLine line;
   try {
-    app.parse(argc, argv);
+    line.app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
-    return app.exit(help);
+    return line.app.exit(help);
   } catch (const CLI::ParseError& error) {
     std::cerr << "travo " << shown(argv[1]) << ": " << error.what() << " (see travo "
               << shown(argv[1]) << " --help)\n";
     return wrong_command_line;
   }
-  if (check->parsed()) return check_years(checked);
-  if (exporting->parsed()) return export_year(exported);
-  if (summary->parsed()) return summarise_years(summarised);
-  return report_year(reported);
+  if (line.check->parsed()) return check_years(line.checked);
+  if (line.exporting->parsed()) return export_year(line.exported);
+  if (line.summary->parsed()) return summarise_years(line.summarised);
+  if (line.holdings->parsed()) return follow_holdings(line.held);
+  return report_year(line.reported);
 }
 
 }  // namespace travo

@@ -1,16 +1,7 @@
 #include "commands/rpi_series_on_host.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-#include <memory>
-
-#include "base/failure.hpp"
 #include "base/printable_text.hpp"
-#include "files/host_disk.hpp"
-#include "files/input_file.hpp"
+#include "commands/year_files_on_host.hpp"
 
 namespace travo {
 
@@ -19,39 +10,14 @@ namespace {
 // The whole series from 1947 is some 4,000 rows; anything far larger is no series.
 constexpr std::size_t max_series_bytes = std::size_t{16} * 1024 * 1024;
 
-// The file's bytes, or nothing with why in `why`.
-std::optional<std::string> series_bytes(const std::string& path, std::string& why) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    why = std::strerror(errno);
-    return std::nullopt;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    why = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-    return std::nullopt;
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return std::nullopt;
-  }
-  InputFile file(fd, path, std::make_shared<HostDisk>());
-  std::optional<std::string> bytes;
-  try {
-    bytes = file.read_at_most(max_series_bytes);
-  } catch (const Failure& failure) {
-    why = failure_text(failure);
-    return std::nullopt;
-  }
-  if (!bytes) why = "too large for an RPI series";
-  return bytes;
-}
-
 }  // namespace
 
 RpiSeriesRead read_rpi_series_on_host(const std::string& path) {
   RpiSeriesRead read;
-  const std::optional<std::string> bytes = series_bytes(path, read.refusal);
+  bool too_large = false;
+  const std::optional<std::string> bytes =
+      bytes_of_small_file(path, max_series_bytes, read.refusal, too_large);
+  if (too_large) read.refusal = "too large for an RPI series";
   if (!bytes) return read;
   return read_rpi_series(*bytes);
 }

@@ -1,63 +1,19 @@
 #include "commands/summary_command.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <set>
 #include <sstream>
-#include <system_error>
 #include <utility>
 
 #include "base/failure.hpp"
 #include "base/printable_text.hpp"
-#include "base/upper_case.hpp"
 #include "commands/rpi_series_on_host.hpp"
 #include "commands/summary_formats.hpp"
 #include "commands/summary_pdf.hpp"
-#include "commands/year_file_on_host.hpp"
+#include "commands/year_files_on_host.hpp"
 
 namespace travo {
 
 namespace {
-
-bool names_a_year_file(const std::string& name) {
-  const std::string upper = upper_case(name);
-  const auto ends_in = [&upper](std::string_view end) {
-    return upper.size() > end.size() &&
-           upper.compare(upper.size() - end.size(), end.size(), end) == 0;
-  };
-  return ends_in("BS") || ends_in("B.S");
-}
-
-std::vector<std::string> year_files_in(const std::string& folder, std::error_code& error) {
-  std::vector<std::string> files;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    std::error_code ignored;
-    if (entry->is_regular_file(ignored) && names_a_year_file(entry->path().filename())) {
-      files.push_back(entry->path().string());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-// The files, each once: a file is the same file by whatever path it is reached (its device
-// and its number on it), and is kept where it is first named. A file that cannot be looked at
-// is kept, for its reading to say why.
-std::vector<std::string> each_once(const std::vector<std::string>& files) {
-  std::set<std::pair<dev_t, ino_t>> seen;
-  std::vector<std::string> once;
-  for (const std::string& file : files) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) == 0 && !seen.insert({info.st_dev, info.st_ino}).second) {
-      continue;
-    }
-    once.push_back(file);
-  }
-  return once;
-}
 
 // The year's part of the output: its pages for a PDF, else as its format writes it.
 std::string part_of(const YearSummary& year, const std::string& format, bool details) {
@@ -69,9 +25,7 @@ bool summarise_file(SummaryOfYears& years, const std::string& path, const RpiSer
                     const std::string& format, bool details, std::ostream& err) {
   const YearContentsOnHost year = read_year_contents_on_host(path);
   const std::string name = printable(path);
-  std::string reason;
-  if (!year.unreadable.empty()) reason = "cannot be read: " + year.unreadable;
-  if (year.damage) reason = damage_text(*year.damage);
+  std::string reason = refusal_of(year);
   if (!reason.empty()) {
     err << "travo summary: " << name << ": " << reason << '\n';
     years.not_summed(name, reason);
@@ -154,38 +108,6 @@ Summary summary_of_years(const std::vector<YearRead>& years, const RpiSeries* se
                                 details));
   }
   return summary.finish();
-}
-
-std::string year_file_named_by(const std::optional<std::string>& output,
-                               const std::vector<std::string>& paths) {
-  if (!output) return "";
-  std::ostringstream ignored_err;
-  bool ignored_trouble = false;
-  for (const std::string& file : year_files_of(paths, ignored_err, ignored_trouble)) {
-    std::error_code ignored;
-    if (std::filesystem::equivalent(*output, file, ignored)) return file;
-  }
-  return "";
-}
-
-std::vector<std::string> year_files_of(const std::vector<std::string>& paths, std::ostream& err,
-                                       bool& trouble) {
-  std::vector<std::string> files;
-  for (const std::string& path : paths) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(path, error)) {
-      files.push_back(path);
-      continue;
-    }
-    const std::vector<std::string> in_folder = year_files_in(path, error);
-    if (error || in_folder.empty()) {
-      err << "travo summary: " << printable(path) << ": "
-          << (error ? "cannot be read: " + error.message() : "holds no year file") << '\n';
-      trouble = true;
-    }
-    files.insert(files.end(), in_folder.begin(), in_folder.end());
-  }
-  return each_once(files);
 }
 
 }  // namespace travo

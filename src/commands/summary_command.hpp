@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/year_files_on_host.hpp"
 #include "tax/years_summary.hpp"
 
 namespace travo {
@@ -32,18 +33,6 @@ struct SummaryMade {
 // on err and the others are summed; CSV, which has no place for them, tells its warnings there
 // too.
 SummaryMade make_summary(const SummaryOptions& options, std::ostream& err);
-
-// The year file among those the paths stand for that output names, or an empty text: the
-// year files are never written.
-std::string year_file_named_by(const std::optional<std::string>& output,
-                               const std::vector<std::string>& paths);
-
-// The year files the paths stand for, each once: a file as named, a folder as every file in it
-// whose name ends in BS or B.S in any case; a file named again (by another spelling, through a
-// link, or as a file of a folder also named) is left out. A path that gives none is told on
-// err and makes trouble true.
-std::vector<std::string> year_files_of(const std::vector<std::string>& paths, std::ostream& err,
-                                       bool& trouble);
 
 // The summary of the years the registers hold, as make_summary makes it from their files.
 struct YearRead {

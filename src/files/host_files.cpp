@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -108,15 +109,51 @@ fs::path HostFiles::drive_root(char drive) const {
   return {"."};
 }
 
+// A drive whose folder is missing is a drive without its disk; one that cannot be read fails as
+// the host says. Either way the screen's message cannot say which folder the drive stands for,
+// so the failure names it for the end of the run, as the printer names its device.
+void HostFiles::require_drive_folder(char drive, const fs::path& folder) const {
+  const std::string setting = std::string("TRAVO_DRIVE_") + drive;
+  const std::string named = std::string("drive ") + drive + ": is " +
+                            (settings_.get(setting) ? folder.string() : "the working directory");
+  struct stat status {};
+  if (stat(folder.c_str(), &status) != 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) {
+      throw Failure{FailureCode::device_unavailable,
+                    FailureOrigin::general,
+                    {},
+                    {},
+                    named + ", which does not exist"};
+    }
+    throw Failure{failure_code_of_errno(error),
+                  FailureOrigin::general,
+                  {},
+                  {},
+                  named + ", which cannot be read: " + std::strerror(error)};
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    throw Failure{FailureCode::device_unavailable,
+                  FailureOrigin::general,
+                  {},
+                  {},
+                  named + ", which is not a folder"};
+  }
+  // Its files are found by listing it, and reached through it.
+  if (access(folder.c_str(), R_OK | X_OK) != 0) {
+    const int error = errno;
+    throw Failure{failure_code_of_errno(error),
+                  FailureOrigin::general,
+                  {},
+                  {},
+                  named + ", which cannot be read: " + std::strerror(error)};
+  }
+}
+
 fs::path HostFiles::host_directory(std::string_view pc_path, std::string& name) const {
   const PcPath path = parse_pc_path(pc_path);
   fs::path directory = drive_root(path.drive);
-  struct stat status {};
-  if (stat(directory.c_str(), &status) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) throw Failure{FailureCode::device_unavailable};
-    raise_host_error(errno);
-  }
-  if (!S_ISDIR(status.st_mode)) throw Failure{FailureCode::device_unavailable};
+  require_drive_folder(path.drive, directory);
   for (const std::string& component : path.directories) {
     // A directory is found by its name as written, or as the PC would have shortened it.
     const auto entry =

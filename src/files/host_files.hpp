@@ -61,6 +61,10 @@ class HostFiles {
   std::filesystem::path drive_root(char drive) const;
 
  private:
+  // Raises device_unavailable for a drive whose folder is missing or no folder, and the host's
+  // failure for one that cannot be read, naming the drive's folder (Failure::note_at_exit).
+  void require_drive_folder(char drive, const std::filesystem::path& folder) const;
+
   // The host directory named by the drive and directories of a PC path.
   std::filesystem::path host_directory(std::string_view pc_path, std::string& name) const;
 

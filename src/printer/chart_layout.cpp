@@ -58,7 +58,7 @@ std::size_t label_step(std::size_t groups, double label_width, double across) {
   }
 }
 
-std::vector<double> axis_ticks(double lowest, double highest) {
+std::vector<double> axis_ticks(double lowest, double highest, ChartFigures figures) {
   if (!std::isfinite(lowest) || !std::isfinite(highest)) return {0.0};
   if (highest < lowest) std::swap(lowest, highest);
   if (highest == lowest) highest = lowest + 1;
@@ -66,11 +66,12 @@ std::vector<double> axis_ticks(double lowest, double highest) {
   if (!std::isfinite(span)) return {0.0};
   // A tenth of the span or less: a step that gives more than eight ticks, so the first step
   // that gives eight or fewer is reached from below, and gives at least four.
+  const double finest = figures == ChartFigures::shares ? 1.0 : penny;
   auto exponent = static_cast<int>(std::floor(std::log10(span / 10)));
   for (;; ++exponent) {
     for (const std::size_t mantissa : mantissas) {
       const auto m = static_cast<double>(mantissa);
-      if (times_ten_to(m, exponent) < penny * 0.999) continue;
+      if (times_ten_to(m, exponent) < finest * 0.999) continue;
       std::vector<double> ticks = ticks_of_step(lowest, highest, m, exponent);
       if (!ticks.empty()) return ticks;
     }
@@ -90,7 +91,21 @@ std::string pounds_text(double pounds, bool with_pence) {
          grouped_in_thousands(digits.substr(0, point)) + digits.substr(point);
 }
 
-std::vector<std::string> tick_texts(const std::vector<double>& ticks) {
+std::string shares_text(double shares) {
+  const int length = std::snprintf(nullptr, 0, "%.0f", std::abs(shares));
+  std::string digits(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
+  std::snprintf(digits.data(), digits.size(), "%.0f", std::abs(shares));
+  digits.pop_back();
+  return std::string(shares <= -0.5 ? "-" : "") + grouped_in_thousands(digits);
+}
+
+std::vector<std::string> tick_texts(const std::vector<double>& ticks, ChartFigures figures) {
+  if (figures == ChartFigures::shares) {
+    std::vector<std::string> texts;
+    texts.reserve(ticks.size());
+    for (const double tick : ticks) texts.push_back(shares_text(tick));
+    return texts;
+  }
   const bool with_pence = std::any_of(ticks.begin(), ticks.end(), [](double tick) {
     return std::abs(tick - std::round(tick)) >= penny / 2;
   });

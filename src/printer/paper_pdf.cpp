@@ -55,7 +55,7 @@ LoadedPdfModule load_pdf_module() {
       }
       continue;
     }
-    void* entry = ::dlsym(module, "travo_pdf_module_5");
+    void* entry = ::dlsym(module, "travo_pdf_module_6");
     if (entry != nullptr) {
       const PdfModule* (*entry_point)() = nullptr;
       std::memcpy(&entry_point, &entry, sizeof entry_point);

@@ -2,8 +2,9 @@
 // The printed paper as a PDF: one PDF page for each page of paper, every character in its
 // place on a fixed pitch in a monospaced font that has every character of code page 437 (found
 // at a known place, else through fontconfig), characters struck on one place drawn over one
-// another. The pitch is chosen so that the widest line (the 119 places of a sold line) fits across
-// the sheet within its margins, and the 66 lines of a page fit down it.
+// another. The pitch is chosen so that the widest line (a sold line is as wide as its texts make
+// it, 120 places or more) fits across the sheet within its margins, and the 66 lines of a page
+// fit down it.
 
 #include <array>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/settings.hpp"
+#include "printer/chart_layout.hpp"
 #include "printer/printed_paper.hpp"
 
 namespace travo {
@@ -46,14 +48,16 @@ void require_pdf_font(const std::vector<std::string>& places_first = known_font_
 std::string pdf_of(const PrintedPaper& paper, PaperSize size, const std::string& title = {});
 
 // A bar chart of two figures side by side for each of its labels (the program's net gain and
-// HMRC's for each year), drawn on a page after the paper's, up a scale of round sums of pounds
-// with their figures beside it. Its texts are UTF-8; where there are too many labels to write
+// HMRC's for each year; the shares held in all and in the pool after each event), drawn on a
+// page after the paper's, up a scale of round sums of pounds, or of shares, with their figures
+// beside it. Its texts are UTF-8; where there are too many labels to write
 // side by side, only every second, fifth, tenth... is written.
 struct PairedBarChart {
   std::string title;
   std::array<std::string, 2> series_names;
   std::vector<std::string> labels;
   std::vector<std::array<double, 2>> values;
+  ChartFigures figures = ChartFigures::pounds;
 };
 
 // The PDF document of the paper, then the charts, as many to a page as fit. Raises as pdf_of.

@@ -330,7 +330,7 @@ std::vector<double> ticks_of(const PairedBarChart& chart) {
       lowest = std::min(lowest, figure);
     }
   }
-  return axis_ticks(lowest, highest);
+  return axis_ticks(lowest, highest, chart.figures);
 }
 
 // The light lines across the plot at each tick, behind the bars, and each tick's figure beside
@@ -398,7 +398,7 @@ void draw_chart(cairo_t* cr, const PairedBarChart& chart, const ChartBox& box) {
   draw_legend(cr, chart, box);
   ValueAxis axis;
   axis.ticks = ticks_of(chart);
-  axis.texts = tick_texts(axis.ticks);
+  axis.texts = tick_texts(axis.ticks, chart.figures);
   // The figures beside the axis have the room their widest needs.
   const double beside = std::max(widest_of(cr, tick_size, axis.texts) + 8, 40.0);
   const ChartBox plot{box.left + beside, box.top + 28, box.width - beside - 4, box.height - 48};
@@ -480,7 +480,7 @@ void close_document(PdfDocument* document) { const std::unique_ptr<PdfDocument> 
 
 }  // namespace travo
 
-extern "C" __attribute__((visibility("default"))) const travo::PdfModule* travo_pdf_module_5() {
+extern "C" __attribute__((visibility("default"))) const travo::PdfModule* travo_pdf_module_6() {
   static constexpr travo::PdfModule module{travo::font_file, travo::begin_document,
                                            travo::draw_pages, travo::end_document,
                                            travo::close_document};

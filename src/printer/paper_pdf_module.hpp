@@ -47,6 +47,7 @@ struct PdfModule {
 
 }  // namespace travo
 
-// The module's one entry point. Its number changes with PdfModule, so that a module left from
-// another build of the program is not mistaken for this one's.
-extern "C" const travo::PdfModule* travo_pdf_module_5();
+// The module's one entry point. Its number changes with PdfModule and the types it is handed
+// (PairedBarChart), so that a module left from another build of the program is not mistaken
+// for this one's.
+extern "C" const travo::PdfModule* travo_pdf_module_6();

@@ -95,10 +95,17 @@ Resume show(Console& console, const TrapScreen& screen, const Failure& failure) 
 }
 
 // A printer failure's cause (where the PDF module was looked for, the spooler that is not
-// installed) is kept for standard error, once, to be read after the run.
+// installed) and the folder of a drive that cannot be used are kept for standard error, once,
+// to be read after the run.
 void keep_cause(Session& session, const Failure& failure) {
-  if (failure.origin != FailureOrigin::printer || failure.detail.empty()) return;
-  const std::string note = "travo: the report was not printed: " + printable(failure.detail);
+  std::string note;
+  if (!failure.note_at_exit.empty()) {
+    note = "travo: " + printable(failure.note_at_exit);
+  } else if (failure.origin == FailureOrigin::printer && !failure.detail.empty()) {
+    note = "travo: the report was not printed: " + printable(failure.detail);
+  } else {
+    return;
+  }
   auto& notes = session.notes_at_exit;
   if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
 }

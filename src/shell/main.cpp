@@ -20,29 +20,36 @@ namespace {
 
 void print_usage(std::FILE* out) {
   std::fputs(
-      "Usage: travo [--help | --version]\n"
+      "Usage: travo [-h | --help | --version]\n"
       "       travo check [--strict] [--rpi SERIES] FILE...\n"
       "       travo export [--format csv|json] [--output FILE] FILE\n"
-      "       travo report [--portfolio R|P|RP] [--format text|pdf] [--output FILE] FILE\n"
+      "       travo report [--portfolio R|P|RP] [--format text|pdf] [--output FILE]\n"
+      "                    FILE\n"
       "       travo summary [--format text|csv|json|pdf] [--output FILE] [--details]\n"
       "                     [--rpi SERIES] PATH...\n"
+      "       travo holdings [--format text|csv|json|pdf] [--output FILE] [--at DATE]\n"
+      "                      [--rpi SERIES] [--opening FILE] PATH...\n"
       "Keeps the register of shares bought and sold during one financial year for the\n"
-      "portfolios R, P and RP, works out index allowances, indexed costs and capital gains,\n"
-      "saves and loads one year file per financial year, and shows and prints the portfolio\n"
-      "changes report. It runs in an 80x25 text screen of its own; see travo(1).\n"
+      "portfolios R, P and RP, works out index allowances, indexed costs and capital\n"
+      "gains, saves and loads one year file per financial year, and shows and prints\n"
+      "the portfolio changes report. It runs in an 80x25 text screen of its own; see\n"
+      "travo(1).\n"
       "\n"
       "Options:\n"
-      "  --help                          show this help and exit\n"
+      "  -h, --help                      show this help and exit\n"
       "  --version                       show the version and exit\n"
       "\n"
       "Sub-commands, on year files by their paths, which they only read (--help each):\n"
-      "  check                           whether each year file is sound, and every stored\n"
-      "                                  figure that the arithmetic does not give\n"
+      "  check                           whether each year file is sound, and every\n"
+      "                                  stored figure the arithmetic does not give\n"
       "  export                          the year as CSV or JSON\n"
-      "  report                          the portfolio changes report as P prints it, as\n"
-      "                                  text or as a PDF\n"
+      "  report                          the portfolio changes report as P prints it,\n"
+      "                                  as text or as a PDF\n"
       "  summary                         the tax years at a glance: each year's sales,\n"
       "                                  the program's figures beside HMRC's indexation\n"
+      "  holdings                        each company held in each portfolio across the\n"
+      "                                  years, each sale matched and pooled by HMRC's\n"
+      "                                  rules of its day\n"
       "\n"
       "Settings (environment):\n"
       "  TRAVO_DRIVE_A .. TRAVO_DRIVE_Z  host directory that stands for that drive\n"
@@ -50,7 +57,8 @@ void print_usage(std::FILE* out) {
       "  TRAVO_PRINTER                   where printed output goes: a device such as\n"
       "                                  /dev/usb/lp0, |lp -d NAME for a spooler,\n"
       "                                  pdf:FOLDER for a PDF of each report, or a\n"
-      "                                  file (default: LPT1.PRN in the working directory)\n"
+      "                                  file (default: LPT1.PRN in the working\n"
+      "                                  directory)\n"
       "  TRAVO_PAPER                     letter for PDFs on US Letter (default: A4)\n"
       "\n"
       "Exit status: 0 at every end of the program, 8 when the base program cannot be\n"
@@ -68,7 +76,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   if (argc > 1) {
     if (travo::names_a_command(argv[1])) return travo::run_command(argc, argv);
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
       print_usage(stdout);
       return 0;
     }

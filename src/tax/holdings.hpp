@@ -46,6 +46,9 @@ struct ShareMatch {
   Decimal proceeds;  // the sale's proceeds for these shares
   Decimal cost;      // the qualifying expenditure identified
   Decimal indexation;
+  // What FA 1994 s93 took off the allowance so that it makes or increases no loss; nought
+  // where nothing was taken.
+  Decimal indexation_lost;
   Decimal gain;  // proceeds less cost and indexation
   // The acquisition matched, where it is one acquisition (not a pool or the 1982 holding).
   std::optional<TaxDate> acquired;

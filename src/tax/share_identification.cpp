@@ -171,7 +171,9 @@ class Identification {
     // FA 1994 s93: the allowance may not make or increase a loss.
     if (part.restrict_loss && d.in.date >= loss_restriction_starts) {
       const Decimal room = match.proceeds - match.cost;
-      match.indexation = room.positive() ? std::min(match.indexation, room) : Decimal{};
+      const Decimal allowed = room.positive() ? std::min(match.indexation, room) : Decimal{};
+      match.indexation_lost = match.indexation - allowed;
+      match.indexation = allowed;
     }
     match.gain = match.proceeds - match.cost - match.indexation;
     match.acquired = part.acquired;

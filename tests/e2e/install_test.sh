@@ -60,7 +60,7 @@ run() {
 run --help
 [ "$status" = 0 ] || fail "--help ended with status $status"
 [ -z "$err" ] || fail "--help wrote to standard error: $err"
-[ "$(head -n 1 <<<"$out")" = "Usage: travo [--help | --version]" ] ||
+[ "$(head -n 1 <<<"$out")" = "Usage: travo [-h | --help | --version]" ] ||
   fail "--help does not begin with the usage line: $(head -n 1 <<<"$out")"
 for word in --version TRAVO_DRIVE_A TRAVO_PRINTER "travo(1)" "Exit status"; do
   grep -qF -- "$word" <<<"$out" || fail "--help does not mention $word"
@@ -77,7 +77,6 @@ pass "--version prints travo $version, status 0, and the manual page names the s
 
 wrong_arguments=(
   "--frobnicate"
-  "-h"
   "help"
   ""
   "--help --version"

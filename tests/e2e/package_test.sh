@@ -1,5 +1,6 @@
 # The Debian package, built by cpack from the build directory as `--target package` builds it:
-# lintian finds no error in it; every relative link of the guides it installs resolves where they
+# lintian finds no error and no warning in it; its manual page renders without a warning at 80,
+# 120 and 160 columns; every relative link of the guides it installs resolves where they
 # are installed; its manual page and change log are gzip-compressed, the change log's version
 # being the package's; it depends on the libraries dpkg-shlibdeps names for the program and its
 # PDF module, besides the font; it suggests man-db and cups-client and recommends ncurses-term;
@@ -41,15 +42,25 @@ deb=${debs[0]}
 lintian_output=$(lintian --pedantic --display-info "$deb" 2>&1)
 lintian_status=$?
 echo "$lintian_output"
-if grep -q '^E: ' <<<"$lintian_output"; then
-  fail "lintian found errors in $(basename "$deb")"
+if grep -q '^[EW]: ' <<<"$lintian_output"; then
+  fail "lintian found errors or warnings in $(basename "$deb")"
 fi
 [ "$lintian_status" = 0 ] || fail "lintian ended with status $lintian_status"
-pass "lintian finds no error in $(basename "$deb")"
+pass "lintian finds no error and no warning in $(basename "$deb")"
 
 tree="$work/tree"
 dpkg-deb -x "$deb" "$tree" || fail "dpkg-deb cannot unpack $deb"
 doc="$tree/usr/share/doc/travo"
+
+# The manual page as man shows it on a terminal of 80, 120 and 160 columns (lintian looks at
+# 120 alone), by the command lintian uses, in the environment it clears: not one warning.
+e2e_need_tool man man-db
+for width in 80 120 160; do
+  warnings=$(env -i PATH="$PATH" LC_ALL=C.UTF-8 MANWIDTH=$width \
+    man --warnings -E UTF-8 -l -Tutf8 -Z "$tree/usr/share/man/man1/travo.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "the manual page at $width columns: $warnings"
+done
+pass "the manual page renders without a warning at 80, 120 and 160 columns"
 
 # Checks each relative link of a Markdown file against the files beside it; prints how many.
 check_links() {

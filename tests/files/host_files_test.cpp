@@ -150,6 +150,67 @@ TEST_F(HostFilesTest, HostRefusalsBecomeFailureCodes) {
   EXPECT_FALSE(fs::exists(drive_c() / "NOPE"));
 }
 
+// A drive whose folder cannot be used fails as the screen has always shown it, and the failure
+// names the drive's folder for the end of the run; a drive that works names nothing.
+TEST_F(HostFilesTest, ADriveWhoseFolderCannotBeUsedIsNamed) {
+  write_bytes(dir.path() / "a-file", "not a folder");
+  const fs::path missing = dir.path() / "floppy";
+  const HostFiles drives(dir.settings({{"TRAVO_DRIVE_A", missing.string()},
+                                       {"TRAVO_DRIVE_B", (dir.path() / "a-file").string()}}),
+                         disk);
+  struct Case {
+    const char* pc_path;
+    FailureCode code;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"A:\\1989BS", FailureCode::device_unavailable,
+       "drive A: is " + missing.string() + ", which does not exist"},
+      {"A:\\SHARES\\1989BS", FailureCode::device_unavailable,
+       "drive A: is " + missing.string() + ", which does not exist"},
+      {"B:\\1989BS", FailureCode::device_unavailable,
+       "drive B: is " + (dir.path() / "a-file").string() + ", which is not a folder"},
+  };
+  for (const Case& c : cases) {
+    for (const bool reading : {true, false}) {
+      try {
+        if (reading) {
+          drives.open_for_reading(c.pc_path);
+        } else {
+          drives.open_for_replacing(c.pc_path);
+        }
+        ADD_FAILURE() << c.pc_path << " was opened";
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.code, c.code) << c.pc_path;
+        EXPECT_EQ(failure.note_at_exit, c.note) << c.pc_path;
+      }
+    }
+  }
+  try {
+    load("C:\\SHARES\\1999BS");
+    ADD_FAILURE() << "a year with no file was loaded";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, FailureCode::file_not_found);
+    EXPECT_EQ(failure.note_at_exit, "") << "a drive that works is named";
+  }
+  // A folder that its owner may not read; root reads every folder, so only another user sees it.
+  if (::geteuid() != 0) {
+    const fs::path locked = dir.path() / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::none);
+    const HostFiles locked_drive(dir.settings({{"TRAVO_DRIVE_E", locked.string()}}), disk);
+    try {
+      locked_drive.open_for_reading("E:\\1989BS");
+      ADD_FAILURE() << "an unreadable drive was read";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, FailureCode::path_file_access_error);
+      EXPECT_EQ(failure.note_at_exit,
+                "drive E: is " + locked.string() + ", which cannot be read: Permission denied");
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+  }
+}
+
 TEST(FailureCodeOfErrno, MapsHostErrorsByMeaning) {
   struct Case {
     int error_number;

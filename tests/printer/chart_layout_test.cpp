@@ -174,5 +174,24 @@ TEST(ChartLayout, TheTicksAllShowPenceWhenAnyIsNotWholePounds) {
   for (const Case& c : cases) EXPECT_EQ(tick_texts(c.ticks), c.texts);
 }
 
+// An axis of shares counts whole shares, with no pound sign.
+TEST(ChartLayout, AnAxisOfSharesStepsByWholeShares) {
+  struct Case {
+    double highest;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {3, {"0", "1", "2", "3"}},
+      {1, {"0", "1"}},
+      {0, {"0", "1"}},
+      {1250, {"0", "200", "400", "600", "800", "1,000", "1,200", "1,400"}},
+      {2500000, {"0", "500,000", "1,000,000", "1,500,000", "2,000,000", "2,500,000"}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> ticks = axis_ticks(0, c.highest, ChartFigures::shares);
+    EXPECT_EQ(tick_texts(ticks, ChartFigures::shares), c.texts) << c.highest;
+  }
+}
+
 }  // namespace
 }  // namespace travo

@@ -116,6 +116,24 @@ TEST(FailureTrap, KeepsThePrinterFailuresCauseForTheEndOfTheRun) {
                 "started"});
 }
 
+// A drive whose folder is missing shows the screen of its load, and its folder is named once,
+// for standard error after the run.
+TEST(FailureTrap, KeepsTheMissingDrivesFolderForTheEndOfTheRun) {
+  DialogueSession d;
+  d.session.trap = TrapState::armed;
+  d.terminal.type("XY");
+  const Failure no_drive{FailureCode::device_unavailable,
+                         FailureOrigin::year_file_load,
+                         {},
+                         {},
+                         "drive A: is /media/floppy\x1b[2J, which does not exist"};
+  EXPECT_EQ(failure_trap(d.session, no_drive), Resume::main_menu);
+  EXPECT_EQ(failure_trap(d.session, no_drive), Resume::main_menu);
+  EXPECT_EQ(row_text(d.screen_at_wait(0), 2), "Device unavailable");
+  EXPECT_EQ(d.session.notes_at_exit,
+            std::vector<std::string>{"travo: drive A: is /media/floppy?[2J, which does not exist"});
+}
+
 TEST(FailureTrap, OtherCodesEndWithTheStandardReport) {
   struct Case {
     FailureCode code;

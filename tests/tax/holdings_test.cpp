@@ -85,6 +85,7 @@ std::string statement_text(const HoldingStatement& s) {
               m.cost.text(2) + " " + m.indexation.text(2) + " " + m.gain.text(2);
       if (m.acquired) text += " from " + date_text(*m.acquired);
       if (m.taper_percent) text += " taper " + std::to_string(*m.taper_percent) + "%";
+      if (!m.indexation_lost.zero()) text += " lost " + m.indexation_lost.text(2);
       text += "\n";
     }
     if (e.kind == HoldingEventKind::sale) {
@@ -236,7 +237,7 @@ TEST(Holdings, ScenariosPoolAfterEachEventAndEachSalesMatches) {
        {{"1 JUN 1990", "B", "1000", "5000", "126.7"}, {"1 JUN 1994", "S", "500", "2550", "144.7"}},
        "1990-06-01 buy 1000 5000.00 | pool 1000 5000.00 5000.00\n"
        "1994-06-01 sale 500 2550.00 | pool 500 2500.00 2855.17\n"
-       "  pool 500 2500.00 50.00 0.00\n"
+       "  pool 500 2500.00 50.00 0.00 lost 305.17\n"
        "  = 2500.00 50.00 0.00\n"
        "at 500 2500.00 2855.17\n"},
       // The 200 shares more than held are taken at two thirds of the typed cost of 1,200, and
