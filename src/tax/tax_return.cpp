@@ -133,8 +133,12 @@ struct YearParts {
   Decimal indexation;
   Decimal losses;                         // made in the year, as a positive amount
   std::vector<std::string> provisional;   // sales a later purchase could change
-  std::vector<std::string> restricted;    // sales whose indexation was cut not to make a loss
+  // The sales whose indexation was cut so as not to make a loss, each with what it lost.
+  std::vector<std::string> restricted;
+  Decimal indexation_lost;
 };
+
+std::string amount_text(const Decimal& amount) { return amount.text(2); }
 
 int tax_year_of(const TaxDate& date) {
   return date < TaxDate{date.year, 4, 6} ? date.year - 1 : date.year;
@@ -155,20 +159,17 @@ std::string sale_name(const HoldingStatement& statement, const HoldingEvent& sal
   return name;
 }
 
-// FA 1994 s93 cut the indexation of a pooled part sold from 30 November 1993 so as not to make
-// or increase a loss: where it did, the gain is nil with indexation left, or a loss with none.
-// FA 1994 Sch 12 let up to 10,000 of what was lost over 1993-94 and 1994-95 be claimed.
-bool looks_restricted(const HoldingEvent& sale, const ShareMatch& m) {
-  const bool pooled = m.rule == MatchRule::pool || m.rule == MatchRule::holding_1982;
-  const bool transitional = TaxDate{1993, 11, 30} <= sale.date && sale.date <= TaxDate{1995, 4, 5};
-  return pooled && transitional &&
-         (m.gain.negative() || (m.gain.zero() && m.indexation.positive()));
+// FA 1994 Sch 12: the indexation that FA 1994 s93 took off the disposals of 30 November 1993 to
+// 5 April 1995 so that it made or increased no loss could be claimed as a loss, up to 10,000
+// over 1993-94 and 1994-95.
+bool transitional(const TaxDate& date) {
+  return TaxDate{1993, 11, 30} <= date && date <= TaxDate{1995, 4, 5};
 }
 
 void add_sale(YearParts& parts, const HoldingStatement& statement, const HoldingEvent& sale,
               const Decimal& percent) {
   ++parts.disposals;
-  bool restricted = false;
+  Decimal lost;
   for (const ShareMatch& m : sale.matches) {
     ReturnGain g;
     g.proceeds = share_of(m.proceeds, percent);
@@ -181,10 +182,13 @@ void add_sale(YearParts& parts, const HoldingStatement& statement, const Holding
     parts.indexation += g.indexation;
     if (g.gain.negative()) parts.losses = parts.losses - g.gain;
     parts.gains.push_back(g);
-    restricted = restricted || looks_restricted(sale, m);
+    lost += share_of(m.indexation_lost, percent);
   }
   if (sale.provisional) parts.provisional.push_back(sale_name(statement, sale));
-  if (restricted) parts.restricted.push_back(sale_name(statement, sale));
+  if (lost.positive() && transitional(sale.date)) {
+    parts.restricted.push_back(sale_name(statement, sale) + " " + amount_text(lost));
+    parts.indexation_lost += lost;
+  }
 }
 
 std::map<int, YearParts> parts_of(const Holdings& holdings, const Whose& whose) {
@@ -209,8 +213,6 @@ std::string joined_names(const std::vector<std::string>& names) {
   return text;
 }
 
-std::string amount_text(const Decimal& amount) { return amount.text(2); }
-
 void add_year_notes(TaxReturnYear& y, const YearParts& parts, const std::string& person) {
   if (y.year < 1990 && y.couple) {
     y.notes.emplace_back(
@@ -231,12 +233,11 @@ void add_year_notes(TaxReturnYear& y, const YearParts& parts, const std::string&
   }
   if (!parts.restricted.empty()) {
     y.notes.push_back(
-        "Transitional indexation losses (FA 1994 Sch 12): the indexation of " +
-        joined_names(parts.restricted) +
-        " was cut so as not to make or increase a loss (FA 1994 s93). Up to 10,000 of "
-        "indexation so lost over 1993-94 and 1994-95 could be claimed as a loss; it needed a "
-        "claim, so it is not applied here, and the holdings do not give the indexation each "
-        "lost.");
+        "Transitional indexation losses (FA 1994 Sch 12): FA 1994 s93 cut the indexation so "
+        "that it made or increased no loss, and took off " + amount_text(parts.indexation_lost) +
+        " in all: " + joined_names(parts.restricted) +
+        ". Up to 10,000 of indexation so lost over 1993-94 and 1994-95 could be claimed as a "
+        "loss; it needed a claim, so it is not applied here.");
   }
   if (y.year >= 2010 && !parts.gains.empty()) {
     y.notes.emplace_back(

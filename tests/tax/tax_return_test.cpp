@@ -127,6 +127,7 @@ struct Tx {
   const char* value;
   const char* investor;
   const char* ref;
+  const char* rpi = "100";
 };
 
 int financial_year_of_date(const char* date) {
@@ -148,7 +149,7 @@ History history_of(const std::vector<Tx>& txs) {
     t.investor = tx.investor;
     t.shares = tx.shares;
     t.value = tx.value;
-    t.trans_rpi = "100";
+    t.trans_rpi = tx.rpi;
     year.push_back(t);
   }
   History history;
@@ -302,6 +303,29 @@ TEST(TaxReturn, MarriedCoupleBefore1990WithAndWithoutCouple) {
             "chargeable 0.00");
   EXPECT_NE(notes_of(r.years[0]).find("R, P and RP together"), std::string::npos);
   EXPECT_NE(notes_of(p.years[2]).find("2000.00 are taken as P's"), std::string::npos);
+}
+
+// FA 1994 s93 cuts a pooled sale's indexation (to April 1994, 10,000 x 19.6 / 125.1 =
+// 1,566.75) to nil where it is at a loss and to the gain where it would pass it; the note of
+// 1994-95 names each sale with what it lost, and claims nothing.
+TEST(TaxReturn, TransitionalIndexationLossesNotedNotApplied) {
+  const std::vector<Tx> txs = {
+      {"1 MAY 1990", "B", "100", "10000", "R", "1", "125.1"},
+      {"1 MAY 1994", "S", "100", "9000", "R", "1", "144.7"},
+      {"2 MAY 1990", "B", "100", "10000", "R", "2", "125.1"},
+      {"2 MAY 1994", "S", "100", "11000", "R", "2", "144.7"},
+  };
+  const TaxReturn r = return_of(txs, Portfolio::r, "50");
+  ASSERT_EQ(r.years.size(), 2U);
+  EXPECT_EQ(computation_text(r.years[1].computation),
+            "gains 0.00 losses 1000.00 bf 0.00 used 0.00 cf 1000.00 exempt 5800.00 chargeable "
+            "0.00");
+  const std::string notes = notes_of(r.years[1]);
+  EXPECT_NE(notes.find("took off 2133.50 in all: 1994-05-01 FIRM 1 1566.75 and 1994-05-02 FIRM 2 "
+                       "566.75."),
+            std::string::npos)
+      << notes;
+  EXPECT_NE(notes.find("not applied here"), std::string::npos);
 }
 
 }  // namespace
