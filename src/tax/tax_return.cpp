@@ -379,10 +379,11 @@ TaxReturn tax_return_of(const Holdings& holdings, const std::vector<int>& years_
       brought_forward = part;
     }
     if (previous && year > *previous + 1) {
+      const bool one = year == *previous + 2;
       lead.push_back("No year file of " + tax_year_text(*previous + 1) +
-                     (year > *previous + 2 ? " to " + tax_year_text(year - 1) : "") +
-                     " was read: the losses carried forward pass over as if it had no "
-                     "disposals.");
+                     (one ? "" : " to " + tax_year_text(year - 1)) +
+                     " was read: the losses carried forward pass over " +
+                     (one ? "it as if it" : "them as if they") + " had no disposals.");
     }
     in_couple = couple_year;
     if (couple_year) {
