@@ -367,7 +367,7 @@ TaxReturn tax_return_of(const Holdings& holdings, const std::vector<int>& years_
     const YearParts& parts =
         !couple_year ? person_parts : (couple_parts == couple.end() ? none : couple_parts->second);
     std::vector<std::string> lead;
-    if (in_couple && !couple_year) {
+    if (in_couple && !couple_year && brought_forward.positive()) {
       const Decimal part = person_part_of_couple_losses(brought_forward, person_losses,
                                                         couple_losses);
       lead.push_back("Of the " + amount_text(brought_forward) +
