@@ -288,8 +288,8 @@ int file_tax_return(const TaxReturnCommand& command) {
     if (!command.output && ::isatty(STDOUT_FILENO) == 1) bytes = printable_lines_on_terminal(bytes);
   }
   const std::vector<std::string>& paths = command.options.holdings.paths;
-  const int written = write_output("tax-return", year_file_named_by(command.output, paths),
-                                   command.output, bytes);
+  const int written =
+      write_output("tax-return", year_file_named_by(command.output, paths), command.output, bytes);
   return written != done ? written : made.status;
 }
 
@@ -438,7 +438,8 @@ CLI::App* add_tax_return(CLI::App& app, TaxReturnCommand& command) {
       "holdings: a second opinion, not tax advice. A folder stands for its year files.");
   tax_return
       ->add_option_function<std::string>(
-          "--person", [&figures](const std::string& text) { figures.person = *person_of_text(text); },
+          "--person",
+          [&figures](const std::string& text) { figures.person = *person_of_text(text); },
           "whose return: R or P, each with their share of RP")
       ->type_name("R|P")
       ->required()
@@ -460,12 +461,13 @@ CLI::App* add_tax_return(CLI::App& app, TaxReturnCommand& command) {
           "the losses brought into the first year read\n"
           "(default 0)")
       ->type_name("AMOUNT")
-      ->check(read_by(sum_of_money_of_text,
-                      "is no sum of money of nought or more, such as 1500.00"));
+      ->check(
+          read_by(sum_of_money_of_text, "is no sum of money of nought or more, such as 1500.00"));
   tax_return->add_flag("--couple", figures.couple,
                        "before 1990-91, R, P and RP together as a married\n"
                        "couple with one exempt amount");
-  tax_return->add_option("--format", options.holdings.format, "text (the default), csv, json or pdf")
+  tax_return
+      ->add_option("--format", options.holdings.format, "text (the default), csv, json or pdf")
       ->type_name("FORMAT")
       ->check(CLI::IsMember({"text", "csv", "json", "pdf"}));
   tax_return->add_option("--output", command.output, "the file to write (default: standard output)")
@@ -568,8 +570,7 @@ struct CommandLine {
 
 bool names_a_command(std::string_view argument) {
   return argument == "check" || argument == "export" || argument == "report" ||
-         argument == "summary" || argument == "holdings" ||
-         argument == "tax-return";
+         argument == "summary" || argument == "holdings" || argument == "tax-return";
 }
 
 std::vector<std::string> command_names() {

@@ -112,7 +112,8 @@ HoldingsMade make_holdings(const HoldingsCommandOptions& options, std::ostream& 
   }
   HoldingsOptions holdings_options{series ? &*series : nullptr, {}, options.at};
   if (options.opening) {
-    std::optional<std::vector<OpeningRow>> rows = opening_rows(*options.opening, err, options.command);
+    std::optional<std::vector<OpeningRow>> rows =
+        opening_rows(*options.opening, err, options.command);
     if (!rows) return made;
     holdings_options.opening = std::move(*rows);
   }
@@ -129,7 +130,8 @@ HoldingsMade make_holdings(const HoldingsCommandOptions& options, std::ostream& 
   try {
     made.holdings = holdings_of(history, holdings_options);
   } catch (const Failure& failure) {
-    err << "travo " << options.command << ": the holdings cannot be worked out: " << failure_text(failure) << '\n';
+    err << "travo " << options.command
+        << ": the holdings cannot be worked out: " << failure_text(failure) << '\n';
     return made;
   }
   made.names = names_of(history);

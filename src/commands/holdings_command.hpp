@@ -29,7 +29,7 @@ struct HoldingsMade {
   bool made = false;
   int status = 0;  // 1 when a file was refused or nothing was made
   Holdings holdings;
-  PortfolioNames names;  // those of the latest year
+  PortfolioNames names;         // those of the latest year
   std::vector<int> years_read;  // the financial years of the files followed, in order
 };
 

@@ -60,8 +60,7 @@ TaxReturnMade make_tax_return(const TaxReturnCommandOptions& options, std::ostre
   try {
     made.tax_return = tax_return_of(holdings.holdings, holdings.years_read, options.tax_return);
   } catch (const Failure& failure) {
-    err << "travo tax-return: the figures cannot be worked out: " << failure_text(failure)
-        << '\n';
+    err << "travo tax-return: the figures cannot be worked out: " << failure_text(failure) << '\n';
     made.status = 1;
     return made;
   }

@@ -83,8 +83,9 @@ nlohmann::json year_json(const TaxReturnYear& y) {
   const YearComputation& c = y.computation;
   nlohmann::json taper = nlohmann::json::array();
   for (const TaperPart& part : c.taper) {
-    taper.push_back(
-        {{"percent", part.percent}, {"gain", amount(part.gain)}, {"tapered", amount(part.tapered)}});
+    taper.push_back({{"percent", part.percent},
+                     {"gain", amount(part.gain)},
+                     {"tapered", amount(part.tapered)}});
   }
   const auto optional_amount = [](const std::optional<Decimal>& figure) {
     return figure ? nlohmann::json(amount(*figure)) : nlohmann::json(nullptr);
@@ -154,19 +155,17 @@ std::string tax_return_text(const TaxReturn& r) {
 std::string tax_return_csv(const TaxReturn& r) {
   std::string csv;
   append_csv_row(csv, {"person", "joint_share", "tax_year", "couple", "disposals", "proceeds",
-                       "allowable_costs", "indexation", "gains", "losses",
-                       "losses_brought_forward", "losses_used", "losses_carried_forward",
-                       "exempt_amount", "taper", "chargeable", "notes"});
+                       "allowable_costs", "indexation", "gains", "losses", "losses_brought_forward",
+                       "losses_used", "losses_carried_forward", "exempt_amount", "taper",
+                       "chargeable", "notes"});
   for (const TaxReturnYear& y : r.years) {
     const YearComputation& c = y.computation;
-    append_csv_row(csv, {letter_of(r.person), percent_text(r.joint_share),
-                         tax_year_text(y.year), y.couple ? "yes" : "no",
-                         std::to_string(y.disposals), amount(y.proceeds),
+    append_csv_row(csv, {letter_of(r.person), percent_text(r.joint_share), tax_year_text(y.year),
+                         y.couple ? "yes" : "no", std::to_string(y.disposals), amount(y.proceeds),
                          amount(y.allowable_costs), amount(y.indexation), amount(c.gains),
-                         amount(c.losses), amount(c.losses_brought_forward),
-                         amount(c.losses_used), amount(c.losses_carried_forward),
-                         c.exempt_amount ? amount(*c.exempt_amount) : "",
-                         csv_field(taper_cell(c)),
+                         amount(c.losses), amount(c.losses_brought_forward), amount(c.losses_used),
+                         amount(c.losses_carried_forward),
+                         c.exempt_amount ? amount(*c.exempt_amount) : "", csv_field(taper_cell(c)),
                          c.chargeable ? amount(*c.chargeable) : "", csv_field(notes_cell(y))});
   }
   return csv;

@@ -131,8 +131,8 @@ struct YearParts {
   Decimal proceeds;
   Decimal costs;
   Decimal indexation;
-  Decimal losses;                         // made in the year, as a positive amount
-  std::vector<std::string> provisional;   // sales a later purchase could change
+  Decimal losses;                        // made in the year, as a positive amount
+  std::vector<std::string> provisional;  // sales a later purchase could change
   // The sales whose indexation was cut so as not to make a loss, each with what it lost.
   std::vector<std::string> restricted;
   Decimal indexation_lost;
@@ -224,7 +224,8 @@ void add_year_notes(TaxReturnYear& y, const YearParts& parts, const std::string&
         "Before 6 April 1990 a married couple's gains were assessed together on the husband, "
         "with one exempt amount (CGTA 1979 s45; CG22040, CG22100). The register cannot tell "
         "whether R and P were married: if they were, --couple works this year out for R, P and "
-        "RP together. These are " + person + "'s figures alone.");
+        "RP together. These are " +
+        person + "'s figures alone.");
   }
   if (!y.computation.exempt_amount) {
     y.notes.push_back("No annual exempt amount is known for " + tax_year_text(y.year) +
@@ -234,8 +235,8 @@ void add_year_notes(TaxReturnYear& y, const YearParts& parts, const std::string&
   if (!parts.restricted.empty()) {
     y.notes.push_back(
         "Transitional indexation losses (FA 1994 Sch 12): FA 1994 s93 cut the indexation so "
-        "that it made or increased no loss, and took off " + amount_text(parts.indexation_lost) +
-        " in all: " + joined_names(parts.restricted) +
+        "that it made or increased no loss, and took off " +
+        amount_text(parts.indexation_lost) + " in all: " + joined_names(parts.restricted) +
         ". Up to 10,000 of indexation so lost over 1993-94 and 1994-95 could be claimed as a "
         "loss; it needed a claim, so it is not applied here.");
   }
@@ -368,12 +369,15 @@ TaxReturn tax_return_of(const Holdings& holdings, const std::vector<int>& years_
         !couple_year ? person_parts : (couple_parts == couple.end() ? none : couple_parts->second);
     std::vector<std::string> lead;
     if (in_couple && !couple_year && brought_forward.positive()) {
-      const Decimal part = person_part_of_couple_losses(brought_forward, person_losses,
-                                                        couple_losses);
+      const Decimal part =
+          person_part_of_couple_losses(brought_forward, person_losses, couple_losses);
       lead.push_back("Of the " + amount_text(brought_forward) +
                      " of losses carried forward from the years of R, P and RP together, " +
-                     amount_text(part) + " are taken as " + person + "'s, in proportion to the "
-                     "losses " + person + " made in them (own and joint share): a loss of "
+                     amount_text(part) + " are taken as " + person +
+                     "'s, in proportion to the "
+                     "losses " +
+                     person +
+                     " made in them (own and joint share): a loss of "
                      "before 1990-91 goes only against the gains of whoever made it (CG22040), "
                      "and the register cannot tell whose were used.");
       brought_forward = part;

@@ -33,7 +33,7 @@ struct ReturnGain {
   Decimal proceeds;
   Decimal cost;
   Decimal indexation;
-  Decimal gain;      // proceeds less cost and indexation; a loss below nil
+  Decimal gain;       // proceeds less cost and indexation; a loss below nil
   int percent = 100;  // of the gain chargeable after taper (TCGA 1992 s2A(5))
 };
 
@@ -71,7 +71,7 @@ struct TaxReturnOptions {
 };
 
 struct TaxReturnYear {
-  int year = 0;  // the tax year from 6 April of it
+  int year = 0;         // the tax year from 6 April of it
   bool couple = false;  // computed for R, P and RP together
   int disposals = 0;
   Decimal proceeds;

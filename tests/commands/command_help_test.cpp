@@ -101,9 +101,8 @@ TEST(CommandHelp, EverySubCommandsHelpFitsAndItsUsageNamesEveryOption) {
       // An option that may be left out stands in brackets; a required one without them.
       const bool named = usage.find("[" + option) != std::string::npos ||
                          usage.find(" " + option + " ") != std::string::npos;
-      EXPECT_TRUE(named)
-          << "the usage of " << name << " does not name " << option << ":\n"
-          << usage;
+      EXPECT_TRUE(named) << "the usage of " << name << " does not name " << option << ":\n"
+                         << usage;
     }
   }
 }

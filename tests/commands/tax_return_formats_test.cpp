@@ -30,8 +30,8 @@ TaxReturn two_years() {
   taper.disposals = 3;
   taper.proceeds = Decimal::whole(50000);
   taper.allowable_costs = Decimal::whole(34000);
-  taper.computation = compute_year(
-      2007, {gain_of("10000", 60), gain_of("10000", 100), gain_of("-4000", 100)}, {});
+  taper.computation =
+      compute_year(2007, {gain_of("10000", 60), gain_of("10000", 100), gain_of("-4000", 100)}, {});
   taper.notes = {
       "The sale of 2008-03-20 IMPERIAL CHEMICAL INDUSTRIES may change: a purchase in the 30 "
       "days after it, beyond the last transaction read, would be matched with it first."};
@@ -48,13 +48,14 @@ TEST(TaxReturnFormats, TextWithinEightyColumnsEachNoteUnderItsYear) {
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) EXPECT_LE(line.size(), 80U) << line;
-  EXPECT_EQ(text.rfind("TAX RETURN FIGURES OF P, WITH 33.5% OF EACH JOINT (RP) DISPOSAL\n", 0),
-            0U);
+  EXPECT_EQ(text.rfind("TAX RETURN FIGURES OF P, WITH 33.5% OF EACH JOINT (RP) DISPOSAL\n", 0), 0U);
   const std::size_t year = text.find("\nTAX YEAR 2007-08\n");
   ASSERT_NE(year, std::string::npos);
   EXPECT_LT(text.find("1981-82."), year);
-  EXPECT_NE(text.find("  Chargeable gains                                                     NOT KNOWN\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(
+          "  Chargeable gains                                                     NOT KNOWN\n"),
+      std::string::npos);
   // The year's table, its taper after losses, and its note run on under its first line.
   EXPECT_EQ(text.substr(year),
             "\nTAX YEAR 2007-08\n"
@@ -96,10 +97,9 @@ TEST(TaxReturnFormats, CsvRowAYearAndJsonWithTheKeys) {
   EXPECT_EQ(json["joint_share"], "33.5");
   ASSERT_EQ(json["years"].size(), 2U);
   const nlohmann::json& year = json["years"][1];
-  for (const char* key : {"tax_year", "disposals", "proceeds", "allowable_costs", "gains",
-                          "losses", "losses_brought_forward", "losses_used",
-                          "losses_carried_forward", "exempt_amount", "taper", "chargeable",
-                          "notes"}) {
+  for (const char* key : {"tax_year", "disposals", "proceeds", "allowable_costs", "gains", "losses",
+                          "losses_brought_forward", "losses_used", "losses_carried_forward",
+                          "exempt_amount", "taper", "chargeable", "notes"}) {
     EXPECT_TRUE(year.contains(key)) << key;
   }
   EXPECT_EQ(year["tax_year"], "2007-08");

@@ -25,9 +25,9 @@ std::string text_of(const std::optional<Decimal>& figure) {
 // 3400.00", then each taper part as " | 60% 10000.00 6000.00".
 std::string computation_text(const YearComputation& c) {
   std::string text = "gains " + c.gains.text(2) + " losses " + c.losses.text(2) + " bf " +
-                     c.losses_brought_forward.text(2) + " used " + c.losses_used.text(2) +
-                     " cf " + c.losses_carried_forward.text(2) + " exempt " +
-                     text_of(c.exempt_amount) + " chargeable " + text_of(c.chargeable);
+                     c.losses_brought_forward.text(2) + " used " + c.losses_used.text(2) + " cf " +
+                     c.losses_carried_forward.text(2) + " exempt " + text_of(c.exempt_amount) +
+                     " chargeable " + text_of(c.chargeable);
   for (const TaperPart& part : c.taper) {
     text += " | " + std::to_string(part.percent) + "% " + part.gain.text(2) + " " +
             part.tapered.text(2);
@@ -50,41 +50,64 @@ struct YearCase {
 
 TEST(TaxReturnYear, HmrcExamplesAndTaperAfterLosses) {
   const YearCase cases[] = {
-      {"CG18200: the year's loss, then the exempt amount", 2012, {{"15000"}, {"-1000"}}, "0",
+      {"CG18200: the year's loss, then the exempt amount",
+       2012,
+       {{"15000"}, {"-1000"}},
+       "0",
        "gains 15000.00 losses 1000.00 bf 0.00 used 0.00 cf 0.00 exempt 10600.00 chargeable "
        "3400.00"},
-      {"CG18201: the year's losses are used even below the exempt amount", 2012,
-       {{"8000"}, {"-3500"}}, "0",
+      {"CG18201: the year's losses are used even below the exempt amount",
+       2012,
+       {{"8000"}, {"-3500"}},
+       "0",
        "gains 8000.00 losses 3500.00 bf 0.00 used 0.00 cf 0.00 exempt 10600.00 chargeable "
        "0.00"},
-      {"CG18202: losses brought forward only down to the exempt amount", 1998, {{"8000"}},
+      {"CG18202: losses brought forward only down to the exempt amount",
+       1998,
+       {{"8000"}},
        "3500",
        "gains 8000.00 losses 0.00 bf 3500.00 used 1200.00 cf 2300.00 exempt 6800.00 chargeable "
        "0.00 | 100% 6800.00 6800.00"},
-      {"CG18202 in its 2014-15 form", 2014, {{"13000"}}, "3500",
+      {"CG18202 in its 2014-15 form",
+       2014,
+       {{"13000"}},
+       "3500",
        "gains 13000.00 losses 0.00 bf 3500.00 used 2000.00 cf 1500.00 exempt 11000.00 "
        "chargeable 0.00"},
-      {"2007-08: the year's loss goes against the gain taper leaves whole, then taper", 2007,
-       {{"10000", 60}, {"10000", 100}, {"-4000", 100}}, "0",
+      {"2007-08: the year's loss goes against the gain taper leaves whole, then taper",
+       2007,
+       {{"10000", 60}, {"10000", 100}, {"-4000", 100}},
+       "0",
        "gains 20000.00 losses 4000.00 bf 0.00 used 0.00 cf 0.00 exempt 9200.00 chargeable "
        "2800.00 | 100% 6000.00 6000.00 | 60% 10000.00 6000.00"},
-      {"2003-04: losses brought forward down to the exempt amount before taper", 2003,
-       {{"18000", 80}}, "15000",
+      {"2003-04: losses brought forward down to the exempt amount before taper",
+       2003,
+       {{"18000", 80}},
+       "15000",
        "gains 18000.00 losses 0.00 bf 15000.00 used 10100.00 cf 4900.00 exempt 7900.00 "
        "chargeable 0.00 | 80% 7900.00 6320.00"},
-      {"losses brought forward go against the highest percentage first", 2005,
-       {{"20000", 100}, {"20000", 60}}, "5000",
+      {"losses brought forward go against the highest percentage first",
+       2005,
+       {{"20000", 100}, {"20000", 60}},
+       "5000",
        "gains 40000.00 losses 0.00 bf 5000.00 used 5000.00 cf 0.00 exempt 8500.00 chargeable "
        "18500.00 | 100% 15000.00 15000.00 | 60% 20000.00 12000.00"},
-      {"a year's losses beyond its gains join those carried forward", 1995,
-       {{"2000"}, {"-5000"}}, "1000",
+      {"a year's losses beyond its gains join those carried forward",
+       1995,
+       {{"2000"}, {"-5000"}},
+       "1000",
        "gains 2000.00 losses 5000.00 bf 1000.00 used 0.00 cf 4000.00 exempt 6000.00 chargeable "
        "0.00"},
-      {"no taper after 5 April 2008, whatever the percentage", 2008, {{"20000", 60}}, "0",
+      {"no taper after 5 April 2008, whatever the percentage",
+       2008,
+       {{"20000", 60}},
+       "0",
        "gains 20000.00 losses 0.00 bf 0.00 used 0.00 cf 0.00 exempt 9600.00 chargeable "
        "10400.00"},
-      {"a year before the table: nothing chargeable worked out, nothing used", 1981,
-       {{"9000"}}, "2000",
+      {"a year before the table: nothing chargeable worked out, nothing used",
+       1981,
+       {{"9000"}},
+       "2000",
        "gains 9000.00 losses 0.00 bf 2000.00 used 0.00 cf 2000.00 exempt none chargeable "
        "none"},
   };
@@ -96,18 +119,17 @@ TEST(TaxReturnYear, HmrcExamplesAndTaperAfterLosses) {
       gain.percent = g.percent;
       gains.push_back(gain);
     }
-    EXPECT_EQ(computation_text(compute_year(c.year, gains, amount(c.brought_forward))),
-              c.expected)
+    EXPECT_EQ(computation_text(compute_year(c.year, gains, amount(c.brought_forward))), c.expected)
         << c.what;
   }
 }
 
 TEST(TaxReturnYear, ExemptAmountsWhereAnActOverrodeTheOrder) {
   const std::map<int, const char*> years = {
-      {1981, "none"},     {1982, "5000.00"},  {1987, "6600.00"},  {1988, "5000.00"},
-      {1989, "5000.00"},  {1990, "5000.00"},  {1991, "5500.00"},  {1993, "5800.00"},
-      {1999, "7100.00"},  {2012, "10600.00"}, {2013, "10900.00"}, {2023, "6000.00"},
-      {2024, "3000.00"},  {2040, "3000.00"},
+      {1981, "none"},    {1982, "5000.00"},  {1987, "6600.00"},  {1988, "5000.00"},
+      {1989, "5000.00"}, {1990, "5000.00"},  {1991, "5500.00"},  {1993, "5800.00"},
+      {1999, "7100.00"}, {2012, "10600.00"}, {2013, "10900.00"}, {2023, "6000.00"},
+      {2024, "3000.00"}, {2040, "3000.00"},
   };
   for (const auto& [year, expected] : years) {
     EXPECT_EQ(text_of(annual_exempt_amount(year)), expected) << tax_year_text(year);
