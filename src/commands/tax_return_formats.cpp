@@ -45,9 +45,9 @@ std::string note_lines(std::string_view note) {
   return lines + line + "\n";
 }
 
-std::string whose(const TaxReturn& r) {
-  return std::string(letter_of(r.person)) + ", WITH " + percent_text(r.joint_share) +
-         "% OF EACH JOINT (RP) DISPOSAL";
+std::string whose(const TaxReturn& tax_return) {
+  return std::string(letter_of(tax_return.person)) + ", WITH " +
+         percent_text(tax_return.joint_share) + "% OF EACH JOINT (RP) DISPOSAL";
 }
 
 std::string year_title(const TaxReturnYear& y) {
@@ -118,8 +118,8 @@ std::string percent_text(const Decimal& percent) {
   return text;
 }
 
-std::string tax_return_heading(const TaxReturn& r) {
-  return "TAX RETURN FIGURES OF " + whose(r) +
+std::string tax_return_heading(const TaxReturn& tax_return) {
+  return "TAX RETURN FIGURES OF " + whose(tax_return) +
          "\nTHE POOLED GAINS OF TRAVO HOLDINGS: A SECOND OPINION, NOT TAX ADVICE\n";
 }
 
@@ -145,37 +145,38 @@ std::string tax_return_year_text(const TaxReturnYear& y) {
   return text;
 }
 
-std::string tax_return_text(const TaxReturn& r) {
-  std::string text = tax_return_heading(r);
-  if (r.years.empty()) text += "\nNO TAX YEAR WAS READ\n";
-  for (const TaxReturnYear& y : r.years) text += tax_return_year_text(y);
+std::string tax_return_text(const TaxReturn& tax_return) {
+  std::string text = tax_return_heading(tax_return);
+  if (tax_return.years.empty()) text += "\nNO TAX YEAR WAS READ\n";
+  for (const TaxReturnYear& y : tax_return.years) text += tax_return_year_text(y);
   return text;
 }
 
-std::string tax_return_csv(const TaxReturn& r) {
+std::string tax_return_csv(const TaxReturn& tax_return) {
   std::string csv;
   append_csv_row(csv, {"person", "joint_share", "tax_year", "couple", "disposals", "proceeds",
                        "allowable_costs", "indexation", "gains", "losses", "losses_brought_forward",
                        "losses_used", "losses_carried_forward", "exempt_amount", "taper",
                        "chargeable", "notes"});
-  for (const TaxReturnYear& y : r.years) {
+  for (const TaxReturnYear& y : tax_return.years) {
     const YearComputation& c = y.computation;
-    append_csv_row(csv, {letter_of(r.person), percent_text(r.joint_share), tax_year_text(y.year),
-                         y.couple ? "yes" : "no", std::to_string(y.disposals), amount(y.proceeds),
-                         amount(y.allowable_costs), amount(y.indexation), amount(c.gains),
-                         amount(c.losses), amount(c.losses_brought_forward), amount(c.losses_used),
-                         amount(c.losses_carried_forward),
-                         c.exempt_amount ? amount(*c.exempt_amount) : "", csv_field(taper_cell(c)),
-                         c.chargeable ? amount(*c.chargeable) : "", csv_field(notes_cell(y))});
+    append_csv_row(
+        csv,
+        {letter_of(tax_return.person), percent_text(tax_return.joint_share), tax_year_text(y.year),
+         y.couple ? "yes" : "no", std::to_string(y.disposals), amount(y.proceeds),
+         amount(y.allowable_costs), amount(y.indexation), amount(c.gains), amount(c.losses),
+         amount(c.losses_brought_forward), amount(c.losses_used), amount(c.losses_carried_forward),
+         c.exempt_amount ? amount(*c.exempt_amount) : "", csv_field(taper_cell(c)),
+         c.chargeable ? amount(*c.chargeable) : "", csv_field(notes_cell(y))});
   }
   return csv;
 }
 
-std::string tax_return_json(const TaxReturn& r) {
+std::string tax_return_json(const TaxReturn& tax_return) {
   nlohmann::json years = nlohmann::json::array();
-  for (const TaxReturnYear& y : r.years) years.push_back(year_json(y));
-  const nlohmann::json document = {{"person", letter_of(r.person)},
-                                   {"joint_share", percent_text(r.joint_share)},
+  for (const TaxReturnYear& y : tax_return.years) years.push_back(year_json(y));
+  const nlohmann::json document = {{"person", letter_of(tax_return.person)},
+                                   {"joint_share", percent_text(tax_return.joint_share)},
                                    {"years", years}};
   return document.dump(2) + "\n";
 }

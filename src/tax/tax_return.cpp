@@ -290,6 +290,20 @@ Decimal person_part_of_couple_losses(const Decimal& carried, const Decimal& pers
   return quotient_rounded_half_up(carried * person_losses, couple_losses, 2);
 }
 
+// The note of the first year after the couple's: what of their losses passes to the person.
+std::string couple_losses_note(const Decimal& carried, const Decimal& part,
+                               const std::string& person) {
+  std::string note = "Of the ";
+  note += amount_text(carried);
+  note += " of losses carried forward from the years of R, P and RP together, ";
+  note += amount_text(part);
+  note += " are taken as " + person + "'s, in proportion to the losses " + person;
+  note +=
+      " made in them (own and joint share): a loss of before 1990-91 goes only against the "
+      "gains of whoever made it (CG22040), and the register cannot tell whose were used.";
+  return note;
+}
+
 }  // namespace
 
 std::optional<Decimal> annual_exempt_amount(int year) {
@@ -371,15 +385,7 @@ TaxReturn tax_return_of(const Holdings& holdings, const std::vector<int>& years_
     if (in_couple && !couple_year && brought_forward.positive()) {
       const Decimal part =
           person_part_of_couple_losses(brought_forward, person_losses, couple_losses);
-      lead.push_back("Of the " + amount_text(brought_forward) +
-                     " of losses carried forward from the years of R, P and RP together, " +
-                     amount_text(part) + " are taken as " + person +
-                     "'s, in proportion to the "
-                     "losses " +
-                     person +
-                     " made in them (own and joint share): a loss of "
-                     "before 1990-91 goes only against the gains of whoever made it (CG22040), "
-                     "and the register cannot tell whose were used.");
+      lead.push_back(couple_losses_note(brought_forward, part, person));
       brought_forward = part;
     }
     if (previous && year > *previous + 1) {
