@@ -426,6 +426,40 @@ CLI::Validator read_by(std::optional<Value> (*read)(std::string_view), const cha
       "", why);
 }
 
+// Whose return, the share of each joint disposal, the losses brought in and --couple.
+void add_whose_figures(CLI::App& command, TaxReturnOptions& figures) {
+  command
+      .add_option_function<std::string>(
+          "--person",
+          [&figures](const std::string& text) { figures.person = *person_of_text(text); },
+          "whose return: R or P, each with their share of RP")
+      ->type_name("R|P")
+      ->required()
+      ->check(read_by(person_of_text, "is neither R nor P"));
+  command
+      .add_option_function<std::string>(
+          "--joint-share",
+          [&figures](const std::string& text) { figures.joint_share = *joint_share_of_text(text); },
+          "the person's percent of each RP disposal (default\n"
+          "50, a presumption where the shares differ)")
+      ->type_name("PERCENT")
+      ->check(read_by(joint_share_of_text, "is no percentage from 0 to 100"));
+  command
+      .add_option_function<std::string>(
+          "--losses-brought-forward",
+          [&figures](const std::string& text) {
+            figures.losses_brought_forward = *sum_of_money_of_text(text);
+          },
+          "the losses brought into the first year read\n"
+          "(default 0)")
+      ->type_name("AMOUNT")
+      ->check(
+          read_by(sum_of_money_of_text, "is no sum of money of nought or more, such as 1500.00"));
+  command.add_flag("--couple", figures.couple,
+                   "before 1990-91, R, P and RP together as a married\n"
+                   "couple with one exempt amount");
+}
+
 CLI::App* add_tax_return(CLI::App& app, TaxReturnCommand& command) {
   TaxReturnCommandOptions& options = command.options;
   TaxReturnOptions& figures = options.tax_return;
@@ -436,36 +470,7 @@ CLI::App* add_tax_return(CLI::App& app, TaxReturnCommand& command) {
       "brought forward, used and carried forward, taper (1998-99 to 2007-08), the\n"
       "annual exempt amount and the chargeable gains, from the pooled gains of travo\n"
       "holdings: a second opinion, not tax advice. A folder stands for its year files.");
-  tax_return
-      ->add_option_function<std::string>(
-          "--person",
-          [&figures](const std::string& text) { figures.person = *person_of_text(text); },
-          "whose return: R or P, each with their share of RP")
-      ->type_name("R|P")
-      ->required()
-      ->check(read_by(person_of_text, "is neither R nor P"));
-  tax_return
-      ->add_option_function<std::string>(
-          "--joint-share",
-          [&figures](const std::string& text) { figures.joint_share = *joint_share_of_text(text); },
-          "the person's percent of each RP disposal (default\n"
-          "50, a presumption where the shares differ)")
-      ->type_name("PERCENT")
-      ->check(read_by(joint_share_of_text, "is no percentage from 0 to 100"));
-  tax_return
-      ->add_option_function<std::string>(
-          "--losses-brought-forward",
-          [&figures](const std::string& text) {
-            figures.losses_brought_forward = *sum_of_money_of_text(text);
-          },
-          "the losses brought into the first year read\n"
-          "(default 0)")
-      ->type_name("AMOUNT")
-      ->check(
-          read_by(sum_of_money_of_text, "is no sum of money of nought or more, such as 1500.00"));
-  tax_return->add_flag("--couple", figures.couple,
-                       "before 1990-91, R, P and RP together as a married\n"
-                       "couple with one exempt amount");
+  add_whose_figures(*tax_return, figures);
   tax_return
       ->add_option("--format", options.holdings.format, "text (the default), csv, json or pdf")
       ->type_name("FORMAT")
