@@ -195,7 +195,8 @@ std::map<int, YearParts> parts_of(const Holdings& holdings, const Whose& whose) 
   std::map<int, YearParts> years;
   for (const HoldingStatement& statement : holdings.holdings) {
     const std::optional<Decimal> percent = share_taken(statement.portfolio, whose);
-    if (!percent) continue;
+    // A share of nought is no part in the disposal at all: not one of the person's.
+    if (!percent || percent->zero()) continue;
     for (const HoldingEvent& e : statement.events) {
       if (e.kind != HoldingEventKind::sale || e.matches.empty()) continue;
       add_sale(years[tax_year_of(e.date)], statement, e, *percent);

@@ -254,6 +254,12 @@ TEST(TaxReturn, JointDisposalSharedAndOwnDisposalsKept) {
        "exempt 10100.00 chargeable 0.00\n"
        "2011-12 n 1 proceeds 28000.01 costs 7000.00 gains 21000.01 losses 0.00 bf 0.00 used "
        "0.00 cf 0.00 exempt 10600.00 chargeable 10400.01\n"},
+      // A share of nought is no disposal of P's.
+      {Portfolio::p, "0",
+       "2010-11 n 0 proceeds 0.00 costs 0.00 gains 0.00 losses 0.00 bf 0.00 used 0.00 cf 0.00 "
+       "exempt 10100.00 chargeable 0.00\n"
+       "2011-12 n 0 proceeds 0.00 costs 0.00 gains 0.00 losses 0.00 bf 0.00 used 0.00 cf 0.00 "
+       "exempt 10600.00 chargeable 0.00\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(return_text(return_of(joint_sale, c.person, c.share)), c.expected)
