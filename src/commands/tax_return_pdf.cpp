@@ -24,7 +24,7 @@ std::string tax_return_pages(const TaxReturn& tax_return) {
 PairedBarChart chargeable_gains_chart(const TaxReturn& tax_return) {
   PairedBarChart chart;
   chart.title = std::string(letter_of(tax_return.person)) + ": CHARGEABLE GAINS PER TAX YEAR";
-  chart.series_names = {"GAINS LESS LOSSES", "CHARGEABLE"};
+  chart.series_names = {"NET GAINS", "CHARGEABLE"};
   for (const TaxReturnYear& year : tax_return.years) {
     const YearComputation& c = year.computation;
     chart.labels.push_back(tax_year_text(year.year));
