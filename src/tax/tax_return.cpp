@@ -244,8 +244,8 @@ void add_year_notes(TaxReturnYear& y, const YearParts& parts, const std::string&
   if (y.year >= 2010 && !parts.gains.empty()) {
     y.notes.emplace_back(
         "Where gains are taxed at different rates, the losses and the exempt amount may be set "
-        "where they are most beneficial (TCGA 1992 s4B). The register cannot tell a gain's "
-        "rate, so they are set in date order.");
+        "where they are most beneficial (TCGA 1992 s4B; s1F from 2019-20). The register cannot "
+        "tell a gain's rate, so they are set in date order.");
   }
   for (const std::string& sale : parts.provisional) {
     y.notes.push_back("The sale of " + sale +
