@@ -23,6 +23,8 @@
 #include "commands/rpi_series_on_host.hpp"
 #include "commands/summary_command.hpp"
 #include "commands/summary_pdf.hpp"
+#include "commands/tax_return_command.hpp"
+#include "commands/tax_return_pdf.hpp"
 #include "commands/year_file_on_host.hpp"
 #include "files/host_disk.hpp"
 #include "files/output_file.hpp"
@@ -282,6 +284,39 @@ int follow_holdings(const HoldingsCommand& command) {
   return written != done ? written : made.status;
 }
 
+struct TaxReturnCommand {
+  TaxReturnCommandOptions options;
+  std::optional<std::string> output;
+};
+
+int file_tax_return(const TaxReturnCommand& command) {
+  const std::string& format = command.options.holdings.format;
+  if (format == "pdf" && refused_pdf_to_terminal("tax-return", command.output)) {
+    return wrong_command_line;
+  }
+  if (refused_output("tax-return", command.output, command.options.holdings.paths)) {
+    return wrong_command_line;
+  }
+  std::ostringstream messages;
+  const TaxReturnMade made = make_tax_return(command.options, messages);
+  tell_messages(messages.str());
+  if (!made.made) return file_trouble;
+  std::string bytes;
+  if (format == "pdf") {
+    try {
+      bytes = tax_return_pdf(made.tax_return, paper_size_of(Settings::from_environment()));
+    } catch (const Failure& failure) {
+      tell_no_pdf("tax-return", failure);
+      return file_trouble;
+    }
+  } else {
+    bytes = tax_return_in_format(made.tax_return, format);
+    if (!command.output && ::isatty(STDOUT_FILENO) == 1) bytes = printable_lines_on_terminal(bytes);
+  }
+  const int written = write_output("tax-return", command.output, bytes);
+  return written != done ? written : made.status;
+}
+
 CLI::App* add_check(CLI::App& app, CheckOptions& options) {
   CLI::App* check = app.add_subcommand(
       "check",
@@ -420,6 +455,83 @@ CLI::App* add_holdings(CLI::App& app, HoldingsCommand& command) {
   return holdings;
 }
 
+// A value of the command line read by `read`, refused with `why` where it gives none.
+template <typename Value>
+CLI::Validator read_by(std::optional<Value> (*read)(std::string_view), const char* why) {
+  return CLI::Validator(
+      [read, why](const std::string& text) {
+        return read(text) ? std::string() : "'" + text + "' " + why;
+      },
+      "", why);
+}
+
+// Whose return, the share of each joint disposal, the losses brought in and --couple.
+void add_whose_figures(CLI::App& command, TaxReturnOptions& figures) {
+  command
+      .add_option_function<std::string>(
+          "--person",
+          [&figures](const std::string& text) { figures.person = *person_of_text(text); },
+          "whose return: R or P, each with their share of RP")
+      ->type_name("R|P")
+      ->required()
+      ->check(read_by(person_of_text, "is neither R nor P"));
+  command
+      .add_option_function<std::string>(
+          "--joint-share",
+          [&figures](const std::string& text) { figures.joint_share = *joint_share_of_text(text); },
+          "the person's percent of each RP disposal (default\n"
+          "50, a presumption where the shares differ)")
+      ->type_name("PERCENT")
+      ->check(read_by(joint_share_of_text, "is no percentage from 0 to 100"));
+  command
+      .add_option_function<std::string>(
+          "--losses-brought-forward",
+          [&figures](const std::string& text) {
+            figures.losses_brought_forward = *sum_of_money_of_text(text);
+          },
+          "the losses brought into the first year read\n"
+          "(default 0)")
+      ->type_name("AMOUNT")
+      ->check(
+          read_by(sum_of_money_of_text, "is no sum of money of nought or more, such as 1500.00"));
+  command.add_flag("--couple", figures.couple,
+                   "before 1990-91, R, P and RP together as a married\n"
+                   "couple with one exempt amount");
+}
+
+CLI::App* add_tax_return(CLI::App& app, TaxReturnCommand& command) {
+  TaxReturnCommandOptions& options = command.options;
+  TaxReturnOptions& figures = options.tax_return;
+  CLI::App* tax_return = app.add_subcommand(
+      "tax-return",
+      "Each tax year's figures for one person's capital gains pages: the disposals,\n"
+      "proceeds, allowable costs, gains and losses of listed shares, then the losses\n"
+      "brought forward, used and carried forward, taper (1998-99 to 2007-08), the\n"
+      "annual exempt amount and the chargeable gains, from the pooled gains of travo\n"
+      "holdings: a second opinion, not tax advice. A folder stands for its year files.");
+  add_whose_figures(*tax_return, figures);
+  tax_return
+      ->add_option("--format", options.holdings.format, "text (the default), csv, json or pdf")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"text", "csv", "json", "pdf"}));
+  tax_return->add_option("--output", command.output, "the file to write (default: standard output)")
+      ->type_name("FILE");
+  tax_return
+      ->add_option("--rpi", options.holdings.rpi,
+                   "the ONS RPI series (CHAW) as CSV, in place of\n"
+                   "the typed RPIs")
+      ->type_name("SERIES");
+  tax_return
+      ->add_option("--opening", options.holdings.opening,
+                   "holdings before the first year, as travo\n"
+                   "holdings --opening reads them")
+      ->type_name("FILE");
+  tax_return->add_option("PATH", options.holdings.paths, "a year file or a folder of them")
+      ->required()
+      ->type_name("");
+  return tax_return;
+}
+
 // The usage line names every option, as the manual page's synopsis does, and is broken before
 // an option that would pass the 80th column, carried on under the sub-command's first option.
 class UsageNamingOptions : public CLI::Formatter {
@@ -463,7 +575,7 @@ class UsageNamingOptions : public CLI::Formatter {
       if (!option->get_lnames().empty()) word = "--" + option->get_lnames().front();
       const std::string value = value_in_usage(*option);
       if (!value.empty()) word += ' ' + value;
-      words.push_back("[" + word + "]");
+      words.push_back(option->get_required() ? word : "[" + word + "]");
     }
     for (const CLI::Option* option : app.get_options()) {
       if (option->get_positional()) words.push_back(make_option_usage(option));
@@ -484,6 +596,7 @@ struct CommandLine {
     add_report(app, reported);
     summary = add_summary(app, summarised);
     holdings = add_holdings(app, held);
+    tax_return = add_tax_return(app, filed);
   }
 
   CLI::App app{"The year's data outside the dialogue.", "travo"};
@@ -492,17 +605,19 @@ struct CommandLine {
   ReportOptions reported;
   SummaryCommand summarised;
   HoldingsCommand held;
+  TaxReturnCommand filed;
   const CLI::App* check = nullptr;
   const CLI::App* exporting = nullptr;
   const CLI::App* summary = nullptr;
   const CLI::App* holdings = nullptr;
+  const CLI::App* tax_return = nullptr;
 };
 
 }  // namespace
 
 bool names_a_command(std::string_view argument) {
   return argument == "check" || argument == "export" || argument == "report" ||
-         argument == "summary" || argument == "holdings";
+         argument == "summary" || argument == "holdings" || argument == "tax-return";
 }
 
 std::vector<std::string> command_names() {
@@ -527,6 +642,7 @@ int run_command(int argc, char** argv) {
   if (line.exporting->parsed()) return export_year(line.exported);
   if (line.summary->parsed()) return summarise_years(line.summarised);
   if (line.holdings->parsed()) return follow_holdings(line.held);
+  if (line.tax_return->parsed()) return file_tax_return(line.filed);
   return report_year(line.reported);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "base/failure.hpp"
@@ -22,21 +23,22 @@ namespace {
 constexpr std::size_t max_opening_bytes = std::size_t{16} * 1024 * 1024;
 
 // The opening rows, or nothing once why has been told on err.
-std::optional<std::vector<OpeningRow>> opening_rows(const std::string& path, std::ostream& err) {
+std::optional<std::vector<OpeningRow>> opening_rows(const std::string& path, std::ostream& err,
+                                                    std::string_view command) {
   const std::string name = printable(path);
   std::string why;
   bool too_large = false;
   const std::optional<std::string> bytes =
       bytes_of_small_file(path, max_opening_bytes, why, too_large);
   if (!bytes) {
-    err << "travo holdings: " << name << ": "
+    err << "travo " << command << ": " << name << ": "
         << (too_large ? "too large for a file of opening holdings" : "cannot be read: " + why)
         << '\n';
     return std::nullopt;
   }
   OpeningHoldingsRead read = read_opening_holdings(*bytes, name);
   if (read.refused) {
-    err << "travo holdings: " << printable(read.refusal) << '\n';
+    err << "travo " << command << ": " << printable(read.refusal) << '\n';
     return std::nullopt;
   }
   return std::move(read.rows);
@@ -44,19 +46,19 @@ std::optional<std::vector<OpeningRow>> opening_rows(const std::string& path, std
 
 // The year's history, or nothing once why has been told on err.
 std::optional<YearOfHistory> history_of_file(const std::string& path, ReadingHolds& holds,
-                                             std::ostream& err) {
+                                             std::ostream& err, std::string_view command) {
   const YearContentsOnHost year = read_year_contents_on_host(path, holds);
   for (const std::string& note : year.notes) err << note << '\n';
   const std::string name = printable(path);
   const std::string reason = refusal_of(year);
   if (!reason.empty()) {
-    err << "travo holdings: " << name << ": " << reason << '\n';
+    err << "travo " << command << ": " << name << ": " << reason << '\n';
     return std::nullopt;
   }
   try {
     return year_of_history(name, year.contents.header, year.contents.transactions);
   } catch (const Failure& failure) {
-    err << "travo holdings: " << name
+    err << "travo " << command << ": " << name
         << ": the figures cannot be worked out: " << failure_text(failure) << '\n';
     return std::nullopt;
   }
@@ -64,7 +66,8 @@ std::optional<YearOfHistory> history_of_file(const std::string& path, ReadingHol
 
 // The years, each financial year from one file only: two files of one year would count its
 // shares twice, and which is right cannot be told, so neither is followed.
-bool leave_out_years_held_twice(std::vector<YearOfHistory>& years, std::ostream& err) {
+bool leave_out_years_held_twice(std::vector<YearOfHistory>& years, std::ostream& err,
+                                std::string_view command) {
   std::map<int, std::vector<std::string>> files_of_year;
   for (const YearOfHistory& year : years) {
     if (year.financial_year) files_of_year[year.financial_year->year].push_back(year.file);
@@ -78,7 +81,7 @@ bool leave_out_years_held_twice(std::vector<YearOfHistory>& years, std::ostream&
     for (const std::string& file : files) {
       if (file != year.file) others += (others.empty() ? "" : ", ") + file;
     }
-    err << "travo holdings: " << year.file << ": holds the financial year "
+    err << "travo " << command << ": " << year.file << ": holds the financial year "
         << year.financial_year->year << ", as " << others << " does\n";
     any = true;
   }
@@ -112,31 +115,33 @@ HoldingsMade make_holdings(const HoldingsCommandOptions& options, std::ostream& 
   std::optional<RpiSeries> series;
   if (options.rpi) {
     RpiSeriesRead read = read_rpi_series_on_host(*options.rpi);
-    tell_rpi_series_read(err, "holdings", *options.rpi, read, false);
+    tell_rpi_series_read(err, options.command, *options.rpi, read, false);
     if (!read.series) return made;
     series = std::move(read.series);
   }
   HoldingsOptions holdings_options{series ? &*series : nullptr, {}, options.at};
   if (options.opening) {
-    std::optional<std::vector<OpeningRow>> rows = opening_rows(*options.opening, err);
+    std::optional<std::vector<OpeningRow>> rows =
+        opening_rows(*options.opening, err, options.command);
     if (!rows) return made;
     holdings_options.opening = std::move(*rows);
   }
   bool trouble = false;
   std::vector<YearOfHistory> years;
-  ReadingHolds holds("holdings");
-  for (const std::string& path : year_files_of(options.paths, err, trouble, "holdings")) {
-    std::optional<YearOfHistory> year = history_of_file(path, holds, err);
+  ReadingHolds holds(std::string{options.command});
+  for (const std::string& path : year_files_of(options.paths, err, trouble, options.command)) {
+    std::optional<YearOfHistory> year = history_of_file(path, holds, err, options.command);
     if (year) years.push_back(std::move(*year));
     trouble = trouble || !year;
   }
-  trouble = leave_out_years_held_twice(years, err) || trouble;
+  trouble = leave_out_years_held_twice(years, err, options.command) || trouble;
   History history;
   for (YearOfHistory& year : years) history.add(std::move(year));
   try {
     made.holdings = holdings_of(history, holdings_options);
   } catch (const Failure& failure) {
-    err << "travo holdings: the holdings cannot be worked out: " << failure_text(failure) << '\n';
+    err << "travo " << options.command
+        << ": the holdings cannot be worked out: " << failure_text(failure) << '\n';
     return made;
   }
   if (options.portfolio) {
@@ -151,6 +156,10 @@ HoldingsMade make_holdings(const HoldingsCommandOptions& options, std::ostream& 
     });
   }
   made.names = names_of(history);
+  for (const YearOfHistory& year : history.years()) {
+    if (year.financial_year) made.years_read.push_back(year.financial_year->year);
+  }
+  std::sort(made.years_read.begin(), made.years_read.end());
   made.made = true;
   made.status = trouble ? 1 : 0;
   return made;

@@ -18,10 +18,11 @@ struct HoldingsCommandOptions {
   // text, csv, json or pdf; or handed to another program: cgtcalc, cgt-calc, beancount, ledger
   std::string format = "text";
   std::optional<TaxDate> at;
-  std::optional<Portfolio> portfolio;  // that portfolio's holdings alone
   std::optional<std::string> rpi;
   std::optional<std::string> opening;
   std::vector<std::string> paths;
+  std::string command = "holdings";    // the sub-command whose messages these are
+  std::optional<Portfolio> portfolio;  // that portfolio's holdings alone
 };
 
 struct HoldingsMade {
@@ -30,7 +31,8 @@ struct HoldingsMade {
   bool made = false;
   int status = 0;  // 1 when a file was refused or nothing was made
   Holdings holdings;
-  PortfolioNames names;  // those of the latest year
+  PortfolioNames names;         // those of the latest year
+  std::vector<int> years_read;  // the financial years of the files followed, in order
 };
 
 // The holdings of every year the paths stand for. A year file refused, and every file of a

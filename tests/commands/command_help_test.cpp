@@ -98,9 +98,11 @@ TEST(CommandHelp, EverySubCommandsHelpFitsAndItsUsageNamesEveryOption) {
     const std::vector<std::string> options = options_listed(help.out);
     EXPECT_FALSE(options.empty()) << name;
     for (const std::string& option : options) {
-      EXPECT_NE(usage.find("[" + option), std::string::npos)
-          << "the usage of " << name << " does not name " << option << ":\n"
-          << usage;
+      // An option that may be left out stands in brackets; a required one without them.
+      const bool named = usage.find("[" + option) != std::string::npos ||
+                         usage.find(" " + option + " ") != std::string::npos;
+      EXPECT_TRUE(named) << "the usage of " << name << " does not name " << option << ":\n"
+                         << usage;
     }
   }
 }

@@ -1,7 +1,7 @@
-// No sub-command writes where a year or its backup is: export, report, summary and holdings, run as
-// the user runs them, refuse an --output onto another year, a backup, a file that holds a year
-// under another name and a link to a year, with status 2, one line naming the file and the file
-// left as it was; outputs that are no year are written.
+// No sub-command writes where a year or its backup is: export, report, summary, holdings and
+// tax-return, run as the user runs them, refuse an --output onto another year, a backup, a file
+// that holds a year under another name and a link to a year, with status 2, one line naming the
+// file and the file left as it was; outputs that are no year are written.
 
 #include "commands/output_guard.hpp"
 
@@ -82,6 +82,7 @@ TEST_F(OutputOntoYears, EachIsRefusedWithOneLineAndTheFileAsItWas) {
       {{"report"}, "same.txt", "is a year file the command reads"},
       {{"holdings"}, "1990BS", "is named as a year file"},
       {{"holdings", "--format", "json"}, "same.txt", "is a year file the command reads"},
+      {{"tax-return", "--person", "R"}, "1990BS", "is named as a year file"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> line = c.command;
