@@ -137,17 +137,6 @@ std::vector<TradeRow> rows_of(const HoldingStatement& s, const TaxDate& at) {
   return rows;
 }
 
-std::string firm_text(const HoldingStatement& s) {
-  std::string text;
-  append_utf8_of_text(text, s.firm);
-  if (s.holding.by_reference) {
-    text += " (";
-    append_utf8_of_text(text, s.holding.key);
-    text += ')';
-  }
-  return text;
-}
-
 }  // namespace
 
 AssetNames asset_names_of(const Holdings& holdings) {
@@ -190,7 +179,7 @@ std::string cgtcalc_of(const Holdings& holdings, Portfolio portfolio) {
     if (s.portfolio != portfolio) continue;
     const std::vector<TradeRow> rows = rows_of(s, holdings.at);
     if (rows.empty()) continue;
-    out += "# " + firm_text(s) + ", portfolio " + letter_of(portfolio) + ": " +
+    out += "# " + holding_name(s) + ", portfolio " + letter_of(portfolio) + ": " +
            (s.at.shares.positive()
                 ? s.at.shares.text(0) + " shares at " + s.at.cost.text(2) + " on " + at
                 : "none held on " + at) +

@@ -6,6 +6,7 @@
 #include "base/code_page_437.hpp"
 #include "commands/csv_text.hpp"
 #include "commands/paged_text.hpp"
+#include "commands/text_columns.hpp"
 #include "tax/opening_holdings.hpp"
 
 namespace travo {
@@ -14,16 +15,6 @@ namespace {
 
 std::string amount(const Decimal& figure) { return figure.text(2); }
 std::string whole(const Decimal& shares) { return shares.text(0); }
-
-std::string right(std::string_view text, std::size_t width) {
-  return text.size() >= width ? std::string(text)
-                              : std::string(width - text.size(), ' ') + std::string(text);
-}
-
-std::string left(std::string_view text, std::size_t width) {
-  return text.size() >= width ? std::string(text)
-                              : std::string(text) + std::string(width - text.size(), ' ');
-}
 
 // A figure in its column, a blank before it however wide it is.
 std::string column(std::string_view text, std::size_t width) {

@@ -94,17 +94,6 @@ struct Dated {
 
 bool before_one_pool(const HoldingEvent& e) { return e.date < handed_over_from; }
 
-std::string firm_text(const HoldingStatement& s) {
-  std::string text;
-  append_utf8_of_text(text, s.firm);
-  if (s.holding.by_reference) {
-    text += " (";
-    append_utf8_of_text(text, s.holding.key);
-    text += ')';
-  }
-  return text;
-}
-
 // "bought 500 shares for 4000.00", "sold 300 shares for 3000.00", "held 400 shares at
 // 1825.00 before the register"
 std::string what_happened(const HoldingEvent& e) {
@@ -236,7 +225,7 @@ std::string bean_step(const Step& step, const Accounts& accounts) {
   const HoldingEvent& e = *step.event;
   const std::string commodity = accounts.names.commodity.at(s.holding);
   const std::string account = accounts.shares(s);
-  std::string out = iso_date(e.date) + " * " + bean_string(firm_text(s)) + " " +
+  std::string out = iso_date(e.date) + " * " + bean_string(holding_name(s)) + " " +
                     bean_string(std::string(letter_of(s.portfolio)) + ": " + what_happened(e)) +
                     "\n  source: " + bean_string(where_read(e)) + "\n";
   const bool sale = e.kind == HoldingEventKind::sale;
@@ -283,7 +272,7 @@ std::string bean_opening(const Holdings& holdings, const AssetNames& names, cons
     const std::string& commodity = names.commodity.at(s.holding);
     if (!done[commodity]) {
       out.append(day).append(" commodity ").append(commodity).append("\n  name: ");
-      out.append(bean_string(firm_text(s))).append("\n");
+      out.append(bean_string(holding_name(s))).append("\n");
       done[commodity] = true;
     }
   }
@@ -356,7 +345,7 @@ std::string ledger_step(const Step& step, const Accounts& accounts) {
   const HoldingEvent& e = *step.event;
   const std::string commodity = "\"" + accounts.names.commodity.at(s.holding) + "\"";
   std::string out = iso_date(e.date) + " " + letter_of(s.portfolio) + ": " +
-                    ledger_text(firm_text(s)) + ", " + what_happened(e) + "\n    ; " +
+                    ledger_text(holding_name(s)) + ", " + what_happened(e) + "\n    ; " +
                     where_read(e) + "\n";
   out += ledger_lot_postings(step, accounts.shares(s), commodity);
   if (before_one_pool(e)) {
@@ -408,7 +397,7 @@ std::string ledger_declarations(const Holdings& holdings, const Accounts& accoun
 
 std::string ledger_pool_of_2008(const HoldingStatement& s, const Accounts& accounts) {
   const std::string commodity = "\"" + accounts.names.commodity.at(s.holding) + "\"";
-  return "2008-04-06 " + std::string(letter_of(s.portfolio)) + ": " + ledger_text(firm_text(s)) +
+  return "2008-04-06 " + std::string(letter_of(s.portfolio)) + ": " + ledger_text(holding_name(s)) +
          ", the pool of 6 April 2008 at " + pounds(s.april_2008->cost) + "\n    " +
          accounts.shares(s) + "  0 " + commodity + " = " + s.april_2008->shares.text(0) + " " +
          commodity + "\n\n";

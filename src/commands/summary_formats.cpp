@@ -5,22 +5,13 @@
 
 #include "base/code_page_437.hpp"
 #include "commands/csv_text.hpp"
+#include "commands/text_columns.hpp"
 
 namespace travo {
 
 namespace {
 
 std::string amount(const Decimal& figure) { return figure.text(2); }
-
-std::string right(std::string_view text, std::size_t width) {
-  return text.size() >= width ? std::string(text)
-                              : std::string(width - text.size(), ' ') + std::string(text);
-}
-
-std::string left(std::string_view text, std::size_t width) {
-  return text.size() >= width ? std::string(text)
-                              : std::string(text) + std::string(width - text.size(), ' ');
-}
 
 std::string without_leading_blank(const std::string& text) {
   return !text.empty() && text.front() == ' ' ? text.substr(1) : text;

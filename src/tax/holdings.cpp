@@ -251,19 +251,22 @@ class HoldingsBuilder {
 
   // "R: IMPERIAL CHEM (123)"
   static std::string name_of(const HoldingStatement& statement) {
-    std::string name = letter_of(statement.portfolio);
-    name += ": ";
-    append_utf8_of_text(name, statement.firm);
-    if (statement.holding.by_reference) {
-      name += " (";
-      append_utf8_of_text(name, statement.holding.key);
-      name += ')';
-    }
-    return name;
+    return std::string(letter_of(statement.portfolio)) + ": " + holding_name(statement);
   }
 };
 
 }  // namespace
+
+std::string holding_name(const HoldingStatement& statement) {
+  std::string name;
+  append_utf8_of_text(name, statement.firm);
+  if (statement.holding.by_reference) {
+    name += " (";
+    append_utf8_of_text(name, statement.holding.key);
+    name += ')';
+  }
+  return name;
+}
 
 Holdings holdings_of(const History& history, const HoldingsOptions& options) {
   return HoldingsBuilder(history, options).build();

@@ -108,6 +108,10 @@ struct HoldingStatement {
   std::optional<PooledFigures> april_2008;  // on 6 April 2008, where the history crosses it
 };
 
+// "IMPERIAL CHEM (123)": the firm's latest name, and the reference number where the holding
+// is known by one, in UTF-8 with every byte as the PC's screen shows it.
+std::string holding_name(const HoldingStatement& statement);
+
 // A holding at a date before the first year read, as the opening file gives it.
 struct OpeningRow {
   TaxDate date;

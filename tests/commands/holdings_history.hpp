@@ -2,7 +2,6 @@
 // Year files' transactions written as rows of a table, made into the history that the
 // holdings are worked out from, for the tests of what the holdings are handed over as.
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "history/tax_date.hpp"
 #include "history/year_history.hpp"
 #include "tax/holdings.hpp"
+#include "testkit/history_of_years.hpp"
 
 namespace travo::testkit {
 
@@ -25,19 +25,11 @@ struct Deal {
   const char* orig_cost = "";
 };
 
-inline int financial_year_of_deal(const char* date) {
-  const std::optional<TaxDate> d = date_of_text(date);
-  if (!d) return 0;
-  return *d < TaxDate{d->year, 4, 6} ? d->year - 1 : d->year;
-}
-
 // One year file a financial year, each transaction in the order given.
 inline History history_of_deals(const std::vector<Deal>& deals) {
-  std::map<int, std::vector<Transaction>> years;
+  std::vector<Transaction> transactions;
   for (const Deal& deal : deals) {
-    std::vector<Transaction>& year = years[financial_year_of_deal(deal.date)];
     Transaction t;
-    t.event_no = " " + std::to_string(year.size() + 1);
     t.ref_no = deal.ref;
     t.firm = deal.firm;
     t.trans_date = deal.date;
@@ -47,15 +39,9 @@ inline History history_of_deals(const std::vector<Deal>& deals) {
     t.value = deal.value;
     t.trans_rpi = deal.rpi;
     t.orig_cost = deal.orig_cost;
-    year.push_back(t);
+    transactions.push_back(t);
   }
-  History history;
-  for (const auto& [year, transactions] : years) {
-    YearHeader header;
-    header.financial_year = std::to_string(year);
-    history.add(year_of_history(std::to_string(year) + "BS", header, transactions));
-  }
-  return history;
+  return history_of_years(transactions);
 }
 
 inline Holdings holdings_of_deals(const std::vector<Deal>& deals,

@@ -10,29 +10,11 @@ set -u
 travo=$(realpath "$1")
 source "$(dirname "$0")/skip.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-pass() {
-  echo "PASS: $*"
-}
+source "$(dirname "$0")/year_files.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/travo-handed-over.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
-
-# A year file of one financial year: the header, then each transaction's two records.
-year() {
-  local file=$1 financial_year=$2
-  shift 2
-  {
-    printf '"SMITH","JONES","SMITH & JONES",%d,"5 APRIL %d","%s"\r\n' $(($# / 2)) \
-      $((financial_year + 1)) "$financial_year"
-    for record in "$@"; do printf '%s\r\n' "$record"; done
-  } > "$file"
-}
 
 # R's IMPERIAL CHEM, 2,500 shares for 3,700.00 in 2006, 1,000 sold in 2010; P's BRITISH GAS,
 # 300 for 1,000.00, a pool that does not divide evenly, 100 sold in 2010.

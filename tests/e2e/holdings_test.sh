@@ -8,31 +8,13 @@ set -u
 
 travo=$(realpath "$1")
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-pass() {
-  echo "PASS: $*"
-}
+source "$(dirname "$0")/year_files.sh"
 
 command -v python3 > /dev/null || fail "python3 is not installed; ./dev installs it"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/travo-holdings.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
-
-# A year file of one financial year: the header, then each transaction's two records.
-year() {
-  local file=$1 financial_year=$2
-  shift 2
-  {
-    printf '"SMITH","JONES","SMITH & JONES",%d,"5 APRIL %d","%s"\r\n' $(($# / 2)) \
-      $((financial_year + 1)) "$financial_year"
-    for record in "$@"; do printf '%s\r\n' "$record"; done
-  } > "$file"
-}
 
 # R buys IMPERIAL CHEM in 1985 and again two days before a sale of 1989, which the 10-day rule
 # matches first and the pool after; P buys BRITISH GAS.

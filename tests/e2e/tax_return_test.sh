@@ -8,31 +8,13 @@ set -u
 
 travo=$(realpath "$1")
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-pass() {
-  echo "PASS: $*"
-}
+source "$(dirname "$0")/year_files.sh"
 
 command -v python3 > /dev/null || fail "python3 is not installed; ./dev installs it"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/travo-tax-return.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
-
-# A year file of one financial year: the header, then each transaction's two records.
-year() {
-  local file=$1 financial_year=$2
-  shift 2
-  {
-    printf '"SMITH","JONES","SMITH & JONES",%d,"5 APRIL %d","%s"\r\n' $(($# / 2)) \
-      $((financial_year + 1)) "$financial_year"
-    for record in "$@"; do printf '%s\r\n' "$record"; done
-  } > "$file"
-}
 
 # 1988-89: R, P and RP each buy and sell on one day, R gaining 4,000, P 3,000 and RP 2,000.
 # 2011-12: RP buys for 10,000 and sells for 40,000.01.

@@ -8,10 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "testkit/history_of_years.hpp"
 
 namespace travo {
 namespace {
@@ -29,19 +30,10 @@ struct Tx {
   const char* ref = "123";
 };
 
-// The financial year a date of "D MONTH YYYY" falls in.
-int financial_year_of_date(const char* date) {
-  const std::optional<TaxDate> d = date_of_text(date);
-  if (!d) return 0;
-  return *d < TaxDate{d->year, 4, 6} ? d->year - 1 : d->year;
-}
-
 History history_of(const std::vector<Tx>& txs) {
-  std::map<int, std::vector<Transaction>> years;
+  std::vector<Transaction> transactions;
   for (const Tx& tx : txs) {
-    std::vector<Transaction>& year = years[financial_year_of_date(tx.date)];
     Transaction t;
-    t.event_no = " " + std::to_string(year.size() + 1);
     t.ref_no = tx.ref;
     t.firm = "IMPERIAL CHEM";
     t.trans_date = tx.date;
@@ -53,15 +45,9 @@ History history_of(const std::vector<Tx>& txs) {
     t.orig_cost = tx.orig_cost;
     t.orig_date = tx.orig_date;
     t.orig_rpi = tx.orig_rpi;
-    year.push_back(t);
+    transactions.push_back(t);
   }
-  History history;
-  for (const auto& [year, transactions] : years) {
-    YearHeader header;
-    header.financial_year = std::to_string(year);
-    history.add(year_of_history(std::to_string(year) + "BS", header, transactions));
-  }
-  return history;
+  return testkit::history_of_years(transactions);
 }
 
 std::string date_text(const TaxDate& d) {

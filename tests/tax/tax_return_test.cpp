@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "testkit/history_of_years.hpp"
+
 namespace travo {
 namespace {
 
@@ -152,18 +154,10 @@ struct Tx {
   const char* rpi = "100";
 };
 
-int financial_year_of_date(const char* date) {
-  const std::optional<TaxDate> d = date_of_text(date);
-  if (!d) return 0;
-  return *d < TaxDate{d->year, 4, 6} ? d->year - 1 : d->year;
-}
-
 History history_of(const std::vector<Tx>& txs) {
-  std::map<int, std::vector<Transaction>> years;
+  std::vector<Transaction> transactions;
   for (const Tx& tx : txs) {
-    std::vector<Transaction>& year = years[financial_year_of_date(tx.date)];
     Transaction t;
-    t.event_no = " " + std::to_string(year.size() + 1);
     t.ref_no = tx.ref;
     t.firm = std::string("FIRM ") + tx.ref;
     t.trans_date = tx.date;
@@ -172,15 +166,9 @@ History history_of(const std::vector<Tx>& txs) {
     t.shares = tx.shares;
     t.value = tx.value;
     t.trans_rpi = tx.rpi;
-    year.push_back(t);
+    transactions.push_back(t);
   }
-  History history;
-  for (const auto& [year, transactions] : years) {
-    YearHeader header;
-    header.financial_year = std::to_string(year);
-    history.add(year_of_history(std::to_string(year) + "BS", header, transactions));
-  }
-  return history;
+  return testkit::history_of_years(transactions);
 }
 
 std::vector<int> years_of(const History& history) {
