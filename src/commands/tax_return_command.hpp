@@ -14,8 +14,15 @@
 
 namespace travo {
 
+// The holdings' options as the tax return reads them: its messages are the tax return's.
+inline HoldingsCommandOptions tax_return_holdings_options() {
+  HoldingsCommandOptions options;
+  options.command = "tax-return";
+  return options;
+}
+
 struct TaxReturnCommandOptions {
-  HoldingsCommandOptions holdings{"text", {}, {}, {}, {}, "tax-return"};
+  HoldingsCommandOptions holdings = tax_return_holdings_options();
   TaxReturnOptions tax_return;
 };
 
