@@ -95,8 +95,14 @@ int write_output(const char* command, const std::optional<std::string>& output,
 
 // An output onto a year file, told; the command then ends with wrong_command_line.
 bool refused_output(const char* command, const std::optional<std::string>& output,
-                    const std::vector<std::string>& paths) {
-  return refuse_output_onto_years(command, output, paths, ::isatty(STDERR_FILENO) == 1, std::cerr);
+                    const std::vector<std::string>& paths,
+                    const std::vector<std::optional<std::string>>& also_read = {}) {
+  std::vector<std::string> files;
+  for (const std::optional<std::string>& file : also_read) {
+    if (file) files.push_back(*file);
+  }
+  return refuse_output_onto_years(command, output, paths, ::isatty(STDERR_FILENO) == 1, std::cerr,
+                                  files);
 }
 
 // The year file, sound, or nothing after its trouble has been told.
@@ -196,7 +202,9 @@ struct SummaryCommand {
 int summarise_years(const SummaryCommand& command) {
   const bool pdf = command.options.format == "pdf";
   if (pdf && refused_pdf_to_terminal("summary", command.output)) return wrong_command_line;
-  if (refused_output("summary", command.output, command.options.paths)) return wrong_command_line;
+  if (refused_output("summary", command.output, command.options.paths, {command.options.rpi})) {
+    return wrong_command_line;
+  }
   // Its messages name files and transactions, whose texts a terminal must not obey.
   std::ostringstream messages;
   SummaryMade made = make_summary(command.options, messages);
@@ -245,7 +253,8 @@ int follow_holdings(const HoldingsCommand& command) {
   if (format == "pdf" && refused_pdf_to_terminal("holdings", command.output)) {
     return wrong_command_line;
   }
-  if (refused_output("holdings", command.output, command.options.paths)) {
+  if (refused_output("holdings", command.output, command.options.paths,
+                     {command.options.rpi, command.options.opening})) {
     return wrong_command_line;
   }
   HoldingsCommandOptions options = command.options;
@@ -294,7 +303,8 @@ int file_tax_return(const TaxReturnCommand& command) {
   if (format == "pdf" && refused_pdf_to_terminal("tax-return", command.output)) {
     return wrong_command_line;
   }
-  if (refused_output("tax-return", command.output, command.options.holdings.paths)) {
+  const HoldingsCommandOptions& read = command.options.holdings;
+  if (refused_output("tax-return", command.output, read.paths, {read.rpi, read.opening})) {
     return wrong_command_line;
   }
   std::ostringstream messages;

@@ -79,8 +79,8 @@ bool same_file(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-std::string why_output_is_refused(const std::string& output,
-                                  const std::vector<std::string>& paths) {
+std::string why_output_is_refused(const std::string& output, const std::vector<std::string>& paths,
+                                  const std::vector<std::string>& also_read) {
   const fs::path given(output);
   if (std::string why = name_refusal(given, "is"); !why.empty()) return why;
   std::error_code error;
@@ -95,6 +95,9 @@ std::string why_output_is_refused(const std::string& output,
       return "is a year file the command reads, which no sub-command writes";
     }
   }
+  for (const std::string& file : also_read) {
+    if (same_file(given, file)) return "is a file the command reads, which it would replace";
+  }
   if (const auto line = first_line_of(given); line && reads_as_year_header(*line)) {
     return "holds a year file (its first line is a year's header), which no sub-command writes";
   }
@@ -103,9 +106,9 @@ std::string why_output_is_refused(const std::string& output,
 
 bool refuse_output_onto_years(std::string_view command, const std::optional<std::string>& output,
                               const std::vector<std::string>& paths, bool on_terminal,
-                              std::ostream& err) {
+                              std::ostream& err, const std::vector<std::string>& also_read) {
   if (!output) return false;
-  const std::string why = why_output_is_refused(*output, paths);
+  const std::string why = why_output_is_refused(*output, paths, also_read);
   if (why.empty()) return false;
   err << "travo " << command << ": " << printable(*output, on_terminal) << ": " << why << '\n';
   return true;

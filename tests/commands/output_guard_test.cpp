@@ -41,6 +41,9 @@ class OutputOntoYears : public testing::Test {
     // A year kept under a name of no year, and a CSV of six columns that is no year.
     write_bytes(dir.path() / "kept.txt", year_1990);
     write_bytes(dir.path() / "table.csv", "name,date,firm,shares,value,cost\r\n");
+    // The other files a command reads: an RPI series and opening holdings.
+    write_bytes(dir.path() / "series.csv", "1989-06,115.4\r\n");
+    write_bytes(dir.path() / "opening.csv", "1985-01-01,R,1001,1000,3000\r\n");
     fs::create_symlink(dir.path() / "1990BS", dir.path() / "year.csv");
     fs::create_hard_link(dir.path() / "1989BS", dir.path() / "same.txt");
   }
@@ -83,6 +86,11 @@ TEST_F(OutputOntoYears, EachIsRefusedWithOneLineAndTheFileAsItWas) {
       {{"holdings"}, "1990BS", "is named as a year file"},
       {{"holdings", "--format", "json"}, "same.txt", "is a year file the command reads"},
       {{"tax-return", "--person", "R"}, "1990BS", "is named as a year file"},
+      {{"summary", "--rpi", at("series.csv")}, "series.csv", "is a file the command reads"},
+      {{"holdings", "--opening", at("opening.csv")}, "opening.csv", "is a file the command reads"},
+      {{"tax-return", "--person", "P", "--rpi", at("series.csv")},
+       "series.csv",
+       "is a file the command reads"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> line = c.command;
