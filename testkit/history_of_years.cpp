@@ -14,7 +14,7 @@ namespace {
 int financial_year_of_date(const std::string& date) {
   const std::optional<TaxDate> d = date_of_text(date);
   if (!d) return 0;
-  return *d < TaxDate{d->year, 4, 6} ? d->year - 1 : d->year;
+  return financial_year_holding(*d).year;
 }
 
 }  // namespace

@@ -345,12 +345,31 @@ CLI::App* add_check(CLI::App& app, CheckOptions& options) {
   return check;
 }
 
+// --output FILE, as every sub-command that writes a file takes it.
+void add_output(CLI::App& command, std::optional<std::string>& output) {
+  command.add_option("--output", output, "the file to write (default: standard output)")
+      ->type_name("FILE");
+}
+
 // --output FILE and the year file, as export and report both take them.
 void add_output_and_year_file(CLI::App& command, std::optional<std::string>& output,
                               std::string& file) {
-  command.add_option("--output", output, "the file to write (default: standard output)")
-      ->type_name("FILE");
+  add_output(command, output);
   command.add_option("FILE", file, "the year file, by its path")->required()->type_name("");
+}
+
+// PATH..., the years of the sub-commands that read many.
+void add_year_paths(CLI::App& command, std::vector<std::string>& paths) {
+  command.add_option("PATH", paths, "a year file or a folder of them")->required()->type_name("");
+}
+
+// --rpi SERIES, as the holdings and the tax return read it.
+void add_rpi_in_place_of_typed(CLI::App& command, std::optional<std::string>& rpi) {
+  command
+      .add_option("--rpi", rpi,
+                  "the ONS RPI series (CHAW) as CSV, in place of\n"
+                  "the typed RPIs")
+      ->type_name("SERIES");
 }
 
 CLI::App* add_export(CLI::App& app, ExportOptions& options) {
@@ -393,8 +412,7 @@ CLI::App* add_summary(CLI::App& app, SummaryCommand& command) {
   summary->add_option("--format", options.format, "text (the default), csv, json or pdf")
       ->type_name("FORMAT")
       ->check(CLI::IsMember({"text", "csv", "json", "pdf"}));
-  summary->add_option("--output", command.output, "the file to write (default: standard output)")
-      ->type_name("FILE");
+  add_output(*summary, command.output);
   summary->add_flag("--details", options.details, "every disposal, with the rule that changed it");
   summary
       ->add_option("--rpi", options.rpi,
@@ -402,9 +420,7 @@ CLI::App* add_summary(CLI::App& app, SummaryCommand& command) {
                    "from it, for HMRC's figures, in place of the one\n"
                    "typed")
       ->type_name("SERIES");
-  summary->add_option("PATH", options.paths, "a year file or a folder of them")
-      ->required()
-      ->type_name("");
+  add_year_paths(*summary, options.paths);
   return summary;
 }
 
@@ -435,8 +451,7 @@ CLI::App* add_holdings(CLI::App& app, HoldingsCommand& command) {
           "(cgtcalc and cgt-calc need one)")
       ->type_name("LETTER")
       ->check(CLI::IsMember({"R", "P", "RP"}, CLI::ignore_case));
-  holdings->add_option("--output", command.output, "the file to write (default: standard output)")
-      ->type_name("FILE");
+  add_output(*holdings, command.output);
   holdings
       ->add_option_function<std::string>(
           "--at", [&options](const std::string& text) { options.at = date_of_iso_text(text); },
@@ -448,20 +463,14 @@ CLI::App* add_holdings(CLI::App& app, HoldingsCommand& command) {
             return date_of_iso_text(text) ? std::string() : "'" + text + "' is no date YYYY-MM-DD";
           },
           "", "date"));
-  holdings
-      ->add_option("--rpi", options.rpi,
-                   "the ONS RPI series (CHAW) as CSV, in place of\n"
-                   "the typed RPIs")
-      ->type_name("SERIES");
+  add_rpi_in_place_of_typed(*holdings, options.rpi);
   holdings
       ->add_option("--opening", options.opening,
                    "holdings before the first year, as CSV rows of\n"
                    "date,portfolio,company,shares,cost and an\n"
                    "indexed_cost where it differs")
       ->type_name("FILE");
-  holdings->add_option("PATH", options.paths, "a year file or a folder of them")
-      ->required()
-      ->type_name("");
+  add_year_paths(*holdings, options.paths);
   return holdings;
 }
 
@@ -524,21 +533,14 @@ CLI::App* add_tax_return(CLI::App& app, TaxReturnCommand& command) {
       ->add_option("--format", options.holdings.format, "text (the default), csv, json or pdf")
       ->type_name("FORMAT")
       ->check(CLI::IsMember({"text", "csv", "json", "pdf"}));
-  tax_return->add_option("--output", command.output, "the file to write (default: standard output)")
-      ->type_name("FILE");
-  tax_return
-      ->add_option("--rpi", options.holdings.rpi,
-                   "the ONS RPI series (CHAW) as CSV, in place of\n"
-                   "the typed RPIs")
-      ->type_name("SERIES");
+  add_output(*tax_return, command.output);
+  add_rpi_in_place_of_typed(*tax_return, options.holdings.rpi);
   tax_return
       ->add_option("--opening", options.holdings.opening,
                    "holdings before the first year, as travo\n"
                    "holdings --opening reads them")
       ->type_name("FILE");
-  tax_return->add_option("PATH", options.holdings.paths, "a year file or a folder of them")
-      ->required()
-      ->type_name("");
+  add_year_paths(*tax_return, options.holdings.paths);
   return tax_return;
 }
 

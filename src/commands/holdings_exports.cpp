@@ -73,11 +73,6 @@ std::string day_month_year(const TaxDate& date) {
   return two_digits(date.day) + "/" + two_digits(date.month) + "/" + std::to_string(date.year);
 }
 
-// ISO dates, as cgt-calc and the journals write them.
-std::string iso_date(const TaxDate& date) {
-  return std::to_string(date.year) + "-" + two_digits(date.month) + "-" + two_digits(date.day);
-}
-
 // One BUY or SELL row of cgtcalc and cgt-calc.
 struct TradeRow {
   TaxDate date;
@@ -207,7 +202,7 @@ std::string cgt_calc_of(const Holdings& holdings, Portfolio portfolio) {
                    [](const TradeRow& a, const TradeRow& b) { return a.date < b.date; });
   std::string out = "date,action,symbol,quantity,price,fees,currency\n";
   for (const TradeRow& row : rows) {
-    const std::string date = iso_date(row.date);
+    const std::string date = iso_text_of_date(row.date);
     // Each buy's whole cost paid in first, so that no balance goes below nought whatever
     // order cgt-calc takes one day's rows in.
     if (!row.sale) out += date + ",TRANSFER,,1," + row.total.text(2) + ",0,GBP\n";

@@ -9,7 +9,6 @@
 // every lot is its pool, to the penny.
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <utility>
 #include <vector>
@@ -21,21 +20,6 @@
 namespace travo {
 
 namespace {
-
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-std::string iso_date(const TaxDate& date) {
-  return std::to_string(date.year) + "-" + two_digits(date.month) + "-" + two_digits(date.day);
-}
-
-TaxDate next_day(const TaxDate& date) {
-  static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
-  const int last = date.month == 2 && leap ? 29 : days[static_cast<std::size_t>(date.month - 1)];
-  if (date.day < last) return {date.year, date.month, date.day + 1};
-  if (date.month < 12) return {date.year, date.month + 1, 1};
-  return {date.year + 1, 1, 1};
-}
 
 // One event of one holding as the journals book it.
 struct Step {
@@ -225,7 +209,7 @@ std::string bean_step(const Step& step, const Accounts& accounts) {
   const HoldingEvent& e = *step.event;
   const std::string commodity = accounts.names.commodity.at(s.holding);
   const std::string account = accounts.shares(s);
-  std::string out = iso_date(e.date) + " * " + bean_string(holding_name(s)) + " " +
+  std::string out = iso_text_of_date(e.date) + " * " + bean_string(holding_name(s)) + " " +
                     bean_string(std::string(letter_of(s.portfolio)) + ": " + what_happened(e)) +
                     "\n  source: " + bean_string(where_read(e)) + "\n";
   const bool sale = e.kind == HoldingEventKind::sale;
@@ -245,12 +229,12 @@ std::string bean_step(const Step& step, const Accounts& accounts) {
            bean_amount(step.apart) + "\n";
   }
   if (sale) {
-    out += iso_date(e.date) + " price " + commodity + " " +
+    out += iso_text_of_date(e.date) + " price " + commodity + " " +
            plain_number(quotient_rounded_half_up(e.amount, e.shares, 4)) + " GBP\n";
   }
   if (step.last_of_day) {
-    out += iso_date(next_day(e.date)) + " balance " + account + "  " + step.after.shares.text(0) +
-           " " + commodity + "\n";
+    out += iso_text_of_date(day_after(e.date)) + " balance " + account + "  " +
+           step.after.shares.text(0) + " " + commodity + "\n";
   }
   return out + "\n";
 }
@@ -265,7 +249,7 @@ TaxDate first_day_of(const std::vector<Step>& steps) {
 
 std::string bean_opening(const Holdings& holdings, const AssetNames& names, const TaxDate& first) {
   const Accounts accounts{names};
-  const std::string day = iso_date(first);
+  const std::string day = iso_text_of_date(first);
   std::string out;
   std::map<std::string, bool> done;
   for (const HoldingStatement& s : holdings.holdings) {
@@ -344,7 +328,7 @@ std::string ledger_step(const Step& step, const Accounts& accounts) {
   const HoldingStatement& s = *step.holding;
   const HoldingEvent& e = *step.event;
   const std::string commodity = "\"" + accounts.names.commodity.at(s.holding) + "\"";
-  std::string out = iso_date(e.date) + " " + letter_of(s.portfolio) + ": " +
+  std::string out = iso_text_of_date(e.date) + " " + letter_of(s.portfolio) + ": " +
                     ledger_text(holding_name(s)) + ", " + what_happened(e) + "\n    ; " +
                     where_read(e) + "\n";
   out += ledger_lot_postings(step, accounts.shares(s), commodity);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -64,15 +65,9 @@ std::optional<int> small_number(std::string_view digits) {
   return number_of(digits);
 }
 
-int days_in(int year, int month) {
-  constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : days[static_cast<std::size_t>(month - 1)];
-}
-
 std::optional<TaxDate> checked(std::optional<int> day, int month, int year) {
   if (!day || month < 1 || month > 12) return std::nullopt;
-  if (*day < 1 || *day > days_in(year, month)) return std::nullopt;
+  if (*day < 1 || *day > days_in_month(year, month)) return std::nullopt;
   return TaxDate{year, month, *day};
 }
 
@@ -158,8 +153,7 @@ std::optional<FinancialYear> financial_year_of(const YearHeader& header) {
   if (all_digits(year) && year.size() == 4) return FinancialYear{number_of(year)};
   if (!as_at) return std::nullopt;
   // The financial year that holds the as-at date, or that ends on it.
-  const FinancialYear holding{
-      as_at->month < 4 || (as_at->month == 4 && as_at->day <= 5) ? as_at->year - 1 : as_at->year};
+  const FinancialYear holding = financial_year_holding(*as_at);
   if (all_digits(year) && year.size() == 2) {
     const std::optional<TaxDate> placed =
         nearest(1, 6, number_of(year), FinancialYear{holding.year});
@@ -172,8 +166,39 @@ long long day_number(const TaxDate& date) {
   // Days before the year, then before the month in it, then the day.
   const long long y = date.year - 1;
   long long days = y * 365 + y / 4 - y / 100 + y / 400;
-  for (int month = 1; month < date.month; ++month) days += days_in(date.year, month);
+  for (int month = 1; month < date.month; ++month) days += days_in_month(date.year, month);
   return days + date.day;
+}
+
+int days_in_month(int year, int month) {
+  constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : days[static_cast<std::size_t>(month - 1)];
+}
+
+TaxDate day_after(const TaxDate& date) {
+  if (date.month < 1 || date.month > 12) return date;
+  if (date.day < days_in_month(date.year, date.month)) return {date.year, date.month, date.day + 1};
+  if (date.month < 12) return {date.year, date.month + 1, 1};
+  return {date.year + 1, 1, 1};
+}
+
+std::optional<TaxDate> date_of_iso_text(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const std::string_view year = text.substr(0, 4);
+  const std::string_view month = text.substr(5, 2);
+  const std::string_view day = text.substr(8, 2);
+  if (!all_digits(year) || !all_digits(month) || !all_digits(day)) return std::nullopt;
+  const TaxDate date{number_of(year), number_of(month), number_of(day)};
+  if (date.year < 1 || date.month < 1 || date.month > 12) return std::nullopt;
+  if (date.day < 1 || date.day > days_in_month(date.year, date.month)) return std::nullopt;
+  return date;
+}
+
+std::string iso_text_of_date(const TaxDate& date) {
+  std::array<char, 16> text{};
+  std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text.data();
 }
 
 }  // namespace travo

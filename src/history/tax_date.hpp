@@ -3,10 +3,13 @@
 // "12/6/1989", "12.6.89". The register keeps dates as the texts typed, so the history reads
 // them here; a text that is none of these forms is a date that cannot be read. A year of two
 // digits says nothing of its century, so it is placed by the financial year of the file that
-// holds it: "5/4/08" in the register of 2007 is 5 April 2008, not 1908.
+// holds it: "5/4/08" in the register of 2007 is 5 April 2008, not 1908. The sub-commands'
+// own dates (`--at`, the opening holdings, every date they write) are YYYY-MM-DD, read and
+// written here too.
 
 #include <compare>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "register/year_header.hpp"
@@ -33,6 +36,11 @@ struct FinancialYear {
   friend bool operator==(const FinancialYear&, const FinancialYear&) = default;
 };
 
+// The financial year that holds the date: 5 April 1990 is in 1989's, 6 April 1990 in 1990's.
+inline FinancialYear financial_year_holding(const TaxDate& date) {
+  return {date < TaxDate{date.year, 4, 6} ? date.year - 1 : date.year};
+}
+
 // A day, a month's name or its first three letters (SEPT too) in any case, and a year of four
 // digits or of two, parted by blanks; or day, month and year in figures parted by "/" or by
 // ".". The day must be one its month has. A year of two digits is taken in the century that
@@ -53,5 +61,18 @@ std::optional<FinancialYear> financial_year_of(const YearHeader& header);
 
 // The number of days from 1 January of year 1 to the date: how far apart two dates are.
 long long day_number(const TaxDate& date);
+
+// The days of the month, 29 for February of a leap year.
+int days_in_month(int year, int month);
+
+// The next day; a date of no month (nothing read) as it is.
+TaxDate day_after(const TaxDate& date);
+
+// A date as the sub-commands read and write it, YYYY-MM-DD ("1985-04-06"): four digits, two
+// and two, a day its month has; nullopt for anything else.
+std::optional<TaxDate> date_of_iso_text(std::string_view text);
+
+// "1985-04-06"
+std::string iso_text_of_date(const TaxDate& date);
 
 }  // namespace travo

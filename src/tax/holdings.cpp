@@ -1,7 +1,6 @@
 #include "tax/holdings.hpp"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -70,16 +69,6 @@ std::string left_out_because(const HistoryEvent& e) {
   }
   if (!e.value) return "has a value " + quoted_text(t.value) + " that cannot be read";
   return {};
-}
-
-TaxDate day_after(const TaxDate& date) {
-  if (date.month < 1 || date.month > 12) return date;  // no date at all: nothing was read
-  static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
-  const int last = date.month == 2 && leap ? 29 : days[static_cast<std::size_t>(date.month - 1)];
-  if (date.day < last) return {date.year, date.month, date.day + 1};
-  if (date.month < 12) return {date.year, date.month + 1, 1};
-  return {date.year + 1, 1, 1};
 }
 
 // The RPI of an event's month on the January 1987 base: the series' where it holds the month,

@@ -12,13 +12,6 @@ namespace travo {
 
 namespace {
 
-bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int days_in(int year, int month) {
-  static constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && leap(year) ? 29 : days[static_cast<std::size_t>(month - 1)];
-}
-
 bool digits_only(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -214,24 +207,6 @@ OpeningHoldingsRead read_opening_holdings(std::string_view text, const std::stri
     read.rows.push_back(std::move(*row));
   }
   return read;
-}
-
-std::optional<TaxDate> date_of_iso_text(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  const std::string_view year = text.substr(0, 4);
-  const std::string_view month = text.substr(5, 2);
-  const std::string_view day = text.substr(8, 2);
-  if (!digits_only(year) || !digits_only(month) || !digits_only(day)) return std::nullopt;
-  const TaxDate date{number_of(year), number_of(month), number_of(day)};
-  if (date.year < 1 || date.month < 1 || date.month > 12) return std::nullopt;
-  if (date.day < 1 || date.day > days_in(date.year, date.month)) return std::nullopt;
-  return date;
-}
-
-std::string iso_text_of_date(const TaxDate& date) {
-  std::array<char, 16> text{};
-  std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", date.year, date.month, date.day);
-  return text.data();
 }
 
 }  // namespace travo

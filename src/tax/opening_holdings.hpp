@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "history/tax_date.hpp"
 #include "tax/holdings.hpp"
 
 namespace travo {
@@ -30,12 +31,5 @@ struct OpeningHoldingsRead {
 // a point: no sign, no more than two decimals; the indexed cost no less than the cost). `file`
 // is the name each row and the refusal give it.
 OpeningHoldingsRead read_opening_holdings(std::string_view text, const std::string& file);
-
-// A date as the opening file and `--at` write it, YYYY-MM-DD ("1985-04-06"): four digits, two
-// and two, a day its month has; nullopt for anything else.
-std::optional<TaxDate> date_of_iso_text(std::string_view text);
-
-// "1985-04-06"
-std::string iso_text_of_date(const TaxDate& date);
 
 }  // namespace travo

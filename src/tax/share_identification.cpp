@@ -235,7 +235,8 @@ class Identification {
     if (frozen_ || one_pool_) return;
     if (!re) {
       if (pool_.indexed.positive() || acquiring) {
-        warn("the RPI of " + date_text(date) + " is not known, so the pool is not indexed to it" +
+        warn("the RPI of " + iso_text_of_date(date) +
+             " is not known, so the pool is not indexed to it" +
              (acquiring ? "; it is indexed again from the next event's" : ""));
       }
       if (acquiring) pool_.last_rpi.reset();
@@ -243,15 +244,6 @@ class Identification {
     }
     if (pool_.last_rpi) pool_.indexed += indexed_rise(pool_.indexed, *re, *pool_.last_rpi);
     pool_.last_rpi = re;
-  }
-
-  static std::string date_text(const TaxDate& date) {
-    std::string text = std::to_string(date.year) + "-";
-    if (date.month < 10) text += '0';
-    text += std::to_string(date.month) + "-";
-    if (date.day < 10) text += '0';
-    text += std::to_string(date.day);
-    return text;
   }
 
   // What each of the rules' dates does to the holding, once the history reaches it.
@@ -277,7 +269,7 @@ class Identification {
       if (a.in.rpi) {
         indexed += indexed_rise(indexed, april_1985, *a.in.rpi);
       } else {
-        warn("the RPI of its acquisition of " + date_text(a.in.date) +
+        warn("the RPI of its acquisition of " + iso_text_of_date(a.in.date) +
              " cannot be read, so it enters the pool of April 1985 unindexed");
       }
       pool_.shares += a.remaining;
@@ -457,8 +449,9 @@ class Identification {
     std::optional<Decimal> ri = series_figure(std::max(from, TaxDate{1982, 3, 1}));
     if (!ri) {
       ri = a.in.rpi;
-      warn("the sale of " + date_text(d.in.date) + " is indexed from the RPI of its acquisition " +
-           "of " + date_text(a.in.date) + "; FA 1982 indexes from the twelfth month after it, " +
+      warn("the sale of " + iso_text_of_date(d.in.date) +
+           " is indexed from the RPI of its acquisition " + "of " + iso_text_of_date(a.in.date) +
+           "; FA 1982 indexes from the twelfth month after it, " +
            "which an RPI series (--rpi) gives");
     }
     return ri ? allowance_of(cost, *d.in.rpi, *ri) : Decimal{};
@@ -532,9 +525,9 @@ class Identification {
     const Decimal indexation =
         d.in.typed_indexation ? part_of(*d.in.typed_indexation, n, d.in.shares) : Decimal{};
     HoldingEvent& event = statement_.events[d.in.event];
-    std::string what = "the sale of " + date_text(d.in.date) + " (" + event.file + ", event " +
-                       std::to_string(event.event_no) + ") sells " + d.in.shares.text(0) +
-                       " shares, " + n.text(0) +
+    std::string what = "the sale of " + iso_text_of_date(d.in.date) + " (" + event.file +
+                       ", event " + std::to_string(event.event_no) + ") sells " +
+                       d.in.shares.text(0) + " shares, " + n.text(0) +
                        " more than were held; those are taken at their part of its typed "
                        "original cost";
     if (!d.in.typed_cost) what += ", which cannot be read, so at nil";

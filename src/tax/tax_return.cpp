@@ -140,21 +140,9 @@ struct YearParts {
 
 std::string amount_text(const Decimal& amount) { return amount.text(2); }
 
-int tax_year_of(const TaxDate& date) {
-  return date < TaxDate{date.year, 4, 6} ? date.year - 1 : date.year;
-}
-
-std::string date_text(const TaxDate& date) {
-  std::string text = std::to_string(date.year) + "-";
-  if (date.month < 10) text += '0';
-  text += std::to_string(date.month) + "-";
-  if (date.day < 10) text += '0';
-  return text + std::to_string(date.day);
-}
-
 // "1994-05-12 IMPERIAL CHEM"
 std::string sale_name(const HoldingStatement& statement, const HoldingEvent& sale) {
-  std::string name = date_text(sale.date) + " ";
+  std::string name = iso_text_of_date(sale.date) + " ";
   append_utf8_of_text(name, statement.firm);
   return name;
 }
@@ -199,7 +187,7 @@ std::map<int, YearParts> parts_of(const Holdings& holdings, const Whose& whose) 
     if (!percent || percent->zero()) continue;
     for (const HoldingEvent& e : statement.events) {
       if (e.kind != HoldingEventKind::sale || e.matches.empty()) continue;
-      add_sale(years[tax_year_of(e.date)], statement, e, *percent);
+      add_sale(years[financial_year_holding(e.date).year], statement, e, *percent);
     }
   }
   return years;

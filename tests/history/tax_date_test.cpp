@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 namespace travo {
 namespace {
@@ -111,6 +112,26 @@ TEST(TaxDate, TheFinancialYearOfAHeader) {
     EXPECT_EQ(year ? std::optional<int>(year->year) : std::nullopt, c.financial_year)
         << '"' << c.year << "\" as at \"" << c.as_at << '"';
   }
+}
+
+// A date's financial year changes between 5 and 6 April.
+TEST(TaxDate, TheFinancialYearHoldingADate) {
+  EXPECT_EQ(financial_year_holding({1990, 4, 5}).year, 1989);
+  EXPECT_EQ(financial_year_holding({1990, 4, 6}).year, 1990);
+  EXPECT_EQ(financial_year_holding({1990, 1, 31}).year, 1989);
+  EXPECT_EQ(financial_year_holding({1990, 12, 31}).year, 1990);
+}
+
+// The day after, across a month's, February's and a year's end.
+TEST(TaxDate, TheDayAfter) {
+  const std::pair<TaxDate, TaxDate> cases[] = {
+      {{1989, 6, 12}, {1989, 6, 13}}, {{1989, 6, 30}, {1989, 7, 1}}, {{1990, 2, 28}, {1990, 3, 1}},
+      {{1992, 2, 28}, {1992, 2, 29}}, {{2000, 2, 29}, {2000, 3, 1}}, {{1993, 12, 31}, {1994, 1, 1}},
+  };
+  for (const auto& [date, next] : cases) {
+    EXPECT_EQ(day_after(date), next) << iso_text_of_date(date);
+  }
+  EXPECT_EQ(day_after(TaxDate{}), TaxDate{}) << "no date read is no date after";
 }
 
 }  // namespace

@@ -50,12 +50,6 @@ History history_of(const std::vector<Tx>& txs) {
   return testkit::history_of_years(transactions);
 }
 
-std::string date_text(const TaxDate& d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return text;
-}
-
 std::string figures(const PooledFigures& f) {
   return f.shares.text(0) + " " + f.cost.text(2) + " " + f.indexed_cost.text(2);
 }
@@ -64,12 +58,12 @@ std::string figures(const PooledFigures& f) {
 std::string statement_text(const HoldingStatement& s) {
   std::string text;
   for (const HoldingEvent& e : s.events) {
-    text += date_text(e.date) + " " + event_kind_text(e.kind) + " " + e.shares.text(0) + " " +
-            e.amount.text(2) + " | pool " + figures(e.pool_after) + "\n";
+    text += iso_text_of_date(e.date) + " " + event_kind_text(e.kind) + " " + e.shares.text(0) +
+            " " + e.amount.text(2) + " | pool " + figures(e.pool_after) + "\n";
     for (const ShareMatch& m : e.matches) {
       text += "  " + std::string(match_rule_text(m.rule)) + " " + m.shares.text(0) + " " +
               m.cost.text(2) + " " + m.indexation.text(2) + " " + m.gain.text(2);
-      if (m.acquired) text += " from " + date_text(*m.acquired);
+      if (m.acquired) text += " from " + iso_text_of_date(*m.acquired);
       if (m.taper_percent) text += " taper " + std::to_string(*m.taper_percent) + "%";
       if (!m.indexation_lost.zero()) text += " lost " + m.indexation_lost.text(2);
       text += "\n";
@@ -352,7 +346,7 @@ TEST(Holdings, EachPortfolioIsAHoldingOfItsOwn) {
   const std::string warnings = all_warnings(h);
   EXPECT_NE(warnings.find("names none of the portfolios R, P and RP"), std::string::npos);
   EXPECT_NE(warnings.find("\"1.5\" that are not a whole number"), std::string::npos);
-  EXPECT_EQ(date_text(h.at), "1990-10-02");
+  EXPECT_EQ(iso_text_of_date(h.at), "1990-10-02");
 }
 
 // With no year read, the holdings of the opening file stand the day after its last row.
@@ -367,7 +361,7 @@ TEST(Holdings, OpeningHoldingsAloneStandTheDayAfterTheLastRow) {
                                 "OPENING.CSV",
                                 1}};
   const Holdings h = holdings_of(History{}, options);
-  EXPECT_EQ(date_text(h.at), "2002-01-01");
+  EXPECT_EQ(iso_text_of_date(h.at), "2002-01-01");
   ASSERT_EQ(h.holdings.size(), 1U);
   EXPECT_EQ(figures(h.holdings[0].at), "10 70.00 70.00");
   EXPECT_TRUE(holdings_of(History{}, {}).holdings.empty());
